@@ -1,0 +1,129 @@
+#include "engine/ColorFilterController.h"
+
+#include "engine/FrontTabInput.h"
+#include "engine/SystemColorFilter.h"
+#include "engine/WebsiteListCovers.h"
+#include "model/AppSettings.h"
+#include "model/IgnoredBundleIds.h"
+#include "platform/Workspace.h"
+
+#include <QLoggingCategory>
+
+namespace {
+Q_LOGGING_CATEGORY(lcController, "ColorFilterController")
+
+const QString keyMayBeOn = QStringLiteral("colorFilterMayBeOn");
+
+QString describe(const std::optional<QString> &bundleId)
+{
+    return bundleId.value_or(QStringLiteral("(no id)"));
+}
+} // namespace
+
+ColorFilterController::ColorFilterController(AppSettings &appSettings, FrontTabInput &frontTab,
+                                             Workspace &workspace, SystemColorFilter &colorFilter,
+                                             QObject *parent)
+    : QObject(parent), settings(appSettings), browsers(frontTab), filter(colorFilter)
+{
+    // A run that may have left the filter on starts undetermined, so the first wish
+    // always switches and the screen ends in the state the settings call for.
+    const bool mayBeOn = settings.defaults().boolValue(keyMayBeOn).value_or(false);
+    if (!mayBeOn)
+        runs.applied = false;
+    startObserving(workspace);
+    evaluate();
+}
+
+void ColorFilterController::startObserving(Workspace &workspace)
+{
+    const std::optional<RunningApplication> front = workspace.frontmostApplication();
+    setCurrentFrontmostBundleId(front ? front->bundleId : std::nullopt);
+    browsers.frontmostApplicationChanged(front);
+
+    connect(&workspace, &Workspace::applicationActivated, this,
+            &ColorFilterController::applicationActivated);
+    // Queued, so the evaluation runs after the assignment and reads the new values.
+    connect(&settings, &AppSettings::willChange, this, &ColorFilterController::evaluate,
+            Qt::QueuedConnection);
+    connect(&browsers, &FrontTabInput::willChange, this, &ColorFilterController::evaluate,
+            Qt::QueuedConnection);
+}
+
+void ColorFilterController::applicationActivated(
+    const std::optional<RunningApplication> &application)
+{
+    const std::optional<QString> bundleId = application ? application->bundleId : std::nullopt;
+    if (bundleId && ignoredBundleIds().contains(*bundleId))
+        return;
+    qCInfo(lcController, "Frontmost application: %s", qPrintable(describe(bundleId)));
+    setCurrentFrontmostBundleId(bundleId);
+    browsers.frontmostApplicationChanged(application);
+    evaluate();
+}
+
+void ColorFilterController::evaluate()
+{
+    bool wish = false;
+    if (settings.hasCompletedOnboarding() && settings.isEnabled()) {
+        if (browsers.isResolving())
+            return;
+        const bool appMatch = m_currentFrontmostBundleId &&
+                              settings.appBundleIds().contains(*m_currentFrontmostBundleId);
+        const std::optional<QString> host = browsers.frontmostHost();
+        const bool siteMatch = host && websiteListCovers(*host, settings.websiteHosts());
+        const bool matched = appMatch || siteMatch;
+        if (isQuitting)
+            return;
+        wish = settings.mode() == FilterMode::filterOnlyIn ? matched : !matched;
+    } else if (isQuitting) {
+        return;
+    }
+    if (const std::optional<bool> start = runs.request(wish))
+        run(*start);
+}
+
+void ColorFilterController::run(bool wish)
+{
+    // Each pass is one switch; the queue says whether a wish that arrived meanwhile
+    // needs another.
+    std::optional<bool> next = wish;
+    while (next) {
+        const bool target = *next;
+        if (target)
+            settings.defaults().writeBool(keyMayBeOn, true);
+        qCInfo(lcController, "Switching the grayscale filter %s", target ? "on" : "off");
+        const bool ok = filter.setEnabled(target);
+        setLastRunFailed(!ok);
+        if (!target && ok)
+            settings.defaults().writeBool(keyMayBeOn, false);
+        next = runs.finish(ok);
+    }
+}
+
+void ColorFilterController::quitStep()
+{
+    isQuitting = true;
+    if (runs.applied == false && !runs.running)
+        return;
+    qCInfo(lcController, "Leaving the screen in colour");
+    if (filter.setEnabled(false))
+        settings.defaults().writeBool(keyMayBeOn, false);
+}
+
+void ColorFilterController::setCurrentFrontmostBundleId(const std::optional<QString> &bundleId)
+{
+    if (bundleId == m_currentFrontmostBundleId)
+        return;
+    Q_EMIT willChange();
+    m_currentFrontmostBundleId = bundleId;
+    Q_EMIT changed();
+}
+
+void ColorFilterController::setLastRunFailed(bool failed)
+{
+    if (failed == m_lastRunFailed)
+        return;
+    Q_EMIT willChange();
+    m_lastRunFailed = failed;
+    Q_EMIT changed();
+}

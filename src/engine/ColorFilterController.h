@@ -1,0 +1,54 @@
+#pragma once
+
+#include "engine/FilterRunQueue.h"
+
+#include <optional>
+#include <QObject>
+#include <QString>
+
+class AppSettings;
+class FrontTabInput;
+class SystemColorFilter;
+class Workspace;
+struct RunningApplication;
+
+// Decides gray or colour whenever a setting, the frontmost application or the front tab's
+// host changes, and drives the system filter through its run queue. Lives on the GUI
+// thread for the whole run.
+class ColorFilterController : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(bool lastRunFailed READ lastRunFailed NOTIFY changed)
+
+public:
+    ColorFilterController(AppSettings &settings, FrontTabInput &browsers, Workspace &workspace,
+                          SystemColorFilter &filter, QObject *parent = nullptr);
+
+    std::optional<QString> currentFrontmostBundleId() const { return m_currentFrontmostBundleId; }
+    // True while the most recent switch did not take effect.
+    bool lastRunFailed() const { return m_lastRunFailed; }
+    const FilterRunQueue &runQueue() const { return runs; }
+
+    void evaluate();
+    // Run when the program terminates: stops all evaluation and leaves the screen in
+    // colour. The program always terminates right after, whatever the outcome.
+    void quitStep();
+
+Q_SIGNALS:
+    void willChange();
+    void changed();
+
+private:
+    void startObserving(Workspace &workspace);
+    void applicationActivated(const std::optional<RunningApplication> &application);
+    void run(bool wish);
+    void setCurrentFrontmostBundleId(const std::optional<QString> &bundleId);
+    void setLastRunFailed(bool failed);
+
+    std::optional<QString> m_currentFrontmostBundleId;
+    bool m_lastRunFailed = false;
+    AppSettings &settings;
+    FrontTabInput &browsers;
+    SystemColorFilter &filter;
+    bool isQuitting = false;
+    FilterRunQueue runs;
+};

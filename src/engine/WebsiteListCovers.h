@@ -1,0 +1,7 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// True when an entry of the list is the host itself or one of its parent domains.
+bool websiteListCovers(QStringView host, const QStringList &list);

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "model/AppVisibility.h"
+#include "model/DefaultsStore.h"
+#include "model/FilterMode.h"
+
+#include <memory>
+#include <QDateTime>
+#include <QObject>
+#include <QStringList>
+
+// Everything the user chooses. Each assignment announces itself with willChange(), stores
+// the value and writes its key to disk at once, even when the value did not change.
+class AppSettings : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(bool isEnabled READ isEnabled WRITE setIsEnabled NOTIFY changed)
+    Q_PROPERTY(QStringList appBundleIds READ appBundleIds WRITE setAppBundleIds NOTIFY changed)
+    Q_PROPERTY(QStringList websiteHosts READ websiteHosts WRITE setWebsiteHosts NOTIFY changed)
+    Q_PROPERTY(bool hasCompletedOnboarding READ hasCompletedOnboarding WRITE
+                   setHasCompletedOnboarding NOTIFY changed)
+    Q_PROPERTY(QDateTime installDate READ installDate NOTIFY changed)
+
+public:
+    // Loads from the standard store of this user.
+    explicit AppSettings(QObject *parent = nullptr);
+    // Loads from the given store, which the settings then own.
+    explicit AppSettings(std::unique_ptr<DefaultsStore> store, QObject *parent = nullptr);
+    ~AppSettings() override;
+
+    bool isEnabled() const { return m_isEnabled; }
+    FilterMode mode() const { return m_mode; }
+    QStringList appBundleIds() const { return m_appBundleIds; }
+    QStringList websiteHosts() const { return m_websiteHosts; }
+    bool hasCompletedOnboarding() const { return m_hasCompletedOnboarding; }
+    AppVisibility visibility() const { return m_visibility; }
+    QDateTime installDate() const { return m_installDate; }
+
+    void setIsEnabled(bool value);
+    void setMode(FilterMode value);
+    void setAppBundleIds(const QStringList &value);
+    void setWebsiteHosts(const QStringList &value);
+    void setHasCompletedOnboarding(bool value);
+    void setVisibility(AppVisibility value);
+
+    // List edits, each one assignment of the whole new list. Adding an entry that is already
+    // listed (exact comparison) or an ignored application assigns nothing; answers whether
+    // the list was assigned.
+    bool addAppBundleId(const QString &bundleId);
+    bool removeAppBundleId(const QString &bundleId);
+    bool addWebsiteHost(const QString &host);
+    bool removeWebsiteHost(const QString &host);
+
+    // The same store, for the few keys that belong to other components.
+    DefaultsStore &defaults() { return *store; }
+
+Q_SIGNALS:
+    // Fired before a new value is stored; connect queued to read the new value.
+    void willChange();
+    // Fired after a new value is stored and written.
+    void changed();
+
+private:
+    void load();
+    void write(const QString &key, const QVariant &value);
+    void writeList(const QString &key, const QStringList &list);
+
+    std::unique_ptr<DefaultsStore> store;
+    bool m_isEnabled = true;
+    FilterMode m_mode = FilterMode::filterOnlyIn;
+    QStringList m_appBundleIds;
+    QStringList m_websiteHosts;
+    bool m_hasCompletedOnboarding = false;
+    AppVisibility m_visibility = AppVisibility::both;
+    QDateTime m_installDate;
+    // The launch time waits in memory while the file on disk is unreadable, so that the
+    // file is not replaced before the user changes a setting.
+    bool installDatePending = false;
+};

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <optional>
+#include <QString>
+#include <QUrl>
+
+// The host to store for what the user typed into the website field, or none when the
+// entry is rejected. The host keeps the form it was typed in (Unicode or punycode).
+std::optional<QString> normalizedWebsiteHost(const QString &text);
+
+// The host of a browser tab's address, or none when the tab shows no website (a local
+// file, a browser page, an address without host).
+std::optional<QString> hostOfTabAddress(const QUrl &address);

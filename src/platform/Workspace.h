@@ -1,0 +1,42 @@
+#pragma once
+
+#include "platform/ApplicationInfo.h"
+#include "platform/RunningApplication.h"
+
+#include <functional>
+#include <optional>
+#include <QList>
+#include <QObject>
+#include <QUrl>
+
+// The desktop's view of applications: which one is in front, which are running and
+// installed, and how to launch them or open links. Used on the GUI thread only.
+class Workspace : public QObject {
+    Q_OBJECT
+
+public:
+    using QObject::QObject;
+
+    // The application in front, or none.
+    virtual std::optional<RunningApplication> frontmostApplication() const = 0;
+    // The instances of an application that have not terminated.
+    virtual QList<RunningApplication> runningApplications(const QString &bundleId) const = 0;
+    // The desktop-entry file of an installed application, or none.
+    virtual std::optional<QString> applicationLocation(const QString &bundleId) const = 0;
+    // Starts the application without taking the user's focus; the completion runs once on
+    // the GUI thread with none on success or a description of what failed.
+    virtual void launchInBackground(const QString &location,
+                                    std::function<void(std::optional<QString> error)> done) = 0;
+    // A themed icon name or an absolute image path for the application; never empty.
+    virtual QString iconName(const QString &location) const = 0;
+    // Hands the link to the desktop's handler; true when a handler took it.
+    virtual bool openLink(const QUrl &link) = 0;
+    // The entry at a location, or none when the location holds no application.
+    virtual std::optional<ApplicationInfo> readApplication(const QString &location) const = 0;
+    // This program's own id and version.
+    virtual ApplicationInfo ownApplication() const = 0;
+
+Q_SIGNALS:
+    // Once per change of the frontmost application, carrying the new one (or none).
+    void applicationActivated(const std::optional<RunningApplication> &application);
+};

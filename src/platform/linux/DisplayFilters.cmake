@@ -1,0 +1,3 @@
+target_sources(hushtone_platform_linux PRIVATE
+    DisplayFilterBackends.cpp DisplayFilterBackends.h
+)

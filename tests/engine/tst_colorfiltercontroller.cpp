@@ -1,0 +1,363 @@
+#include "BuildConfig.h"
+#include "engine/ColorFilterController.h"
+#include "engine/SystemColorFilter.h"
+#include "model/AppSettings.h"
+#include "support/FakeDisplayFilter.h"
+#include "support/FakeFrontTabInput.h"
+#include "support/FakeWorkspace.h"
+
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+const QString listedApp = QStringLiteral("org.gnome.TextEditor");
+const QString otherApp = QStringLiteral("org.gnome.Calculator");
+const QString flagKey = QStringLiteral("colorFilterMayBeOn");
+
+// One program's worth of objects over a settings file in a temporary directory; a second
+// Launch on the same file is the next start of the program.
+struct Launch {
+    explicit Launch(const QString &iniPath, std::shared_ptr<FakeDisplayFilterState> filterState)
+        : state(std::move(filterState)), settings(std::make_unique<DefaultsStore>(iniPath)),
+          filter([this] { return std::make_unique<FakeDisplayFilter>(state); })
+    {}
+
+    ColorFilterController &start()
+    {
+        controller = std::make_unique<ColorFilterController>(settings, browsers, workspace, filter);
+        return *controller;
+    }
+
+    std::shared_ptr<FakeDisplayFilterState> state;
+    AppSettings settings;
+    FakeFrontTabInput browsers;
+    FakeWorkspace workspace;
+    SystemColorFilter filter;
+    std::unique_ptr<ColorFilterController> controller;
+};
+
+// Lets the queued change deliveries run.
+void settle()
+{
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+}
+
+QString flagOnDisk(const QString &iniPath)
+{
+    return QSettings(iniPath, QSettings::IniFormat).value(flagKey).toString();
+}
+
+} // namespace
+
+class TestColorFilterController : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir dir;
+    QString iniPath;
+    std::shared_ptr<FakeDisplayFilterState> state;
+
+    std::unique_ptr<Launch> launch(bool onboarded = true)
+    {
+        auto result = std::make_unique<Launch>(iniPath, state);
+        if (onboarded)
+            result->settings.setHasCompletedOnboarding(true);
+        return result;
+    }
+
+    void writeFlag(bool value)
+    {
+        QSettings(iniPath, QSettings::IniFormat).setValue(flagKey, value);
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        iniPath = dir.filePath(QStringLiteral("%1.ini").arg(QTest::currentTestFunction()) +
+                               QString::fromUtf8(QTest::currentDataTag()).replace(u' ', u'-'));
+        QFile::remove(iniPath);
+        state = std::make_shared<FakeDisplayFilterState>();
+    }
+
+    void decision_data()
+    {
+        QTest::addColumn<bool>("exceptIn");
+        QTest::addColumn<bool>("onboarded");
+        QTest::addColumn<bool>("enabled");
+        QTest::addColumn<bool>("resolving");
+        QTest::addColumn<QString>("front");
+        QTest::addColumn<QString>("host");
+        QTest::addColumn<QStringList>("hosts");
+        QTest::addColumn<bool>("gray");
+
+        const QStringList site{QStringLiteral("example.com")};
+        const QString none;
+        QTest::newRow("listed app")
+            << false << true << true << false << listedApp << none << QStringList() << true;
+        QTest::newRow("unlisted app")
+            << false << true << true << false << otherApp << none << QStringList() << false;
+        QTest::newRow("subdomain of listed site")
+            << false << true << true << false << otherApp << QStringLiteral("docs.example.com")
+            << site << true;
+        QTest::newRow("www host of listed site")
+            << false << true << true << false << otherApp << QStringLiteral("www.example.com")
+            << site << true;
+        QTest::newRow("host ends with listed letters only")
+            << false << true << true << false << otherApp << QStringLiteral("notexample.com")
+            << site << false;
+        QTest::newRow("except in, empty lists")
+            << true << true << true << false << otherApp << none << QStringList() << true;
+        QTest::newRow("except in, listed app")
+            << true << true << true << false << listedApp << none << QStringList() << false;
+        QTest::newRow("except in, listed site") << true << true << true << false << otherApp
+                                                << QStringLiteral("example.com") << site << false;
+        QTest::newRow("onboarding unfinished")
+            << true << false << true << false << otherApp << none << QStringList() << false;
+        QTest::newRow("switched off")
+            << false << true << false << false << listedApp << none << QStringList() << false;
+        QTest::newRow("resolving holds the decision")
+            << true << true << true << true << otherApp << none << QStringList() << false;
+    }
+
+    void decision()
+    {
+        QFETCH(bool, exceptIn);
+        QFETCH(bool, onboarded);
+        QFETCH(bool, enabled);
+        QFETCH(bool, resolving);
+        QFETCH(QString, front);
+        QFETCH(QString, host);
+        QFETCH(QStringList, hosts);
+        QFETCH(bool, gray);
+
+        auto app = launch(onboarded);
+        app->settings.setMode(exceptIn ? FilterMode::filterExceptIn : FilterMode::filterOnlyIn);
+        app->settings.setIsEnabled(enabled);
+        app->settings.setAppBundleIds({listedApp});
+        app->settings.setWebsiteHosts(hosts);
+        app->workspace.front = RunningApplication{front, 1};
+        app->browsers.resolveOnChange = resolving;
+        if (!host.isEmpty())
+            app->browsers.hostOnChange = host;
+        app->start();
+        settle();
+
+        QCOMPARE(state->enabled, gray);
+        QCOMPARE(state->setCount(), gray ? 1 : 0);
+    }
+
+    void sameInputsSwitchOnlyOnce()
+    {
+        auto app = launch();
+        app->settings.setAppBundleIds({listedApp});
+        app->workspace.front = RunningApplication{listedApp, 1};
+        app->start();
+        settle();
+        app->controller->evaluate();
+        app->settings.setMode(FilterMode::filterOnlyIn);
+        settle();
+        QCOMPARE(state->calls, (QStringList{QStringLiteral("set on"), QStringLiteral("get")}));
+    }
+
+    void switchingOffWhileGrayTurnsColourOnce()
+    {
+        auto app = launch();
+        app->settings.setAppBundleIds({listedApp});
+        app->workspace.front = RunningApplication{listedApp, 1};
+        app->start();
+        settle();
+        QVERIFY(state->enabled);
+
+        app->settings.setIsEnabled(false);
+        settle();
+        QVERIFY(!state->enabled);
+        app->settings.setMode(FilterMode::filterExceptIn);
+        app->workspace.activate(otherApp);
+        settle();
+        QCOMPARE(state->setCount(), 2);
+    }
+
+    void failedSwitchIsRetriedOnTheNextChangeOnly()
+    {
+        auto app = launch();
+        app->settings.setAppBundleIds({listedApp});
+        app->workspace.front = RunningApplication{listedApp, 1};
+        state->ignoresWrites = true;
+        auto &controller = app->start();
+        settle();
+        QVERIFY(controller.lastRunFailed());
+        QCOMPARE(flagOnDisk(iniPath), QStringLiteral("true"));
+        QCOMPARE(state->setCount(), 1);
+        QVERIFY(!controller.runQueue().applied.has_value());
+
+        state->ignoresWrites = false;
+        app->settings.setWebsiteHosts({}); // any change, wish still gray
+        settle();
+        QCOMPARE(state->setCount(), 2);
+        QVERIFY(state->enabled);
+        QVERIFY(!controller.lastRunFailed());
+    }
+
+    void resolvingHoldsUntilTheHostIsKnown()
+    {
+        auto app = launch();
+        app->settings.setWebsiteHosts({QStringLiteral("example.com")});
+        app->workspace.front = RunningApplication{QStringLiteral("chromium"), 1};
+        app->browsers.resolveOnChange = true;
+        app->start();
+        app->settings.setMode(FilterMode::filterOnlyIn);
+        settle();
+        QCOMPARE(state->setCount(), 0);
+
+        app->browsers.publish(false, QStringLiteral("example.com"));
+        settle();
+        QCOMPARE(state->calls, (QStringList{QStringLiteral("set on"), QStringLiteral("get")}));
+    }
+
+    void crashFlagIsOnDiskBeforeSwitchingOn()
+    {
+        QStringList flagAtSet;
+        state->beforeSet = [&](bool) { flagAtSet.append(flagOnDisk(iniPath)); };
+        auto app = launch();
+        app->settings.setAppBundleIds({listedApp});
+        app->workspace.front = RunningApplication{listedApp, 1};
+        app->start();
+        settle();
+        app->workspace.activate(otherApp);
+        settle();
+        QCOMPARE(flagAtSet, (QStringList{QStringLiteral("true"), QStringLiteral("true")}));
+        QCOMPARE(flagOnDisk(iniPath), QStringLiteral("false"));
+    }
+
+    void launchAfterCrashWithGateClosedSwitchesOff_data()
+    {
+        QTest::addColumn<bool>("switchOffWorks");
+        QTest::addColumn<QString>("flagAfter");
+        QTest::newRow("switch off succeeds") << true << QStringLiteral("false");
+        QTest::newRow("switch off fails") << false << QStringLiteral("true");
+    }
+
+    void launchAfterCrashWithGateClosedSwitchesOff()
+    {
+        QFETCH(bool, switchOffWorks);
+        QFETCH(QString, flagAfter);
+        writeFlag(true);
+        state->enabled = true;
+        state->ignoresWrites = !switchOffWorks;
+        auto app = launch(false);
+        app->start();
+        QCOMPARE(state->calls, (QStringList{QStringLiteral("set off"), QStringLiteral("get")}));
+        QCOMPARE(flagOnDisk(iniPath), flagAfter);
+    }
+
+    void cleanLaunchWithNothingListedSwitchesNothing()
+    {
+        auto app = launch();
+        app->workspace.front = RunningApplication{otherApp, 1};
+        app->start();
+        settle();
+        QVERIFY(state->calls.isEmpty());
+        QCOMPARE(app->browsers.told.size(), 1);
+    }
+
+    void ownAppAndShortcutsLeaveTheScreenAsItWas_data()
+    {
+        QTest::addColumn<QString>("ignored");
+        QTest::newRow("own window") << QString::fromUtf8(BuildConfig::appId);
+        QTest::newRow("shortcuts") << QStringLiteral("com.apple.shortcuts");
+    }
+
+    void ownAppAndShortcutsLeaveTheScreenAsItWas()
+    {
+        QFETCH(QString, ignored);
+        auto app = launch();
+        app->settings.setAppBundleIds({listedApp});
+        app->workspace.front = RunningApplication{otherApp, 1};
+        auto &controller = app->start();
+        app->workspace.activate(listedApp);
+        settle();
+        QVERIFY(state->enabled);
+        const qsizetype told = app->browsers.told.size();
+
+        app->workspace.activate(ignored);
+        settle();
+        QVERIFY(state->enabled);
+        QCOMPARE(state->setCount(), 1);
+        QCOMPARE(controller.currentFrontmostBundleId(), std::optional<QString>(listedApp));
+        QCOMPARE(app->browsers.told.size(), told);
+
+        app->workspace.activate(otherApp);
+        settle();
+        QVERIFY(!state->enabled);
+    }
+
+    void applicationWithoutIdMatchesNothing()
+    {
+        auto app = launch();
+        app->settings.setMode(FilterMode::filterExceptIn);
+        auto &controller = app->start();
+        settle();
+        QVERIFY(state->enabled);
+        app->workspace.activate(std::nullopt);
+        settle();
+        QCOMPARE(controller.currentFrontmostBundleId(), std::nullopt);
+        QVERIFY(state->enabled);
+        QCOMPARE(app->browsers.told.last(),
+                 (std::optional<RunningApplication>{{std::nullopt, 100}}));
+    }
+
+    void quitWhileGrayLeavesColour()
+    {
+        auto app = launch();
+        app->settings.setAppBundleIds({listedApp});
+        app->workspace.front = RunningApplication{listedApp, 1};
+        auto &controller = app->start();
+        settle();
+        QVERIFY(state->enabled);
+        controller.quitStep();
+        QVERIFY(!state->enabled);
+        QCOMPARE(flagOnDisk(iniPath), QStringLiteral("false"));
+
+        app->settings.setAppBundleIds({otherApp});
+        app->settings.setMode(FilterMode::filterExceptIn);
+        app->workspace.activate(otherApp);
+        settle();
+        QCOMPARE(state->setCount(), 2);
+    }
+
+    void quitWithFilterKnownOffMakesNoCall()
+    {
+        auto app = launch();
+        auto &controller = app->start();
+        settle();
+        controller.quitStep();
+        QVERIFY(state->calls.isEmpty());
+    }
+
+    void failedSwitchOffAtQuitIsRecoveredNextLaunch()
+    {
+        auto app = launch();
+        app->settings.setAppBundleIds({listedApp});
+        app->workspace.front = RunningApplication{listedApp, 1};
+        app->start();
+        settle();
+        state->ignoresWrites = true;
+        app->controller->quitStep();
+        QVERIFY(state->enabled);
+        QCOMPARE(flagOnDisk(iniPath), QStringLiteral("true"));
+        app.reset();
+
+        state->ignoresWrites = false;
+        state->calls.clear();
+        auto next = launch();
+        next->settings.setIsEnabled(false);
+        next->start();
+        QVERIFY(!state->enabled);
+        QCOMPARE(flagOnDisk(iniPath), QStringLiteral("false"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestColorFilterController)
+#include "tst_colorfiltercontroller.moc"

@@ -1,0 +1,84 @@
+#include "engine/SystemColorFilter.h"
+#include "support/FakeDisplayFilter.h"
+#include "support/LogCapture.h"
+
+#include <QTest>
+#include <thread>
+
+class TestSystemColorFilter : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void missingBackendLogsOnceAndAnswersFalse()
+    {
+        int resolutions = 0;
+        SystemColorFilter filter([&resolutions] {
+            ++resolutions;
+            return std::unique_ptr<DisplayFilterBackend>();
+        });
+        LogCapture log;
+        QVERIFY(!filter.setEnabled(true));
+        QVERIFY(!filter.setEnabled(false));
+        QVERIFY(!filter.setEnabled(true));
+        QCOMPARE(resolutions, 1);
+        QCOMPARE(
+            log.errors,
+            QStringList{QStringLiteral(
+                "SystemColorFilter: MediaAccessibility color filter functions are unavailable")});
+    }
+
+    void writesThenReadsBack_data()
+    {
+        QTest::addColumn<bool>("systemState");
+        QTest::addColumn<bool>("ignoresWrites");
+        QTest::addColumn<bool>("request");
+        QTest::addColumn<bool>("answer");
+        QTest::addColumn<QString>("logged");
+
+        QTest::newRow("on while already on") << true << false << true << true << QString();
+        QTest::newRow("off") << true << false << false << true << QString();
+        QTest::newRow("write ignored, on")
+            << false << true << true << false << QStringLiteral("Color Filters did not turn on");
+        QTest::newRow("write ignored, off")
+            << true << true << false << false << QStringLiteral("Color Filters did not turn off");
+    }
+
+    void writesThenReadsBack()
+    {
+        QFETCH(bool, systemState);
+        QFETCH(bool, ignoresWrites);
+        QFETCH(bool, request);
+        QFETCH(bool, answer);
+        QFETCH(QString, logged);
+
+        auto state = std::make_shared<FakeDisplayFilterState>();
+        state->enabled = systemState;
+        state->ignoresWrites = ignoresWrites;
+        SystemColorFilter filter([state] { return std::make_unique<FakeDisplayFilter>(state); });
+        LogCapture log;
+        QCOMPARE(filter.setEnabled(request), answer);
+        QCOMPARE(log.errors, logged.isEmpty()
+                                 ? QStringList()
+                                 : QStringList{QStringLiteral("SystemColorFilter: ") + logged});
+        const QString set = request ? QStringLiteral("set on") : QStringLiteral("set off");
+        QCOMPARE(state->calls, (QStringList{set, QStringLiteral("get")}));
+    }
+
+    void resolvesOnceWhenRaced()
+    {
+        std::atomic<int> resolutions = 0;
+        SystemColorFilter filter([&] {
+            ++resolutions;
+            return std::unique_ptr<DisplayFilterBackend>();
+        });
+        LogCapture log;
+        std::thread other([&filter] { filter.setEnabled(true); });
+        filter.setEnabled(true);
+        other.join();
+        QCOMPARE(resolutions.load(), 1);
+        QCOMPARE(log.errors.size(), 1);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSystemColorFilter)
+#include "tst_systemcolorfilter.moc"

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QStringList>
+#include <QtGlobal>
+
+// Records every log message while it exists, as "category: text" for messages at error
+// level and above, so tests can say exactly which lines were logged.
+class LogCapture {
+public:
+    LogCapture() : previous(qInstallMessageHandler(&LogCapture::record)) { active() = this; }
+    ~LogCapture()
+    {
+        qInstallMessageHandler(previous);
+        active() = nullptr;
+    }
+    LogCapture(const LogCapture &) = delete;
+    LogCapture &operator=(const LogCapture &) = delete;
+
+    QStringList errors;
+
+private:
+    static LogCapture *&active()
+    {
+        static LogCapture *current = nullptr;
+        return current;
+    }
+    static void record(QtMsgType type, const QMessageLogContext &context, const QString &text)
+    {
+        if (active() && (type == QtCriticalMsg || type == QtFatalMsg))
+            active()->errors.append(QString::fromUtf8(context.category) + QStringLiteral(": ") +
+                                    text);
+    }
+
+    QtMessageHandler previous;
+};

@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Runs one test inside a private desktop session: its own X server (Xvfb), its own session
+# bus, and XDG directories of its own, so nothing of the user's desktop is read or changed.
+# Usage: run-in-session.sh <test executable> [arguments...]
+set -euo pipefail
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/hushtone-session.XXXXXX")
+xvfb_pid=""
+cleanup() {
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+mkdir -p "$work/config" "$work/data" "$work/cache" "$work/runtime"
+chmod 700 "$work/runtime"
+export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" XDG_CACHE_HOME="$work/cache"
+export XDG_RUNTIME_DIR="$work/runtime"
+export XDG_SESSION_TYPE=x11
+unset WAYLAND_DISPLAY
+
+# -noreset: without it the server resets when its last client leaves, mid-test.
+exec 3>"$work/display"
+Xvfb -displayfd 3 -noreset -nolisten tcp -screen 0 1280x800x24 >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+exec 3>&-
+for _ in $(seq 100); do
+    [ -s "$work/display" ] && break
+    sleep 0.05
+done
+[ -s "$work/display" ] || { echo "Xvfb did not start:" >&2; cat "$work/xvfb.log" >&2; exit 1; }
+export DISPLAY=":$(head -n1 "$work/display")"
+
+dbus-run-session --config-file=/usr/share/dbus-1/session.conf -- "$@"
