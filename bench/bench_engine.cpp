@@ -2,6 +2,7 @@
 #include "engine/ColorFilterController.h"
 #include "engine/SystemColorFilter.h"
 #include "engine/WebsiteListCovers.h"
+#include "engine/WebsiteListIndex.h"
 #include "model/AppSettings.h"
 #include "model/WebsiteAddress.h"
 #include "support/FakeDisplayFilter.h"
@@ -62,6 +63,17 @@ void websiteListCovers(benchmark::State &state)
         benchmark::DoNotOptimize(::websiteListCovers(covered, list));
 }
 BENCHMARK(websiteListCovers)->Arg(10)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+// The index the controller keeps: the same answer, independent of the list's length.
+void websiteListIndexCovers(benchmark::State &state)
+{
+    const QStringList list = hosts(int(state.range(0)));
+    const WebsiteListIndex index(list);
+    const QString covered = QStringLiteral("deep.www.") + list.last();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(index.covers(covered));
+}
+BENCHMARK(websiteListIndexCovers)->Arg(10)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 void normalizedWebsiteHost(benchmark::State &state)
 {

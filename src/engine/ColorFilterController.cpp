@@ -2,7 +2,6 @@
 
 #include "engine/FrontTabInput.h"
 #include "engine/SystemColorFilter.h"
-#include "engine/WebsiteListCovers.h"
 #include "model/AppSettings.h"
 #include "model/IgnoredBundleIds.h"
 #include "platform/Workspace.h"
@@ -30,6 +29,7 @@ ColorFilterController::ColorFilterController(AppSettings &appSettings, FrontTabI
     const bool mayBeOn = settings.defaults().boolValue(keyMayBeOn).value_or(false);
     if (!mayBeOn)
         runs.applied = false;
+    rebuildListIndexes();
     startObserving(workspace);
     evaluate();
 }
@@ -42,6 +42,7 @@ void ColorFilterController::startObserving(Workspace &workspace)
 
     connect(&workspace, &Workspace::applicationActivated, this,
             &ColorFilterController::applicationActivated);
+    connect(&settings, &AppSettings::changed, this, &ColorFilterController::rebuildListIndexes);
     // Queued, so the evaluation runs after the assignment and reads the new values.
     connect(&settings, &AppSettings::willChange, this, &ColorFilterController::evaluate,
             Qt::QueuedConnection);
@@ -67,10 +68,10 @@ void ColorFilterController::evaluate()
     if (settings.hasCompletedOnboarding() && settings.isEnabled()) {
         if (browsers.isResolving())
             return;
-        const bool appMatch = m_currentFrontmostBundleId &&
-                              settings.appBundleIds().contains(*m_currentFrontmostBundleId);
+        const bool appMatch =
+            m_currentFrontmostBundleId && listedApps.contains(*m_currentFrontmostBundleId);
         const std::optional<QString> host = browsers.frontmostHost();
-        const bool siteMatch = host && websiteListCovers(*host, settings.websiteHosts());
+        const bool siteMatch = host && listedSites.covers(*host);
         const bool matched = appMatch || siteMatch;
         if (isQuitting)
             return;
@@ -108,6 +109,19 @@ void ColorFilterController::quitStep()
     qCInfo(lcController, "Leaving the screen in colour");
     if (filter.setEnabled(false))
         settings.defaults().writeBool(keyMayBeOn, false);
+}
+
+void ColorFilterController::rebuildListIndexes()
+{
+    // Comparing with the lists already indexed costs nothing while they share their data.
+    if (const QStringList apps = settings.appBundleIds(); apps != indexedApps) {
+        indexedApps = apps;
+        listedApps = QSet<QString>(apps.begin(), apps.end());
+    }
+    if (const QStringList sites = settings.websiteHosts(); sites != indexedSites) {
+        indexedSites = sites;
+        listedSites = WebsiteListIndex(sites);
+    }
 }
 
 void ColorFilterController::setCurrentFrontmostBundleId(const std::optional<QString> &bundleId)

@@ -1,10 +1,13 @@
 #pragma once
 
 #include "engine/FilterRunQueue.h"
+#include "engine/WebsiteListIndex.h"
 
 #include <optional>
 #include <QObject>
+#include <QSet>
 #include <QString>
+#include <QStringList>
 
 class AppSettings;
 class FrontTabInput;
@@ -43,6 +46,7 @@ private:
     void run(bool wish);
     void setCurrentFrontmostBundleId(const std::optional<QString> &bundleId);
     void setLastRunFailed(bool failed);
+    void rebuildListIndexes();
 
     std::optional<QString> m_currentFrontmostBundleId;
     bool m_lastRunFailed = false;
@@ -51,4 +55,10 @@ private:
     SystemColorFilter &filter;
     bool isQuitting = false;
     FilterRunQueue runs;
+    // The lists as sets, so that an evaluation costs the same with ten entries as with ten
+    // thousand; rebuilt when a settings change brings different lists.
+    QStringList indexedApps;
+    QStringList indexedSites;
+    QSet<QString> listedApps;
+    WebsiteListIndex listedSites;
 };

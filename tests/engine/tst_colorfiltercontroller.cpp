@@ -161,6 +161,23 @@ private Q_SLOTS:
         QCOMPARE(state->calls, (QStringList{QStringLiteral("set on"), QStringLiteral("get")}));
     }
 
+    void listEditsTakeEffectAtOnce()
+    {
+        auto app = launch();
+        app->workspace.front = RunningApplication{listedApp, 1};
+        app->browsers.hostOnChange = QStringLiteral("www.example.com");
+        app->start();
+        app->settings.addAppBundleId(listedApp);
+        settle();
+        QVERIFY(state->enabled);
+        app->settings.removeAppBundleId(listedApp);
+        settle();
+        QVERIFY(!state->enabled);
+        app->settings.addWebsiteHost(QStringLiteral("example.com"));
+        settle();
+        QVERIFY(state->enabled);
+    }
+
     void switchingOffWhileGrayTurnsColourOnce()
     {
         auto app = launch();

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+// The website list as a set, answering the same question as websiteListCovers in time that
+// grows with the number of labels in the host rather than with the length of the list.
+class WebsiteListIndex {
+public:
+    WebsiteListIndex() = default;
+    explicit WebsiteListIndex(const QStringList &list);
+
+    bool covers(QStringView host) const;
+
+private:
+    QSet<QString> entries;
+};
