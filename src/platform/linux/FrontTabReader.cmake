@@ -1,0 +1,1 @@
+# Sources of the accessibility-bus front-tab reader.
