@@ -1,0 +1,15 @@
+#pragma once
+
+#include <gio/gio.h>
+#include <memory>
+#include <QStringList>
+
+struct GObjectUnref {
+    void operator()(gpointer object) const { g_object_unref(object); }
+};
+using GSettingsHandle = std::unique_ptr<GSettings, GObjectUnref>;
+
+// The settings of an installed schema that has every given key, or null. GLib aborts the
+// process when settings are created for a schema it does not know, so the schema is looked
+// up first; an older schema version without one of the keys counts as missing too.
+GSettingsHandle openInstalledSettings(const char *schemaId, const QStringList &keys);
