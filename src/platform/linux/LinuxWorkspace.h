@@ -2,25 +2,38 @@
 
 #include "platform/Workspace.h"
 
+#include <memory>
+
+class DesktopEntryIndex;
+class X11ActiveWindowTracker;
+class X11Connection;
+
+// The workspace of a freedesktop session: applications are desktop entries (through GIO),
+// the frontmost and running ones are read from the X server's window-manager properties.
+// In a session without X11 access to other clients' windows there is no frontmost
+// application and none is running; everything else works. GUI thread, after the
+// application object exists.
 class LinuxWorkspace final : public Workspace {
     Q_OBJECT
 
 public:
-    using Workspace::Workspace;
+    explicit LinuxWorkspace(QObject *parent = nullptr);
+    ~LinuxWorkspace() override;
 
-    std::optional<RunningApplication> frontmostApplication() const override { return {}; }
-    QList<RunningApplication> runningApplications(const QString &) const override { return {}; }
-    std::optional<QString> applicationLocation(const QString &) const override { return {}; }
-    void launchInBackground(const QString &,
-                            std::function<void(std::optional<QString>)> done) override
-    {
-        done(QStringLiteral("not supported"));
-    }
-    QString iconName(const QString &) const override
-    {
-        return QStringLiteral("application-x-executable");
-    }
-    bool openLink(const QUrl &) override { return false; }
-    std::optional<ApplicationInfo> readApplication(const QString &) const override { return {}; }
-    ApplicationInfo ownApplication() const override { return {}; }
+    std::optional<RunningApplication> frontmostApplication() const override;
+    QList<RunningApplication> runningApplications(const QString &bundleId) const override;
+    std::optional<QString> applicationLocation(const QString &bundleId) const override;
+    void launchInBackground(const QString &location,
+                            std::function<void(std::optional<QString> error)> done) override;
+    QString iconName(const QString &location) const override;
+    bool openLink(const QUrl &link) override;
+    std::optional<ApplicationInfo> readApplication(const QString &location) const override;
+    ApplicationInfo ownApplication() const override;
+
+private:
+    std::unique_ptr<DesktopEntryIndex> entries;
+    std::unique_ptr<X11ActiveWindowTracker> tracker;
+    // Reads of window lists go over a connection of their own, so they never disturb the
+    // tracker's stream of events.
+    std::unique_ptr<X11Connection> windows;
 };

@@ -1,3 +1,12 @@
 target_sources(hushtone_platform_linux PRIVATE
-    LinuxWorkspace.h
+    BackgroundLaunchContext.cpp BackgroundLaunchContext.h
+    DesktopEntryIndex.cpp DesktopEntryIndex.h
+    DisplaySession.cpp DisplaySession.h
+    LinuxWorkspace.cpp LinuxWorkspace.h
+    ProcessFacts.cpp ProcessFacts.h
+    WindowApplication.cpp WindowApplication.h
+    WindowFacts.h
+    WorkspaceLog.cpp WorkspaceLog.h
+    X11ActiveWindowTracker.cpp X11ActiveWindowTracker.h
+    X11Connection.cpp X11Connection.h
 )
