@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QtGlobal>
+
+// Whether the program may read a browser's front tab, as last learnt.
+struct Access {
+    enum class Kind {
+        unavailable,  // the check failed for another reason, with its status code
+        needsConsent, // the user has not been asked yet
+        granted,
+        denied, // the user refused
+    };
+
+    Kind kind = Kind::needsConsent;
+    qint64 code = 0; // meaningful for unavailable only
+
+    static Access unavailable(qint64 status) { return {Kind::unavailable, status}; }
+    static Access needsConsent() { return {Kind::needsConsent, 0}; }
+    static Access granted() { return {Kind::granted, 0}; }
+    static Access denied() { return {Kind::denied, 0}; }
+
+    friend bool operator==(const Access &a, const Access &b)
+    {
+        return a.kind == b.kind && (a.kind != Kind::unavailable || a.code == b.code);
+    }
+};

@@ -1,0 +1,348 @@
+#include "browsers/BrowserWatcher.h"
+
+#include "browsers/BrowserURLReader.h"
+#include "model/AppSettings.h"
+#include "model/WebsiteAddress.h"
+#include "platform/Workspace.h"
+
+#include <QCoreApplication>
+#include <QCoroFuture>
+#include <QCoroTimer>
+#include <QLoggingCategory>
+#include <QPromise>
+#include <QTimer>
+
+namespace {
+Q_LOGGING_CATEGORY(lcWatcher, "BrowserWatcher")
+
+// A browser never checked has no entry, which counts as not granted.
+bool isGranted(const QHash<QString, Access> &access, const Browser &browser)
+{
+    const auto known = access.constFind(browser.bundleId);
+    return known != access.constEnd() && known->kind == Access::Kind::granted;
+}
+} // namespace
+
+// One polling task's cancellation flag and its pause, which cancellation and tab-change
+// events cut short.
+class BrowserWatcher::PollToken {
+public:
+    PollToken()
+    {
+        timer.setSingleShot(true);
+        timer.setTimerType(Qt::PreciseTimer);
+    }
+
+    void cancel()
+    {
+        cancelled = true;
+        wake();
+    }
+    void wake()
+    {
+        if (timer.isActive())
+            timer.start(0);
+    }
+
+    bool cancelled = false;
+    QTimer timer;
+};
+
+BrowserWatcher::BrowserWatcher(AppSettings &appSettings, BrowserURLReader &urlReader,
+                               Workspace &desktop, QObject *parent)
+    : FrontTabInput(parent), settings(appSettings), reader(urlReader), workspace(desktop)
+{
+    connect(&settings, &AppSettings::willChange, this, &BrowserWatcher::resumePolling,
+            Qt::QueuedConnection);
+    // The reader calls from its own thread; the weak pointer is only followed on this one.
+    reader.setTabChangeListener([self = QPointer<BrowserWatcher>(this)] {
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [self] {
+                if (self)
+                    self->wakePolling();
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+BrowserWatcher::~BrowserWatcher()
+{
+    reader.setTabChangeListener({});
+    cancelPolling();
+}
+
+void BrowserWatcher::frontmostApplicationChanged(const std::optional<RunningApplication> &app)
+{
+    cancelPolling();
+    setFrontmostHost(std::nullopt);
+    if (app && app->bundleId) {
+        if (std::optional<Browser> browser = browserForBundleId(*app->bundleId)) {
+            frontmost = Frontmost{*app, *browser};
+            resumePolling();
+            return;
+        }
+    }
+    frontmost.reset();
+    setResolving(false);
+}
+
+void BrowserWatcher::resumePolling()
+{
+    if (pollTask || !frontmost)
+        return;
+    const Browser &browser = frontmost->browser;
+    const auto known = m_access.constFind(browser.bundleId);
+    if (!pollingAllowed() ||
+        (known != m_access.constEnd() && known->kind == Access::Kind::denied)) {
+        setResolving(false);
+        return;
+    }
+    setResolving(true);
+    pollTask = std::make_shared<PollToken>();
+    // The task starts on the next turn of the event loop, like any asynchronous task, so
+    // the caller returns with the resolving state in place whatever the reader does.
+    QMetaObject::invokeMethod(
+        this,
+        [this, app = frontmost->app, browser, token = pollTask] {
+            if (!token->cancelled)
+                pollFrontTab(this, app, browser, token);
+        },
+        Qt::QueuedConnection);
+}
+
+// The coroutines below keep their bodies thin: the work between two suspensions lives in
+// ordinary functions, and every awaited object is a named local, because GCC 12 destroys
+// some temporaries and locals of a suspended coroutine twice.
+QCoro::Task<> BrowserWatcher::pollFrontTab(QPointer<BrowserWatcher> self, RunningApplication app,
+                                           Browser browser, std::shared_ptr<PollToken> token)
+{
+    if (!isGranted(self->m_access, browser)) {
+        const QCoro::Task<> refresh = self->refreshAccess(browser, false);
+        co_await refresh;
+        if (!self || token->cancelled)
+            co_return;
+    }
+
+    while (self->loopMayContinue(app, browser, *token)) {
+        const QFuture<TabReadResult> read = self->startRead(browser, app.pid);
+        co_await read;
+        if (!self || token->cancelled)
+            co_return;
+        self->handleRead(read.result(), browser);
+
+        token->timer.start(self->pollInterval);
+        co_await token->timer;
+        if (!self)
+            co_return;
+    }
+
+    if (!token->cancelled)
+        self->pollingEnded(*token);
+}
+
+QFuture<TabReadResult> BrowserWatcher::startRead(const Browser &browser, qint64 pid)
+{
+    BrowserURLReader *urlReader = &reader;
+    return urlReader->perform(
+        [urlReader, browser, pid] { return urlReader->readFrontTabAddress(browser, pid); });
+}
+
+void BrowserWatcher::handleRead(const TabReadResult &result, const Browser &browser)
+{
+    if (!result.failure) {
+        setFrontmostHost(result.address ? hostOfTabAddress(*result.address) : std::nullopt);
+    } else if (result.failure->kind == Failure::Kind::notAuthorized) {
+        setAccess(Access::denied(), browser);
+        setFrontmostHost(std::nullopt);
+    } else if (result.failure->kind == Failure::Kind::needsConsent) {
+        setAccess(Access::needsConsent(), browser);
+        setFrontmostHost(std::nullopt);
+    }
+    // Any other failure keeps the last published host; the next pass tries again.
+    setResolving(false);
+}
+
+void BrowserWatcher::pollingEnded(const PollToken &token)
+{
+    setFrontmostHost(std::nullopt);
+    setResolving(false);
+    if (pollTask.get() == &token)
+        pollTask.reset();
+}
+
+bool BrowserWatcher::loopMayContinue(const RunningApplication &app, const Browser &browser,
+                                     const PollToken &token) const
+{
+    return !token.cancelled && pollingAllowed() && !hasTerminated(app) &&
+           isGranted(m_access, browser);
+}
+
+QCoro::Task<> BrowserWatcher::refreshAccess(Browser browser, bool ask)
+{
+    QPointer<BrowserWatcher> self(this);
+    const QFuture<AccessCheckResult> check = startAccessCheck(browser, ask);
+    co_await check;
+    if (self)
+        self->setAccess(accessFrom(check.result(), browser), browser);
+}
+
+QFuture<AccessCheckResult> BrowserWatcher::startAccessCheck(const Browser &browser, bool ask)
+{
+    BrowserURLReader *urlReader = &reader;
+    return urlReader->perform([urlReader, browser, pids = runningPids(browser), ask] {
+        return urlReader->checkAutomationAccess(browser, pids, ask);
+    });
+}
+
+Access BrowserWatcher::accessFrom(const AccessCheckResult &result, const Browser &browser)
+{
+    if (!result.failure)
+        return Access::granted();
+    switch (result.failure->kind) {
+    case Failure::Kind::notAuthorized:
+        return Access::denied();
+    case Failure::Kind::needsConsent:
+        return Access::needsConsent();
+    case Failure::Kind::failed:
+        break;
+    }
+    qCCritical(lcWatcher, "Could not check Automation access to %s: %lld", qPrintable(browser.name),
+               static_cast<long long>(result.failure->code));
+    return Access::unavailable(result.failure->code);
+}
+
+QCoro::Task<> BrowserWatcher::refreshAllAccess()
+{
+    QPointer<BrowserWatcher> self(this);
+    for (const Browser &browser : installedBrowsers()) {
+        if (!self)
+            co_return;
+        if (self->isRunning(browser)) {
+            const QCoro::Task<> refresh = self->refreshAccess(browser, false);
+            co_await refresh;
+        }
+    }
+}
+
+void BrowserWatcher::setAccess(const Access &value, const Browser &browser)
+{
+    const auto known = m_access.constFind(browser.bundleId);
+    if (known != m_access.constEnd() && *known == value)
+        return;
+    Q_EMIT willChange();
+    m_access.insert(browser.bundleId, value);
+    Q_EMIT changed();
+}
+
+QCoro::Task<bool> BrowserWatcher::launchIfNeeded(Browser browser)
+{
+    if (isRunning(browser))
+        co_return true;
+    QPointer<BrowserWatcher> self(this);
+    const std::optional<QFuture<std::optional<QString>>> launched = startLaunch(browser);
+    if (!launched)
+        co_return false;
+    co_await *launched;
+    co_return launchSucceeded(launched->result(), browser);
+}
+
+std::optional<QFuture<std::optional<QString>>> BrowserWatcher::startLaunch(const Browser &browser)
+{
+    for (const QString &id : QStringList{browser.bundleId} + browser.otherIds) {
+        const std::optional<QString> location = workspace.applicationLocation(id);
+        if (!location)
+            continue;
+        auto promise = std::make_shared<QPromise<std::optional<QString>>>();
+        promise->start();
+        workspace.launchInBackground(*location, [promise](std::optional<QString> error) {
+            promise->addResult(error);
+            promise->finish();
+        });
+        return promise->future();
+    }
+    return std::nullopt;
+}
+
+bool BrowserWatcher::launchSucceeded(const std::optional<QString> &error, const Browser &browser)
+{
+    if (!error)
+        return true;
+    qCCritical(lcWatcher, "Could not launch %s: %s", qPrintable(browser.name), qPrintable(*error));
+    return false;
+}
+
+bool BrowserWatcher::isRunning(const Browser &browser) const
+{
+    return !runningPids(browser).isEmpty();
+}
+
+QList<qint64> BrowserWatcher::runningPids(const Browser &browser) const
+{
+    QList<qint64> pids;
+    for (const QString &id : QStringList{browser.bundleId} + browser.otherIds) {
+        for (const RunningApplication &app : workspace.runningApplications(id))
+            pids.append(app.pid);
+    }
+    return pids;
+}
+
+QList<Browser> BrowserWatcher::installedBrowsers() const
+{
+    QList<Browser> installed;
+    for (const Browser &browser : supportedBrowsers()) {
+        const QStringList ids = QStringList{browser.bundleId} + browser.otherIds;
+        if (std::any_of(ids.begin(), ids.end(), [this](const QString &id) {
+                return workspace.applicationLocation(id).has_value();
+            }))
+            installed.append(browser);
+    }
+    return installed;
+}
+
+bool BrowserWatcher::pollingAllowed() const
+{
+    return settings.hasCompletedOnboarding() && settings.isEnabled() &&
+           !settings.websiteHosts().isEmpty();
+}
+
+bool BrowserWatcher::hasTerminated(const RunningApplication &app) const
+{
+    if (!app.bundleId)
+        return true;
+    const QList<RunningApplication> instances = workspace.runningApplications(*app.bundleId);
+    return std::none_of(instances.begin(), instances.end(),
+                        [&app](const RunningApplication &other) { return other.pid == app.pid; });
+}
+
+void BrowserWatcher::cancelPolling()
+{
+    if (pollTask) {
+        pollTask->cancel();
+        pollTask.reset();
+    }
+}
+
+void BrowserWatcher::wakePolling()
+{
+    if (pollTask)
+        pollTask->wake();
+}
+
+void BrowserWatcher::setFrontmostHost(const std::optional<QString> &host)
+{
+    if (host == m_frontmostHost)
+        return;
+    Q_EMIT willChange();
+    m_frontmostHost = host;
+    Q_EMIT changed();
+}
+
+void BrowserWatcher::setResolving(bool resolving)
+{
+    if (resolving == m_isResolving)
+        return;
+    Q_EMIT willChange();
+    m_isResolving = resolving;
+    Q_EMIT changed();
+}

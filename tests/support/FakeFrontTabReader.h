@@ -1,0 +1,91 @@
+#pragma once
+
+#include "browsers/FrontTabReader.h"
+
+#include <QMutex>
+#include <QSemaphore>
+#include <QStringList>
+#include <QThread>
+
+// A browser side the test scripts: what a read or a permission check answers, optionally
+// held until the test lets it go. Called on the reader thread.
+class FakeFrontTabReader final : public FrontTabReader {
+public:
+    FrontTabReply reply;
+    qint64 permission = 0;
+    // While set, each read waits for one release() before it answers.
+    bool holdReads = false;
+
+    FrontTabReply requestFrontTabAddress(const Browser &browser, qint64 pid) override
+    {
+        record(QStringLiteral("read %1 %2").arg(browser.bundleId).arg(pid));
+        QMutexLocker lock(&mutex);
+        const bool hold = holdReads;
+        lock.unlock();
+        if (hold)
+            gate.acquire();
+        lock.relock();
+        readThreads.append(QThread::currentThread());
+        return reply;
+    }
+
+    qint64 determinePermission(const Browser &browser, const QList<qint64> &pids, bool ask) override
+    {
+        record(QStringLiteral("check %1 %2%3")
+                   .arg(browser.bundleId)
+                   .arg(pids.size())
+                   .arg(ask ? QStringLiteral(" ask") : QString()));
+        QMutexLocker lock(&mutex);
+        return permission;
+    }
+
+    void setTabChangeListener(std::function<void()> newListener) override
+    {
+        QMutexLocker lock(&mutex);
+        listener = std::move(newListener);
+    }
+
+    // Thread-safe access for the test.
+    void setReply(const FrontTabReply &next)
+    {
+        QMutexLocker lock(&mutex);
+        reply = next;
+    }
+    void setReplyText(const QString &text) { setReply({std::nullopt, 0, text}); }
+    void setPermission(qint64 status)
+    {
+        QMutexLocker lock(&mutex);
+        permission = status;
+    }
+    void setHoldReads(bool hold)
+    {
+        QMutexLocker lock(&mutex);
+        holdReads = hold;
+    }
+    void release() { gate.release(); }
+    QStringList calls() const
+    {
+        QMutexLocker lock(&mutex);
+        return log;
+    }
+    int readCount() const { return int(calls().filter(QStringLiteral("read ")).size()); }
+    void fireTabChange()
+    {
+        QMutexLocker lock(&mutex);
+        if (listener)
+            listener();
+    }
+    QList<QThread *> readThreads;
+
+private:
+    void record(const QString &call)
+    {
+        QMutexLocker lock(&mutex);
+        log.append(call);
+    }
+
+    mutable QMutex mutex;
+    QSemaphore gate;
+    QStringList log;
+    std::function<void()> listener;
+};
