@@ -11,3 +11,12 @@ hushtone_add_test(tst_gsettingsfilters SESSION
     SOURCES tst_gsettingsfilters.cpp
     LIBS hushtone_platform_linux PkgConfig::FILTER_TEST_GIO)
 
+add_executable(fake_kwin FakeKWin.cpp)
+hushtone_configure_target(fake_kwin)
+target_link_libraries(fake_kwin PRIVATE Qt6::Core Qt6::DBus)
+
+hushtone_add_test(tst_kwinfilter SESSION
+    SOURCES tst_kwinfilter.cpp
+    LIBS hushtone_platform_linux PkgConfig::FILTER_TEST_GIO PkgConfig::FILTER_TEST_XCB)
+target_compile_definitions(tst_kwinfilter PRIVATE FAKE_KWIN_PATH="$<TARGET_FILE:fake_kwin>")
+add_dependencies(tst_kwinfilter fake_kwin)

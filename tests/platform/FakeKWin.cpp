@@ -1,0 +1,132 @@
+// A stand-in for KWin on the private session bus: the support information with a version,
+// and the effects interface. It reads the effect's mode from kwinrc when the effect is
+// loaded or reconfigured, as KWin does, and can refuse or hang on demand.
+// Usage: fake_kwin --version 6.6.0 [--refuse | --hang | --hang-information]
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusContext>
+#include <QDBusError>
+#include <QDBusMessage>
+#include <QSettings>
+#include <QStandardPaths>
+
+namespace {
+enum class Behaviour { answer, refuse, hang };
+
+QString modeInKwinrc()
+{
+    const QSettings kwinrc(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+                               QStringLiteral("/kwinrc"),
+                           QSettings::IniFormat);
+    return kwinrc.value(QStringLiteral("Effect-colorblindnesscorrection/Mode")).toString();
+}
+} // namespace
+
+class FakeKWinInformation : public QObject, protected QDBusContext {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.kde.KWin")
+public:
+    FakeKWinInformation(QString reported, bool hangs) : version(std::move(reported)), hang(hangs) {}
+
+public Q_SLOTS:
+    QString supportInformation()
+    {
+        if (hang) {
+            setDelayedReply(true);
+            return {};
+        }
+        return QStringLiteral("KWin Support Information:\n\nVersion\n=======\nKWin version: %1\n"
+                              "Qt Version: 6.8.0\n")
+            .arg(version);
+    }
+
+private:
+    QString version;
+    bool hang;
+};
+
+class FakeKWinEffects : public QObject, protected QDBusContext {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.kde.kwin.Effects")
+public:
+    explicit FakeKWinEffects(Behaviour chosen) : behaviour(chosen) {}
+
+public Q_SLOTS:
+    bool loadEffect(const QString &name)
+    {
+        if (!answers(QStringLiteral("loadEffect ") + name))
+            return false;
+        loaded.insert(name);
+        appliedMode = modeInKwinrc();
+        return true;
+    }
+    void unloadEffect(const QString &name)
+    {
+        if (answers(QStringLiteral("unloadEffect ") + name))
+            loaded.remove(name);
+    }
+    void reconfigureEffect(const QString &name)
+    {
+        if (answers(QStringLiteral("reconfigureEffect ") + name) && loaded.contains(name))
+            appliedMode = modeInKwinrc();
+    }
+    bool isEffectLoaded(const QString &name)
+    {
+        return answers(QStringLiteral("isEffectLoaded ") + name) && loaded.contains(name);
+    }
+
+    // For the test only: the calls so far and the mode the loaded effect runs in.
+    QStringList receivedCalls() const { return calls; }
+    QString runningMode() const { return appliedMode; }
+
+private:
+    bool answers(const QString &call)
+    {
+        calls.append(call);
+        if (behaviour == Behaviour::hang) {
+            setDelayedReply(true);
+            return false;
+        }
+        if (behaviour == Behaviour::refuse) {
+            sendErrorReply(QDBusError::AccessDenied, QStringLiteral("refused by the test"));
+            return false;
+        }
+        return true;
+    }
+
+    Behaviour behaviour;
+    QSet<QString> loaded;
+    QString appliedMode;
+    QStringList calls;
+};
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QCommandLineParser parser;
+    const QCommandLineOption version(QStringLiteral("version"), QStringLiteral("KWin version"),
+                                     QStringLiteral("version"), QStringLiteral("6.6.0"));
+    const QCommandLineOption refuse(QStringLiteral("refuse"), QStringLiteral("refuse effects"));
+    const QCommandLineOption hang(QStringLiteral("hang"), QStringLiteral("never answer effects"));
+    const QCommandLineOption hangInformation(QStringLiteral("hang-information"),
+                                             QStringLiteral("never answer support information"));
+    parser.addOptions({version, refuse, hang, hangInformation});
+    parser.process(app);
+
+    const Behaviour behaviour = parser.isSet(hang)     ? Behaviour::hang
+                                : parser.isSet(refuse) ? Behaviour::refuse
+                                                       : Behaviour::answer;
+    FakeKWinInformation information(parser.value(version), parser.isSet(hangInformation));
+    FakeKWinEffects effects(behaviour);
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.registerObject(QStringLiteral("/KWin"), &information,
+                            QDBusConnection::ExportAllSlots) ||
+        !bus.registerObject(QStringLiteral("/Effects"), &effects,
+                            QDBusConnection::ExportAllSlots) ||
+        !bus.registerService(QStringLiteral("org.kde.KWin")))
+        return 1;
+    return app.exec();
+}
+
+#include "FakeKWin.moc"
