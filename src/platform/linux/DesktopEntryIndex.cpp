@@ -1,8 +1,13 @@
 #include "platform/linux/DesktopEntryIndex.h"
 
+#include <algorithm>
 #include <gio/gdesktopappinfo.h>
 #include <gio/gio.h>
+#include <limits>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QList>
 
 namespace {
 
@@ -68,6 +73,24 @@ void claim(QHash<QString, QString> &index, const QString &key, const QString &id
         index.insert(key, QString());
 }
 
+// Where an entry's directory stands in the XDG order: the user's first, then the system's
+// in the order XDG_DATA_DIRS lists them.
+int directoryRank(GDesktopAppInfo *info)
+{
+    const char *file = g_desktop_app_info_get_filename(info);
+    if (!file)
+        return std::numeric_limits<int>::max();
+    const QString path = QFile::decodeName(file);
+    QStringList dirs{QString::fromUtf8(g_get_user_data_dir())};
+    for (const gchar *const *dir = g_get_system_data_dirs(); *dir; ++dir)
+        dirs.append(QString::fromUtf8(*dir));
+    for (int rank = 0; rank < dirs.size(); ++rank) {
+        if (path.startsWith(QDir::cleanPath(dirs[rank] + QStringLiteral("/applications")) + '/'))
+            return rank;
+    }
+    return static_cast<int>(dirs.size());
+}
+
 std::optional<QString> unique(const QHash<QString, QString> &index, const QString &key)
 {
     const QString id = index.value(key);
@@ -104,11 +127,17 @@ void DesktopEntryIndex::rebuild()
     idsByProgramName.clear();
 
     GList *all = g_app_info_get_all();
-    // GIO lists the user's entries before the system's, so the first of a kind wins.
+    QList<std::pair<int, GDesktopAppInfo *>> ranked;
     for (GList *item = all; item; item = item->next) {
-        if (!G_IS_DESKTOP_APP_INFO(item->data))
-            continue;
-        auto *info = G_DESKTOP_APP_INFO(item->data);
+        if (G_IS_DESKTOP_APP_INFO(item->data))
+            ranked.append(
+                {directoryRank(G_DESKTOP_APP_INFO(item->data)), G_DESKTOP_APP_INFO(item->data)});
+    }
+    // Where two entries declare the same class or program, the one in the directory that
+    // takes precedence wins, as it does for ids.
+    std::stable_sort(ranked.begin(), ranked.end(),
+                     [](const auto &a, const auto &b) { return a.first < b.first; });
+    for (const auto &[rank, info] : ranked) {
         const QString id = entryId(G_APP_INFO(info));
         if (id.isEmpty())
             continue;

@@ -1,0 +1,125 @@
+#pragma once
+
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <QByteArray>
+#include <QList>
+#include <xcb/xcb.h>
+
+// What a test window claims about itself.
+struct TestWindowSpec {
+    QByteArray gtkApplicationId = {};
+    QByteArray kdeDesktopFile = {};
+    QByteArray wmInstance = {};
+    QByteArray wmClass = {};
+    std::optional<qint64> pid = {};
+    QByteArray clientMachine = {};
+};
+
+// Plays the window manager on the test's X server: creates client windows with the
+// properties real toolkits set, and writes the root properties a window manager keeps.
+class TestWindowManager {
+public:
+    TestWindowManager() : connection(xcb_connect(nullptr, nullptr))
+    {
+        if (xcb_connection_has_error(connection))
+            qFatal("cannot connect to the test's X server");
+        root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+        activeWindow = atom("_NET_ACTIVE_WINDOW");
+        clientList = atom("_NET_CLIENT_LIST");
+        wmPid = atom("_NET_WM_PID");
+        gtkApplicationId = atom("_GTK_APPLICATION_ID");
+        kdeDesktopFile = atom("_KDE_NET_WM_DESKTOP_FILE");
+        utf8String = atom("UTF8_STRING");
+    }
+    ~TestWindowManager() { xcb_disconnect(connection); }
+    TestWindowManager(const TestWindowManager &) = delete;
+    TestWindowManager &operator=(const TestWindowManager &) = delete;
+
+    xcb_window_t createWindow(const TestWindowSpec &spec)
+    {
+        const xcb_window_t window = xcb_generate_id(connection);
+        xcb_create_window(connection, XCB_COPY_FROM_PARENT, window, root, 0, 0, 100, 100, 0,
+                          XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, 0, nullptr);
+        setText(window, gtkApplicationId, utf8String, spec.gtkApplicationId);
+        setText(window, kdeDesktopFile, utf8String, spec.kdeDesktopFile);
+        if (!spec.wmInstance.isEmpty() || !spec.wmClass.isEmpty())
+            setText(window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING,
+                    spec.wmInstance + '\0' + spec.wmClass + '\0');
+        setText(window, XCB_ATOM_WM_CLIENT_MACHINE, XCB_ATOM_STRING, spec.clientMachine);
+        if (spec.pid) {
+            const auto pid = static_cast<uint32_t>(*spec.pid);
+            xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, wmPid, XCB_ATOM_CARDINAL,
+                                32, 1, &pid);
+        }
+        xcb_map_window(connection, window);
+        sync();
+        return window;
+    }
+
+    void destroy(xcb_window_t window)
+    {
+        xcb_destroy_window(connection, window);
+        sync();
+    }
+
+    // Writes each value in turn in one burst, as a window manager does when it clears
+    // the active window before naming the next.
+    void activate(const QList<xcb_window_t> &windows)
+    {
+        for (const xcb_window_t window : windows)
+            xcb_change_property(connection, XCB_PROP_MODE_REPLACE, root, activeWindow,
+                                XCB_ATOM_WINDOW, 32, 1, &window);
+        sync();
+    }
+
+    void setClientList(const QList<xcb_window_t> &windows)
+    {
+        xcb_change_property(connection, XCB_PROP_MODE_REPLACE, root, clientList, XCB_ATOM_WINDOW,
+                            32, static_cast<uint32_t>(windows.size()), windows.constData());
+        sync();
+    }
+
+    void removeRootProperties()
+    {
+        xcb_delete_property(connection, root, activeWindow);
+        xcb_delete_property(connection, root, clientList);
+        sync();
+    }
+
+private:
+    xcb_atom_t atom(const char *name)
+    {
+        xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(
+            connection,
+            xcb_intern_atom(connection, 0, static_cast<uint16_t>(std::strlen(name)), name),
+            nullptr);
+        const xcb_atom_t value = reply ? reply->atom : XCB_NONE;
+        std::free(reply);
+        return value;
+    }
+
+    void setText(xcb_window_t window, xcb_atom_t property, xcb_atom_t type, const QByteArray &value)
+    {
+        if (value.isEmpty())
+            return;
+        xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, property, type, 8,
+                            static_cast<uint32_t>(value.size()), value.constData());
+    }
+
+    // A round trip: every request before it has been carried out when it returns.
+    void sync()
+    {
+        std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+    }
+
+    xcb_connection_t *connection;
+    xcb_window_t root = XCB_NONE;
+    xcb_atom_t activeWindow = XCB_NONE;
+    xcb_atom_t clientList = XCB_NONE;
+    xcb_atom_t wmPid = XCB_NONE;
+    xcb_atom_t gtkApplicationId = XCB_NONE;
+    xcb_atom_t kdeDesktopFile = XCB_NONE;
+    xcb_atom_t utf8String = XCB_NONE;
+};
