@@ -20,3 +20,7 @@ hushtone_add_test(tst_kwinfilter SESSION
     LIBS hushtone_platform_linux PkgConfig::FILTER_TEST_GIO PkgConfig::FILTER_TEST_XCB)
 target_compile_definitions(tst_kwinfilter PRIVATE FAKE_KWIN_PATH="$<TARGET_FILE:fake_kwin>")
 add_dependencies(tst_kwinfilter fake_kwin)
+
+hushtone_add_test(tst_ctmfilter SESSION
+    SOURCES tst_ctmfilter.cpp
+    LIBS hushtone_platform_linux PkgConfig::FILTER_TEST_XCB)

@@ -83,6 +83,7 @@ RandrCtmFilter::~RandrCtmFilter()
 void RandrCtmFilter::setEnabled(bool enabled)
 {
     requested = enabled;
+    overwriteReported = false;
     for (xcb_randr_output_t output : outputsWithCtm())
         writeMatrix(output, matrixFor(enabled));
     xcb_flush(connection);
@@ -188,7 +189,9 @@ void RandrCtmFilter::propertyChanged(const xcb_randr_output_property_t &change)
         return;
     const std::optional<ColorMatrix> matrix = readMatrix(change.output);
     // The read-back reports what is on the output; another client's matrix is not ours.
-    if (matrix && !sameColorMatrix(*matrix, matrixFor(*requested)))
+    if (matrix && !sameColorMatrix(*matrix, matrixFor(*requested)) && !overwriteReported) {
+        overwriteReported = true;
         qCWarning(lcCtm, "Another program changed the colour matrix of an output; the grayscale "
                          "filter is not in effect there");
+    }
 }

@@ -42,5 +42,7 @@ private:
     std::uint8_t randrEventBase = 0;
     // What this program last asked for; none before its first switch.
     std::optional<bool> requested;
+    // Another client's matrix is reported once per switch.
+    bool overwriteReported = false;
     QSocketNotifier notifier;
 };
