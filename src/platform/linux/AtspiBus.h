@@ -1,0 +1,72 @@
+#pragma once
+
+#include <optional>
+#include <QDBusConnection>
+#include <QDBusObjectPath>
+#include <QList>
+#include <QString>
+
+// One object on the accessibility bus: the connection that serves it and its path.
+struct AtspiObject {
+    QString service;
+    QDBusObjectPath path;
+
+    friend bool operator==(const AtspiObject &, const AtspiObject &) = default;
+};
+
+// Why a call on the accessibility bus gave no answer.
+enum class AtspiError {
+    none,
+    // No reply within the timeout.
+    timedOut,
+    // The application left the bus.
+    gone,
+    // The application is there but the object, or the interface asked for, is not.
+    missing,
+    failed,
+};
+
+template <typename T> struct AtspiReply {
+    T value{};
+    AtspiError error = AtspiError::none;
+
+    bool ok() const { return error == AtspiError::none; }
+};
+
+// A connection to the session's accessibility bus and the few AT-SPI calls the front-tab
+// reader needs, each a blocking call bounded by the 2-second reply timeout. The object is a
+// cheap handle; copies share the connection, which may be used from several threads.
+class AtspiBus {
+public:
+    // Connects to the accessibility bus at this address under a connection name of its own.
+    static std::optional<AtspiBus> connect(const QString &address);
+    // Ends the connection this handle and all its copies share.
+    void disconnect();
+
+    QDBusConnection connection() const { return bus; }
+
+    // The applications registered on the bus (their root objects).
+    AtspiReply<QList<AtspiObject>> applications() const;
+    AtspiReply<qint64> processId(const QString &service) const;
+    AtspiReply<QString> name(const AtspiObject &object) const;
+    AtspiReply<uint> role(const AtspiObject &object) const;
+    AtspiReply<QList<AtspiObject>> children(const AtspiObject &object) const;
+    // The object's states as a bit set indexed by AtspiStateType.
+    AtspiReply<quint64> states(const AtspiObject &object) const;
+    // The targets of the object's relations of this AtspiRelationType.
+    AtspiReply<QList<AtspiObject>> relationTargets(const AtspiObject &object,
+                                                   uint relationType) const;
+    AtspiReply<QString> documentAttribute(const AtspiObject &document,
+                                          const QString &attribute) const;
+    // The web documents below the object that are showing, found by the application itself.
+    AtspiReply<QList<AtspiObject>> showingWebDocuments(const AtspiObject &object) const;
+    // Asks the registry to have applications emit this event ("object:state-changed:selected").
+    bool registerEvent(const QString &event) const;
+
+private:
+    explicit AtspiBus(const QDBusConnection &connection) : bus(connection) {}
+
+    QDBusMessage call(const QDBusMessage &message) const;
+
+    QDBusConnection bus;
+};
