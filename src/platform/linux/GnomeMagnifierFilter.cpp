@@ -42,6 +42,9 @@ GnomeMagnifierFilter::GnomeMagnifierFilter(DefaultsStore &store,
 {
     connect(&shellWatcher, &QDBusServiceWatcher::serviceRegistered, this,
             &GnomeMagnifierFilter::shellStarted);
+    // The magnifier's keys change together: one change set is one write to the settings
+    // backend instead of thirteen, and the shell never sees a half-made configuration.
+    g_settings_delay(magnifier.get());
 }
 
 void GnomeMagnifierFilter::setEnabled(bool enabled)
@@ -49,10 +52,12 @@ void GnomeMagnifierFilter::setEnabled(bool enabled)
     if (enabled) {
         userSettings.keepOnce();
         writeGrayscaleConfiguration();
+        g_settings_apply(magnifier.get());
         g_settings_set_boolean(applications.get(), enabledKey, TRUE);
     } else {
         g_settings_set_boolean(applications.get(), enabledKey, FALSE);
         userSettings.restore();
+        g_settings_apply(magnifier.get());
     }
 }
 
@@ -87,5 +92,6 @@ void GnomeMagnifierFilter::shellStarted()
     if (!isEnabled())
         return;
     g_settings_set_double(magnifier.get(), saturationKey, 0.0);
+    g_settings_apply(magnifier.get());
     g_settings_sync();
 }
