@@ -17,7 +17,7 @@ target_link_libraries(fake_kwin PRIVATE Qt6::Core Qt6::DBus)
 
 hushtone_add_test(tst_kwinfilter SESSION
     SOURCES tst_kwinfilter.cpp
-    LIBS hushtone_platform_linux PkgConfig::FILTER_TEST_GIO PkgConfig::FILTER_TEST_XCB)
+    LIBS hushtone_platform_linux)
 target_compile_definitions(tst_kwinfilter PRIVATE FAKE_KWIN_PATH="$<TARGET_FILE:fake_kwin>")
 add_dependencies(tst_kwinfilter fake_kwin)
 
