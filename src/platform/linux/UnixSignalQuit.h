@@ -4,7 +4,7 @@
 
 class QSocketNotifier;
 
-// Turns SIGINT and SIGTERM into an orderly QCoreApplication::quit(), so the quit path runs
+// Turns SIGINT, SIGTERM and SIGHUP into an orderly QCoreApplication::quit(), so the quit path runs
 // and the screen is left in colour. Only one instance may exist.
 class UnixSignalQuit : public QObject {
     Q_OBJECT

@@ -1,0 +1,94 @@
+#include "app/AppDelegate.h"
+
+#include "app/FadowApp.h"
+#include "app/MainWindow.h"
+#include "app/WindowSet.h"
+#include "engine/ColorFilterController.h"
+#include "model/AppSettings.h"
+
+#include <QApplication>
+#include <QSystemTrayIcon>
+
+AppDelegate::AppDelegate(WindowSet &windowSet, QObject *parent)
+    : QObject(parent), windows(windowSet)
+{
+    // The icons live in a static library, whose resources are only linked in when asked for.
+    Q_INIT_RESOURCE(app);
+    QApplication::setQuitOnLastWindowClosed(false);
+    // Every way of ending the event loop passes here: the Quit command, termination
+    // signals and the end of the desktop session.
+    connect(qApp, &QCoreApplication::aboutToQuit, this, &AppDelegate::applicationShouldTerminate);
+    connect(&windows.mainWindow(), &MainWindow::visibilityChanged, this,
+            &AppDelegate::applyVisibility);
+}
+
+AppDelegate::~AppDelegate() = default;
+
+void AppDelegate::applicationWillFinishLaunching()
+{
+    const AppSettings *settings = FadowApp::sharedSettings();
+    windows.setListedInTaskbar(!settings || settings->visibility() != AppVisibility::menuBarOnly);
+}
+
+void AppDelegate::applicationDidFinishLaunching()
+{
+    const AppSettings *settings = FadowApp::sharedSettings();
+    if (!settings || settings->visibility() != AppVisibility::dockOnly)
+        installStatusItem();
+}
+
+void AppDelegate::applyVisibility(AppVisibility visibility)
+{
+    switch (visibility) {
+    case AppVisibility::menuBarOnly:
+        windows.setListedInTaskbar(false);
+        if (!statusItem)
+            installStatusItem();
+        break;
+    case AppVisibility::dockOnly:
+        windows.setListedInTaskbar(true);
+        statusItem.reset();
+        windows.activate();
+        break;
+    case AppVisibility::both:
+        windows.setListedInTaskbar(true);
+        if (!statusItem)
+            installStatusItem();
+        break;
+    }
+}
+
+void AppDelegate::toggleSettingsWindow()
+{
+    const QString title = MainWindow::tr("Hushtone");
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (window->windowTitle() != title)
+            continue;
+        if (window->isVisible() && window->isActiveWindow())
+            window->close();
+        else
+            windows.openWindow(QString::fromLatin1(MainWindow::identifier));
+        return;
+    }
+}
+
+void AppDelegate::installStatusItem()
+{
+    statusItem = std::make_unique<QSystemTrayIcon>(QIcon(QStringLiteral(":/app/drop.svg")));
+    statusItem->setToolTip(tr("Hushtone"));
+    connect(statusItem.get(), &QSystemTrayIcon::activated, this,
+            [this](QSystemTrayIcon::ActivationReason reason) {
+                if (reason == QSystemTrayIcon::Trigger)
+                    toggleSettingsWindow();
+            });
+    statusItem->show();
+}
+
+void AppDelegate::applicationShouldTerminate()
+{
+    if (terminated)
+        return;
+    terminated = true;
+    if (ColorFilterController *controller = FadowApp::sharedController())
+        controller->quitStep();
+}

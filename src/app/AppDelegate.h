@@ -1,0 +1,36 @@
+#pragma once
+
+#include "model/AppVisibility.h"
+
+#include <memory>
+#include <QObject>
+
+class QSystemTrayIcon;
+class WindowSet;
+
+// Where the program appears (taskbar, tray item or both, after the visibility setting), the
+// tray item that shows and hides the main window, and the quit step that leaves the screen
+// in colour however the program ends.
+class AppDelegate final : public QObject {
+    Q_OBJECT
+
+public:
+    explicit AppDelegate(WindowSet &windows, QObject *parent = nullptr);
+    ~AppDelegate() override;
+
+    void applicationWillFinishLaunching();
+    void applicationDidFinishLaunching();
+    void applyVisibility(AppVisibility visibility);
+    void toggleSettingsWindow();
+
+    bool hasStatusItem() const { return statusItem != nullptr; }
+    const QSystemTrayIcon *trayIcon() const { return statusItem.get(); }
+
+private:
+    void installStatusItem();
+    void applicationShouldTerminate();
+
+    WindowSet &windows;
+    std::unique_ptr<QSystemTrayIcon> statusItem;
+    bool terminated = false;
+};

@@ -1,0 +1,41 @@
+#include "app/AppMenus.h"
+
+#include "app/ContactSupport.h"
+#include "app/HelpWindow.h"
+#include "app/MainWindow.h"
+#include "app/WindowSet.h"
+#include "model/AppSettings.h"
+
+#include <QCoreApplication>
+#include <QMenu>
+#include <QMenuBar>
+
+void installAppMenus(QMenuBar &menuBar, AppSettings &settings, WindowSet &windows,
+                     Workspace &workspace)
+{
+    QMenu *application = menuBar.addMenu(MainWindow::tr("Hushtone"));
+    // There is no update framework on this platform, so a check can never start.
+    QAction *checkForUpdates = application->addAction(MainWindow::tr("Check for Updates…"));
+    checkForUpdates->setEnabled(false);
+    application->addSeparator();
+    QAction *quit = application->addAction(MainWindow::tr("Quit"));
+    quit->setShortcut(QKeySequence::Quit);
+    QObject::connect(quit, &QAction::triggered, qApp, &QCoreApplication::quit,
+                     Qt::QueuedConnection);
+
+    QMenu *help = menuBar.addMenu(MainWindow::tr("Help"));
+    QAction *helpWindow = help->addAction(MainWindow::tr("Hushtone Help"));
+    helpWindow->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Question));
+    QObject::connect(helpWindow, &QAction::triggered, helpWindow, [&windows] {
+        windows.openWindow(QString::fromLatin1(HelpWindow::identifier));
+    });
+    QAction *onboarding = help->addAction(MainWindow::tr("Show Onboarding"));
+    QObject::connect(onboarding, &QAction::triggered, onboarding, [&settings, &windows] {
+        settings.setHasCompletedOnboarding(false);
+        windows.openWindow(QString::fromLatin1(MainWindow::identifier));
+    });
+    help->addSeparator();
+    QAction *support = help->addAction(MainWindow::tr("Contact Support…"));
+    QObject::connect(support, &QAction::triggered, support,
+                     [&workspace] { contactSupport(workspace); });
+}

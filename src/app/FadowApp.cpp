@@ -1,0 +1,45 @@
+#include "app/FadowApp.h"
+
+#include "browsers/BrowserURLReader.h"
+#include "browsers/BrowserWatcher.h"
+#include "engine/ColorFilterController.h"
+#include "model/AppSettings.h"
+#include "platform/Workspace.h"
+
+namespace {
+AppSettings *sharedSettingsInstance = nullptr;
+ColorFilterController *sharedControllerInstance = nullptr;
+} // namespace
+
+FadowApp::FadowApp(PlatformServices platform, std::unique_ptr<DefaultsStore> store)
+    : m_workspace(std::move(platform.workspace))
+{
+    m_settings = std::make_unique<AppSettings>(std::move(store));
+    reader = std::make_unique<BrowserURLReader>(std::move(platform.frontTabReader));
+    m_browsers = std::make_unique<BrowserWatcher>(*m_settings, *reader, *m_workspace);
+    AppSettings *appSettings = m_settings.get();
+    filter = std::make_unique<SystemColorFilter>(
+        [appSettings, choose = std::move(platform.displayFilter)] {
+            return choose ? choose(appSettings->defaults()) : nullptr;
+        });
+    m_controller =
+        std::make_unique<ColorFilterController>(*m_settings, *m_browsers, *m_workspace, *filter);
+    sharedSettingsInstance = m_settings.get();
+    sharedControllerInstance = m_controller.get();
+}
+
+FadowApp::~FadowApp()
+{
+    sharedSettingsInstance = nullptr;
+    sharedControllerInstance = nullptr;
+}
+
+AppSettings *FadowApp::sharedSettings()
+{
+    return sharedSettingsInstance;
+}
+
+ColorFilterController *FadowApp::sharedController()
+{
+    return sharedControllerInstance;
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "engine/SystemColorFilter.h"
+
+#include <memory>
+
+class AppSettings;
+class BrowserURLReader;
+class BrowserWatcher;
+class ColorFilterController;
+class DefaultsStore;
+class FrontTabReader;
+class Workspace;
+
+// The desktop services the program runs on; the real ones in the program, fakes in tests.
+struct PlatformServices {
+    std::unique_ptr<Workspace> workspace;
+    std::unique_ptr<FrontTabReader> frontTabReader;
+    // Chooses the grayscale filter; given the settings store for what a filter must keep.
+    std::function<std::unique_ptr<DisplayFilterBackend>(DefaultsStore &)> displayFilter;
+};
+
+// The long-lived model objects, created once in a fixed order (settings, browser watcher,
+// controller) before any window exists, and published for the delegate.
+class FadowApp {
+public:
+    FadowApp(PlatformServices platform, std::unique_ptr<DefaultsStore> store);
+    ~FadowApp();
+
+    FadowApp(const FadowApp &) = delete;
+    FadowApp &operator=(const FadowApp &) = delete;
+
+    AppSettings &settings() { return *m_settings; }
+    BrowserWatcher &browsers() { return *m_browsers; }
+    ColorFilterController &controller() { return *m_controller; }
+    Workspace &workspace() { return *m_workspace; }
+
+    // The one settings store and the one controller of this process, or null outside a run.
+    static AppSettings *sharedSettings();
+    static ColorFilterController *sharedController();
+
+private:
+    std::unique_ptr<Workspace> m_workspace;
+    std::unique_ptr<AppSettings> m_settings;
+    std::unique_ptr<BrowserURLReader> reader;
+    std::unique_ptr<BrowserWatcher> m_browsers;
+    std::unique_ptr<SystemColorFilter> filter;
+    std::unique_ptr<ColorFilterController> m_controller;
+};

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "model/AppVisibility.h"
+
+#include <QMainWindow>
+
+class AppSettings;
+
+// The main window, "fadow-settings": the first-run flow until it has been finished, the
+// main view afterwards, following the setting live.
+class MainWindow final : public QMainWindow {
+    Q_OBJECT
+
+public:
+    static constexpr const char *identifier = "fadow-settings";
+
+    explicit MainWindow(AppSettings &settings, QWidget *parent = nullptr);
+
+    bool showsOnboarding() const { return onboardingShown; }
+
+Q_SIGNALS:
+    // The visibility setting changed after the window was built.
+    void visibilityChanged(AppVisibility visibility);
+
+private:
+    void followSettings();
+    void buildContent();
+
+    AppSettings &settings;
+    bool onboardingShown = false;
+    AppVisibility visibility;
+};

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QPointer>
+#include <QString>
+
+class AppSettings;
+class HelpWindow;
+class MainWindow;
+class QWidget;
+
+// The program's two single-instance windows, opened by identifier. Windows are hidden, not
+// destroyed, when closed, so opening one again shows the same window.
+class WindowSet {
+public:
+    explicit WindowSet(AppSettings &settings);
+    ~WindowSet();
+
+    WindowSet(const WindowSet &) = delete;
+    WindowSet &operator=(const WindowSet &) = delete;
+
+    MainWindow &mainWindow() { return *main; }
+    // Shows the window with this identifier in front, creating it on first use.
+    void openWindow(const QString &identifier);
+    // Whether the windows appear in the taskbar; applied to every window, present and future.
+    void setListedInTaskbar(bool listed);
+    // Brings the program's visible windows to the front.
+    void activate();
+
+private:
+    void present(QWidget *window);
+    void applyTaskbarPresence(QWidget &window) const;
+
+    MainWindow *main;
+    HelpWindow *help = nullptr;
+    bool listedInTaskbar = true;
+};
