@@ -45,15 +45,16 @@ std::unique_ptr<RandrCtmFilter> RandrCtmFilter::create()
         xcb_disconnect(connection);
         return nullptr;
     }
+    // Without the atom no output has the property.
     const std::optional<xcb_atom_t> ctm = existingAtom(connection, "CTM");
-    std::vector<xcb_window_t> roots;
-    for (xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(connection)); it.rem;
-         xcb_screen_next(&it))
-        roots.push_back(it.data->root);
     if (!ctm) {
         xcb_disconnect(connection);
         return nullptr;
     }
+    std::vector<xcb_window_t> roots;
+    for (xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(connection)); it.rem;
+         xcb_screen_next(&it))
+        roots.push_back(it.data->root);
     std::unique_ptr<RandrCtmFilter> filter(new RandrCtmFilter(connection, *ctm, std::move(roots)));
     if (filter->outputsWithCtm().empty())
         return nullptr;
