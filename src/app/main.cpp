@@ -1,39 +1,74 @@
+#include "app/AccessibilityConsent.h"
+#include "app/AppDelegate.h"
+#include "app/AppMenus.h"
+#include "app/FadowApp.h"
+#include "app/MainWindow.h"
+#include "app/SingleInstance.h"
+#include "app/WindowSet.h"
 #include "BuildConfig.h"
-#include "engine/ColorFilterController.h"
-#include "engine/NullFrontTabInput.h"
-#include "engine/SystemColorFilter.h"
 #include "model/AppSettings.h"
+#include "platform/linux/AtspiFrontTabReader.h"
 #include "platform/linux/DisplayFilterBackends.h"
 #include "platform/linux/LinuxWorkspace.h"
 #include "platform/linux/SystemLog.h"
 #include "platform/linux/UnixSignalQuit.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QCommandLineParser>
 #include <QLoggingCategory>
 
 namespace {
 Q_LOGGING_CATEGORY(lcApp, "Application")
+
+PlatformServices linuxPlatform()
+{
+    PlatformServices platform;
+    platform.workspace = std::make_unique<LinuxWorkspace>();
+    platform.frontTabReader = std::make_unique<AtspiFrontTabReader>(askForAccessibilityConsent);
+    platform.displayFilter = resolveDisplayFilterBackend;
+    return platform;
 }
+} // namespace
 
 int main(int argc, char *argv[])
 {
-    QCoreApplication app(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("hushtone"));
-    QCoreApplication::setApplicationVersion(QString::fromUtf8(BuildConfig::version));
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Hushtone"));
+    QApplication::setApplicationVersion(QString::fromUtf8(BuildConfig::version));
+    QApplication::setDesktopFileName(QString::fromUtf8(BuildConfig::appId));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/app/drop.svg")));
+
+    QCommandLineParser options;
+    options.setApplicationDescription(
+        QApplication::translate("main", "Takes the colour out of the screen while distracting "
+                                        "applications or websites are in front."));
+    options.addHelpOption();
+    options.addVersionOption();
+    options.process(app);
+
     installSystemLog();
+    SingleInstance instance(SingleInstance::defaultSocketPath());
+    if (!instance.claim()) {
+        qCInfo(lcApp, "Hushtone is already running; showing its window");
+        return 0;
+    }
     UnixSignalQuit signalQuit;
 
-    AppSettings settings;
-    qCInfo(lcApp, "Hushtone %s starting; settings in %s", BuildConfig::version,
-           qPrintable(settings.defaults().path()));
-    NullFrontTabInput browsers;
-    LinuxWorkspace workspace;
-    SystemColorFilter filter(
-        [&settings] { return resolveDisplayFilterBackend(settings.defaults()); });
-    ColorFilterController controller(settings, browsers, workspace, filter);
+    FadowApp fadow(linuxPlatform(), std::make_unique<DefaultsStore>());
+    qCInfo(lcApp, "Hushtone %s started; settings in %s", BuildConfig::version,
+           qPrintable(fadow.settings().defaults().path()));
+    WindowSet windows(fadow.settings());
+    installAppMenus(*windows.mainWindow().menuBar(), fadow.settings(), windows, fadow.workspace());
+    AppDelegate delegate(windows);
+    const QString mainWindow = QString::fromLatin1(MainWindow::identifier);
+    QObject::connect(&instance, &SingleInstance::showRequested, &delegate,
+                     [&windows, &mainWindow] { windows.openWindow(mainWindow); });
 
-    const int status = QCoreApplication::exec();
-    controller.quitStep();
+    delegate.applicationWillFinishLaunching();
+    windows.openWindow(mainWindow);
+    delegate.applicationDidFinishLaunching();
+
+    const int status = QApplication::exec();
     qCInfo(lcApp, "Hushtone stopped");
     return status;
 }

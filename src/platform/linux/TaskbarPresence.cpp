@@ -62,9 +62,10 @@ void askWindowManager(xcb_connection_t *connection, xcb_window_t root, xcb_windo
 void setTaskbarPresence(QWindow &window, bool listed)
 {
     auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    if (!x11)
+    // The interface exists whatever the platform; only the xcb platform has a connection.
+    xcb_connection_t *connection = x11 ? x11->connection() : nullptr;
+    if (!connection)
         return;
-    xcb_connection_t *connection = x11->connection();
     const auto id = xcb_window_t(window.winId());
     const xcb_atom_t state = internAtom(connection, "_NET_WM_STATE");
     const xcb_atom_t skip = internAtom(connection, "_NET_WM_STATE_SKIP_TASKBAR");

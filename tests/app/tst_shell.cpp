@@ -1,0 +1,235 @@
+#include "app/AppDelegate.h"
+#include "app/AppMenus.h"
+#include "app/FadowApp.h"
+#include "app/HelpWindow.h"
+#include "app/MainWindow.h"
+#include "app/WindowSet.h"
+#include "browsers/BrowserWatcher.h"
+#include "engine/ColorFilterController.h"
+#include "model/AppSettings.h"
+#include "support/FakeDisplayFilter.h"
+#include "support/FakeFrontTabReader.h"
+#include "support/FakeWorkspace.h"
+
+#include <QApplication>
+#include <QMenuBar>
+#include <QSignalSpy>
+#include <QSystemTrayIcon>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+// The program's objects over fakes of the desktop, and the windows and delegate on top.
+struct Shell {
+    explicit Shell(const QString &iniPath, AppVisibility visibility = AppVisibility::both,
+                   const std::optional<QString> &front = std::nullopt)
+        : filterState(std::make_shared<FakeDisplayFilterState>()),
+          app(platform(front), prepared(iniPath, visibility)), windows(app.settings()),
+          delegate(windows)
+    {
+        installAppMenus(*windows.mainWindow().menuBar(), app.settings(), windows, app.workspace());
+        delegate.applicationWillFinishLaunching();
+        windows.openWindow(QString::fromLatin1(MainWindow::identifier));
+        delegate.applicationDidFinishLaunching();
+    }
+
+    PlatformServices platform(const std::optional<QString> &front)
+    {
+        auto workspace = std::make_unique<FakeWorkspace>();
+        if (front) {
+            workspace->front = RunningApplication{front, 42};
+            workspace->running.insert(*front, {*workspace->front});
+        }
+        PlatformServices services;
+        services.workspace = std::move(workspace);
+        services.frontTabReader = std::make_unique<FakeFrontTabReader>();
+        services.displayFilter = [state = filterState](DefaultsStore &) {
+            return std::make_unique<FakeDisplayFilter>(state);
+        };
+        return services;
+    }
+
+    static std::unique_ptr<DefaultsStore> prepared(const QString &iniPath, AppVisibility visibility)
+    {
+        {
+            AppSettings settings(std::make_unique<DefaultsStore>(iniPath));
+            settings.setHasCompletedOnboarding(true);
+            settings.setVisibility(visibility);
+            settings.setWebsiteHosts({QStringLiteral("example.com")});
+        }
+        return std::make_unique<DefaultsStore>(iniPath);
+    }
+
+    QAction *menuAction(const QString &text)
+    {
+        for (QAction *menu : windows.mainWindow().menuBar()->actions()) {
+            for (QAction *action : menu->menu()->actions()) {
+                if (action->text() == text)
+                    return action;
+            }
+        }
+        return nullptr;
+    }
+
+    std::shared_ptr<FakeDisplayFilterState> filterState;
+    FadowApp app;
+    WindowSet windows;
+    AppDelegate delegate;
+};
+
+QList<HelpWindow *> helpWindows()
+{
+    QList<HelpWindow *> found;
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (auto *help = qobject_cast<HelpWindow *>(window))
+            found.append(help);
+    }
+    return found;
+}
+
+} // namespace
+
+class TestShell : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir dir;
+    QString iniPath() const
+    {
+        return dir.filePath(QString::fromUtf8(QTest::currentTestFunction()) +
+                            QString::fromUtf8(QTest::currentDataTag()).replace(u' ', u'-') +
+                            QStringLiteral(".ini"));
+    }
+
+private Q_SLOTS:
+    void modelObjectsAreBuiltInOrderAndPublished()
+    {
+        {
+            // The controller tells the watcher about the browser in front while it is built,
+            // so the watcher must exist first.
+            Shell shell(iniPath(), AppVisibility::both, QStringLiteral("chromium"));
+            QCOMPARE(FadowApp::sharedSettings(), &shell.app.settings());
+            QCOMPARE(FadowApp::sharedController(), &shell.app.controller());
+            QVERIFY(shell.app.browsers().isResolving());
+            QCOMPARE(shell.app.controller().currentFrontmostBundleId(),
+                     std::optional<QString>(QStringLiteral("chromium")));
+        }
+        QCOMPARE(FadowApp::sharedSettings(), nullptr);
+        QCOMPARE(FadowApp::sharedController(), nullptr);
+    }
+
+    void mainWindowIdentityAndContent()
+    {
+        Shell shell(iniPath());
+        MainWindow &main = shell.windows.mainWindow();
+        QCOMPARE(main.objectName(), QStringLiteral("fadow-settings"));
+        QCOMPARE(main.windowTitle(), QStringLiteral("Hushtone"));
+        QCOMPARE(main.size(), QSize(920, 920));
+        QVERIFY(main.isVisible());
+        QVERIFY(!main.showsOnboarding());
+
+        QAction *showOnboarding = shell.menuAction(QStringLiteral("Show Onboarding"));
+        QVERIFY(showOnboarding);
+        main.close();
+        showOnboarding->trigger();
+        QVERIFY(!shell.app.settings().hasCompletedOnboarding());
+        QVERIFY(main.showsOnboarding());
+        QVERIFY(main.isVisible());
+        shell.app.settings().setHasCompletedOnboarding(true);
+        QVERIFY(!main.showsOnboarding());
+    }
+
+    void helpWindowIsSingleInstance()
+    {
+        Shell shell(iniPath());
+        QAction *help = shell.menuAction(QStringLiteral("Hushtone Help"));
+        QVERIFY(help);
+        QCOMPARE(help->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Question));
+        help->trigger();
+        help->trigger();
+        QCOMPARE(helpWindows().size(), 1);
+        HelpWindow *window = helpWindows().first();
+        QCOMPARE(window->objectName(), QStringLiteral("fadow-help"));
+        QCOMPARE(window->windowTitle(), QStringLiteral("Hushtone Help"));
+        QCOMPARE(window->size(), QSize(640, 720));
+        QVERIFY(!shell.menuAction(QStringLiteral("Check for Updates…"))->isEnabled());
+    }
+
+    void launchVisibility_data()
+    {
+        QTest::addColumn<AppVisibility>("visibility");
+        QTest::addColumn<bool>("trayItem");
+        QTest::newRow("both") << AppVisibility::both << true;
+        QTest::newRow("dock only") << AppVisibility::dockOnly << false;
+        QTest::newRow("menu bar only") << AppVisibility::menuBarOnly << true;
+    }
+
+    void launchVisibility()
+    {
+        QFETCH(AppVisibility, visibility);
+        QFETCH(bool, trayItem);
+        Shell shell(iniPath(), visibility);
+        QCOMPARE(shell.delegate.hasStatusItem(), trayItem);
+    }
+
+    void visibilityChangesAddOrRemoveOneTrayItem()
+    {
+        Shell shell(iniPath(), AppVisibility::menuBarOnly);
+        const QSystemTrayIcon *first = shell.delegate.trayIcon();
+        QVERIFY(first);
+        shell.app.settings().setVisibility(AppVisibility::both);
+        QCOMPARE(shell.delegate.trayIcon(), first);
+        shell.app.settings().setVisibility(AppVisibility::dockOnly);
+        QVERIFY(!shell.delegate.hasStatusItem());
+        shell.app.settings().setVisibility(AppVisibility::both);
+        QVERIFY(shell.delegate.hasStatusItem());
+        QCOMPARE(shell.delegate.trayIcon()->toolTip(), QStringLiteral("Hushtone"));
+    }
+
+    void trayItemTogglesTheMainWindow()
+    {
+        Shell shell(iniPath());
+        MainWindow &main = shell.windows.mainWindow();
+        QApplication::setActiveWindow(&main);
+        QTRY_VERIFY(main.isActiveWindow());
+        shell.delegate.toggleSettingsWindow();
+        QVERIFY(!main.isVisible());
+        shell.delegate.toggleSettingsWindow();
+        QVERIFY(main.isVisible());
+    }
+
+    void closingEveryWindowKeepsRunning()
+    {
+        Shell shell(iniPath());
+        QSignalSpy quitting(qApp, &QCoreApplication::aboutToQuit);
+        shell.windows.openWindow(QStringLiteral("fadow-help"));
+        for (QWidget *window : QApplication::topLevelWidgets())
+            window->close();
+        QTest::qWait(20);
+        QCOMPARE(quitting.size(), 0);
+        QVERIFY(!QApplication::quitOnLastWindowClosed());
+    }
+
+    // The Quit command ends the event loop; leaving it runs the quit step once.
+    void quitLeavesTheScreenInColour()
+    {
+        Shell shell(iniPath());
+        shell.app.settings().setMode(FilterMode::filterExceptIn);
+        QTRY_VERIFY(shell.filterState->enabled);
+        QAction *quit = shell.menuAction(QStringLiteral("Quit"));
+        QVERIFY(quit);
+        quit->trigger();
+        QTimer guard; // ends the loop if the command did not
+        guard.setSingleShot(true);
+        connect(&guard, &QTimer::timeout, qApp, &QCoreApplication::quit);
+        guard.start(5000);
+        QCoreApplication::exec();
+        QVERIFY(guard.isActive());
+        QVERIFY(!shell.filterState->enabled);
+        QCOMPARE(shell.filterState->setCount(), 2);
+    }
+};
+
+QTEST_MAIN(TestShell)
+#include "tst_shell.moc"
