@@ -1,0 +1,153 @@
+// Settings, controller, the real X11 tracking and the GNOME Shell filter together, in the
+// test's own process and as the real program stopped by a real signal.
+#include "app/FadowApp.h"
+#include "engine/ColorFilterController.h"
+#include "model/AppSettings.h"
+#include "platform/linux/DisplayFilterBackends.h"
+#include "platform/linux/LinuxWorkspace.h"
+#include "platform/TestWindowManager.h"
+#include "support/FakeFrontTabReader.h"
+
+#include <csignal>
+#include <QDBusConnection>
+#include <QDir>
+#include <QProcess>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+const QString listedApp = QStringLiteral("org.example.Listed");
+const QString otherApp = QStringLiteral("org.example.Other");
+
+// Read by a second process, as another program on the desktop would see it.
+QString magnifierEnabled()
+{
+    QProcess gsettings;
+    gsettings.start(QStringLiteral("gsettings"),
+                    {QStringLiteral("get"), QStringLiteral("org.gnome.desktop.a11y.applications"),
+                     QStringLiteral("screen-magnifier-enabled")});
+    gsettings.waitForFinished(5000);
+    return QString::fromUtf8(gsettings.readAllStandardOutput()).trimmed();
+}
+
+void addDesktopEntry(const QString &id)
+{
+    const QString folder = qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/applications");
+    QDir().mkpath(folder);
+    QFile entry(folder + u'/' + id + QStringLiteral(".desktop"));
+    QVERIFY(entry.open(QIODevice::WriteOnly));
+    entry.write("[Desktop Entry]\nType=Application\nName=" + id.toUtf8() + "\nExec=true\n");
+}
+
+void writeSettings(const QString &iniPath, FilterMode mode, const QStringList &apps)
+{
+    AppSettings settings(std::make_unique<DefaultsStore>(iniPath));
+    settings.setHasCompletedOnboarding(true);
+    settings.setMode(mode);
+    settings.setAppBundleIds(apps);
+}
+
+} // namespace
+
+class TestEndToEndGnome : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir dir;
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(
+            qEnvironmentVariable("XDG_CONFIG_HOME").contains(QStringLiteral("hushtone-session")));
+        addDesktopEntry(listedApp);
+        addDesktopEntry(otherApp);
+        // GNOME Shell's name on the private bus is what tells the program it runs on GNOME.
+        QDBusConnection shell =
+            QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("shell"));
+        QVERIFY(shell.registerService(QStringLiteral("org.gnome.Shell")));
+        QCOMPARE(magnifierEnabled(), QStringLiteral("false"));
+    }
+
+    void activatingWindowsSwitchesTheDesktopFilter()
+    {
+        const QString iniPath = dir.filePath(QStringLiteral("inprocess.ini"));
+        writeSettings(iniPath, FilterMode::filterOnlyIn, {listedApp});
+        PlatformServices platform;
+        platform.workspace = std::make_unique<LinuxWorkspace>();
+        platform.frontTabReader = std::make_unique<FakeFrontTabReader>();
+        platform.displayFilter = resolveDisplayFilterBackend;
+        FadowApp app(std::move(platform), std::make_unique<DefaultsStore>(iniPath));
+
+        TestWindowManager windowManager;
+        const xcb_window_t listed =
+            windowManager.createWindow({.gtkApplicationId = listedApp.toUtf8()});
+        const xcb_window_t other =
+            windowManager.createWindow({.gtkApplicationId = otherApp.toUtf8()});
+        const xcb_window_t own =
+            windowManager.createWindow({.wmInstance = "hushtone",
+                                        .wmClass = "Hushtone",
+                                        .pid = QCoreApplication::applicationPid()});
+        windowManager.setClientList({listed, other, own});
+
+        windowManager.activate({XCB_NONE, listed});
+        QTRY_COMPARE(magnifierEnabled(), QStringLiteral("true"));
+
+        // The program's own window leaves the screen as it was.
+        windowManager.activate({XCB_NONE, own});
+        QTest::qWait(200);
+        QCOMPARE(app.controller().currentFrontmostBundleId(), std::optional<QString>(listedApp));
+        QCOMPARE(magnifierEnabled(), QStringLiteral("true"));
+
+        windowManager.activate({XCB_NONE, other});
+        QTRY_COMPARE(magnifierEnabled(), QStringLiteral("false"));
+        QVERIFY(!app.controller().lastRunFailed());
+    }
+
+    // The real program, gray everywhere, stopped by SIGTERM: the screen is in colour when it
+    // has gone and the next start has nothing to recover. A second start hands over to it.
+    void terminationSignalWhileGrayLeavesColour()
+    {
+        const QString iniPath =
+            qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/hushtone/hushtone.ini");
+        writeSettings(iniPath, FilterMode::filterExceptIn, {});
+
+        QProcess program;
+        program.setProcessChannelMode(QProcess::ForwardedChannels);
+        program.start(QStringLiteral(HUSHTONE_BINARY), QStringList());
+        QVERIFY(program.waitForStarted());
+        QTRY_COMPARE_WITH_TIMEOUT(magnifierEnabled(), QStringLiteral("true"), 15000);
+        QCOMPARE(QSettings(iniPath, QSettings::IniFormat)
+                     .value(QStringLiteral("colorFilterMayBeOn"))
+                     .toString(),
+                 QStringLiteral("true"));
+
+        QProcess second;
+        second.start(QStringLiteral(HUSHTONE_BINARY), QStringList());
+        QVERIFY(second.waitForFinished(15000));
+        QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(second.exitCode(), 0);
+        QCOMPARE(program.state(), QProcess::Running);
+
+        ::kill(pid_t(program.processId()), SIGTERM);
+        QVERIFY(program.waitForFinished(15000));
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), 0);
+        QCOMPARE(magnifierEnabled(), QStringLiteral("false"));
+        QCOMPARE(QSettings(iniPath, QSettings::IniFormat)
+                     .value(QStringLiteral("colorFilterMayBeOn"))
+                     .toString(),
+                 QStringLiteral("false"));
+    }
+};
+
+int main(int argc, char **argv)
+{
+    // Before GLib picks its settings backend: the session's private keyfile, never dconf.
+    qputenv("GSETTINGS_BACKEND", "keyfile");
+    QCoreApplication app(argc, argv);
+    TestEndToEndGnome test;
+    return QTest::qExec(&test, argc, argv);
+}
+#include "tst_endtoend_gnome.moc"
