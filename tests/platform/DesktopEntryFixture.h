@@ -11,13 +11,18 @@
 // directories GIO reads for good.
 class DesktopEntryFixture {
 public:
-    DesktopEntryFixture()
+    DesktopEntryFixture() : originalDataDirs(qgetenv("XDG_DATA_DIRS"))
     {
+        if (originalDataDirs.isEmpty())
+            originalDataDirs = "/usr/local/share:/usr/share";
         QDir(root.path()).mkpath(QStringLiteral("home/applications"));
         QDir(root.path()).mkpath(QStringLiteral("system/applications"));
         qputenv("XDG_DATA_HOME", QFile::encodeName(path(QStringLiteral("home"))));
         qputenv("XDG_DATA_DIRS", QFile::encodeName(path(QStringLiteral("system"))));
     }
+
+    // XDG_DATA_DIRS as it was, for programs that need the system's themes and data.
+    QByteArray originalDataDirs;
 
     QString path(const QString &relative) const { return root.filePath(relative); }
 

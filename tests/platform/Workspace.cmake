@@ -6,3 +6,22 @@ pkg_check_modules(WORKSPACE_TEST_XCB REQUIRED IMPORTED_TARGET xcb)
 hushtone_add_test(tst_x11tracker SESSION
     SOURCES tst_x11tracker.cpp DesktopEntryFixture.h TestWindowManager.h
     LIBS hushtone_platform_linux PkgConfig::WORKSPACE_TEST_XCB)
+
+add_executable(x11_test_client x11_test_client.cpp)
+hushtone_configure_target(x11_test_client)
+target_link_libraries(x11_test_client PRIVATE PkgConfig::WORKSPACE_TEST_XCB)
+
+hushtone_add_test(tst_x11openbox SESSION
+    SOURCES tst_x11openbox.cpp DesktopEntryFixture.h
+    LIBS hushtone_platform_linux)
+target_compile_definitions(tst_x11openbox PRIVATE
+    HUSHTONE_X11_TEST_CLIENT="$<TARGET_FILE:x11_test_client>")
+add_dependencies(tst_x11openbox x11_test_client)
+
+hushtone_add_test(tst_workspacefacts
+    SOURCES tst_workspacefacts.cpp
+    LIBS hushtone_platform_linux)
+
+hushtone_add_test(tst_desktopentries SESSION
+    SOURCES tst_desktopentries.cpp DesktopEntryFixture.h
+    LIBS hushtone_platform_linux)

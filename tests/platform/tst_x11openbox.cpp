@@ -1,0 +1,197 @@
+#include "DesktopEntryFixture.h"
+#include "platform/linux/DesktopEntryIndex.h"
+#include "platform/linux/LinuxWorkspace.h"
+#include "platform/linux/X11ActiveWindowTracker.h"
+
+#include <memory>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+QString idOf(const QList<QVariant> &arguments)
+{
+    const auto application = arguments.at(0).value<std::optional<RunningApplication>>();
+    if (!application)
+        return QStringLiteral("none");
+    return application->bundleId.value_or(QStringLiteral("(no id)"));
+}
+
+QStringList reportedIds(const QSignalSpy &spy)
+{
+    QStringList ids;
+    for (const QList<QVariant> &arguments : spy)
+        ids.append(idOf(arguments));
+    return ids;
+}
+
+bool run(const QString &program, const QStringList &arguments, QByteArray *output = nullptr)
+{
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(15000) || process.exitCode() != 0)
+        return false;
+    if (output)
+        *output = process.readAllStandardOutput();
+    return true;
+}
+
+// True once the window manager has taken the window on (it sets WM_STATE then).
+bool isManaged(const QString &window)
+{
+    QByteArray state;
+    return run(QStringLiteral("xprop"), {QStringLiteral("-id"), window, QStringLiteral("WM_STATE")},
+               &state) &&
+           state.contains("Normal");
+}
+
+// One of the test's X clients, with the windows it opened.
+struct TestClient {
+    std::unique_ptr<QProcess> process = std::make_unique<QProcess>();
+    QStringList windows;
+
+    void start(const QString &gtkId, int windowCount)
+    {
+        process->start(QStringLiteral(HUSHTONE_X11_TEST_CLIENT),
+                       {gtkId, QString::number(windowCount)});
+        QVERIFY(process->waitForStarted());
+        while (windows.size() < windowCount) {
+            if (!process->canReadLine())
+                QVERIFY(process->waitForReadyRead(10000));
+            while (process->canReadLine())
+                windows.append(QString::fromLatin1(process->readLine().trimmed()));
+        }
+    }
+    void quit()
+    {
+        process->closeWriteChannel();
+        process->waitForFinished();
+    }
+    qint64 pid() const { return process->processId(); }
+};
+
+} // namespace
+
+// The tracker against software it was not written with: Debian's openbox manages the
+// windows, xdotool asks it to activate them, the clients include xmessage.
+class TestX11Openbox : public QObject {
+    Q_OBJECT
+
+    DesktopEntryFixture fixture;
+    std::unique_ptr<DesktopEntryIndex> entries;
+    QProcess openbox;
+    QProcess xmessage;
+    TestClient client;
+    TestClient other;
+    QString messageWindow;
+
+    void activate(const QString &window)
+    {
+        QVERIFY(run(QStringLiteral("xdotool"),
+                    {QStringLiteral("windowactivate"), QStringLiteral("--sync"), window}));
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        fixture.addEntry(QStringLiteral("org.example.Client"), {QStringLiteral("Exec=true")});
+        fixture.addEntry(QStringLiteral("org.example.Other"), {QStringLiteral("Exec=true")});
+        fixture.addEntry(
+            QStringLiteral("org.example.Message"),
+            {QStringLiteral("Exec=xmessage"), QStringLiteral("StartupWMClass=xmessage")});
+        entries = std::make_unique<DesktopEntryIndex>();
+
+        // openbox gives up without its themes, which live in the system's data directories.
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("XDG_DATA_DIRS"),
+                           QString::fromLocal8Bit(fixture.originalDataDirs));
+        openbox.setProcessEnvironment(environment);
+        openbox.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
+        QVERIFY(openbox.waitForStarted());
+        // openbox is ready once it names itself on the root window.
+        QTRY_VERIFY_WITH_TIMEOUT(
+            run(QStringLiteral("sh"),
+                {QStringLiteral("-c"), QStringLiteral("xprop -root _NET_SUPPORTING_WM_CHECK | "
+                                                      "grep -q 'window id'")}),
+            15000);
+
+        client.start(QStringLiteral("org.example.Client"), 2);
+        other.start(QStringLiteral("org.example.Other"), 1);
+        xmessage.start(QStringLiteral("xmessage"), {QStringLiteral("Hushtone test")});
+        QVERIFY(xmessage.waitForStarted());
+        QByteArray found;
+        QVERIFY(run(QStringLiteral("xdotool"),
+                    {QStringLiteral("search"), QStringLiteral("--sync"),
+                     QStringLiteral("--classname"), QStringLiteral("xmessage")},
+                    &found));
+        messageWindow = QString::fromLatin1(found.split('\n').first().trimmed());
+        QVERIFY(!messageWindow.isEmpty());
+        for (const QString &window : client.windows + other.windows + QStringList{messageWindow})
+            QTRY_VERIFY2_WITH_TIMEOUT(isManaged(window), qPrintable(window), 15000);
+    }
+
+    void cleanupTestCase()
+    {
+        client.quit();
+        other.quit();
+        xmessage.kill();
+        xmessage.waitForFinished();
+        openbox.terminate();
+        if (!openbox.waitForFinished(5000)) {
+            openbox.kill();
+            openbox.waitForFinished();
+        }
+    }
+
+    // Every change of application that openbox makes is reported once; moving between two
+    // windows of one application is not a change.
+    void followsActivationsThroughTheWindowManager()
+    {
+        activate(other.windows.first());
+        X11ActiveWindowTracker tracker(*entries);
+        QCOMPARE(tracker.frontmostApplication(),
+                 (RunningApplication{QStringLiteral("org.example.Other"), other.pid()}));
+        QSignalSpy spy(&tracker, &X11ActiveWindowTracker::frontmostApplicationChanged);
+
+        activate(client.windows[0]);
+        QTRY_COMPARE_WITH_TIMEOUT(spy.size(), 1, 10000);
+        activate(client.windows[1]);
+        activate(client.windows[0]);
+        activate(messageWindow);
+        QTRY_COMPARE_WITH_TIMEOUT(spy.size(), 2, 10000);
+        activate(other.windows.first());
+        QTRY_COMPARE_WITH_TIMEOUT(spy.size(), 3, 10000);
+
+        QCOMPARE(reportedIds(spy), (QStringList{QStringLiteral("org.example.Client"),
+                                                QStringLiteral("org.example.Message"),
+                                                QStringLiteral("org.example.Other")}));
+        QCOMPARE(spy.at(0).at(0).value<std::optional<RunningApplication>>()->pid, client.pid());
+    }
+
+    // openbox's client list gives the running instances; a client that quits is gone from
+    // them, and openbox's next choice of window is reported.
+    void runningInstancesFollowTheClientList()
+    {
+        LinuxWorkspace workspace;
+        activate(client.windows[1]);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            workspace.frontmostApplication(),
+            (RunningApplication{QStringLiteral("org.example.Client"), client.pid()}), 10000);
+        QCOMPARE(workspace.runningApplications(QStringLiteral("org.example.Client")),
+                 (QList<RunningApplication>{{QStringLiteral("org.example.Client"), client.pid()}}));
+        QSignalSpy spy(&workspace, &Workspace::applicationActivated);
+
+        client.quit();
+        QTRY_COMPARE_WITH_TIMEOUT(
+            workspace.runningApplications(QStringLiteral("org.example.Client")),
+            QList<RunningApplication>{}, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!spy.isEmpty(), 10000);
+        QVERIFY(!reportedIds(spy).contains(QStringLiteral("org.example.Client")));
+        QCOMPARE(workspace.runningApplications(QStringLiteral("org.example.Other")),
+                 (QList<RunningApplication>{{QStringLiteral("org.example.Other"), other.pid()}}));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestX11Openbox)
+#include "tst_x11openbox.moc"
