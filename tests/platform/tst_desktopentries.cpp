@@ -75,6 +75,16 @@ private Q_SLOTS:
                   "    <release version=\"3.2.0\" date=\"2024-03-01\"/>\n"
                   "  </releases>\n"
                   "</component>\n");
+        // Entries written after GIO's first look arrive through its file monitors, a moment
+        // later; the link handler is there from the start.
+        fixture.addEntry(
+            QStringLiteral("org.example.LinkHandler"),
+            {QStringLiteral("Exec=touch %1").arg(fixture.path(QStringLiteral("link-opened"))),
+             QStringLiteral("MimeType=x-scheme-handler/hushtone-test;")});
+        writeFile(QString::fromLocal8Bit(qgetenv("XDG_CONFIG_HOME")) +
+                      QStringLiteral("/mimeapps.list"),
+                  "[Default Applications]\n"
+                  "x-scheme-handler/hushtone-test=org.example.LinkHandler.desktop\n");
         workspace = std::make_unique<LinuxWorkspace>();
     }
 
@@ -213,13 +223,6 @@ private Q_SLOTS:
     void opensLinksThroughTheirHandler()
     {
         const QString marker = fixture.path(QStringLiteral("link-opened"));
-        fixture.addEntry(QStringLiteral("org.example.LinkHandler"),
-                         {QStringLiteral("Exec=touch %1").arg(marker),
-                          QStringLiteral("MimeType=x-scheme-handler/hushtone-test;")});
-        writeFile(QString::fromLocal8Bit(qgetenv("XDG_CONFIG_HOME")) +
-                      QStringLiteral("/mimeapps.list"),
-                  "[Default Applications]\n"
-                  "x-scheme-handler/hushtone-test=org.example.LinkHandler.desktop\n");
         QVERIFY(workspace->openLink(QUrl(QStringLiteral("hushtone-test:settings"))));
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(marker), 10000);
 
