@@ -1,0 +1,4 @@
+#pragma once
+
+// The appearance the views draw for: dark, or light for every other appearance.
+enum class ColorScheme { light, dark };

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "ui/design/ColorScheme.h"
+
+class QWidget;
+
+// The colour scheme a widget draws with: the nearest override among the widget and its
+// ancestors, else the application's scheme. Views ask on every paint, so changing a scheme
+// only has to repaint.
+
+ColorScheme colorSchemeOf(const QWidget *widget);
+
+// Fixes the scheme of a widget and everything inside it, whatever the application's scheme
+// is, and repaints them.
+void overrideColorScheme(QWidget *widget, ColorScheme scheme);
+
+ColorScheme applicationColorScheme();
+// Sets the application's scheme and repaints every open window.
+void setApplicationColorScheme(ColorScheme scheme);

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "ui/design/ColorScheme.h"
+
+#include <optional>
+#include <QDBusConnection>
+#include <QObject>
+
+class ColorSchemeSource;
+class QDBusPendingCallWatcher;
+class QDBusVariant;
+
+// Keeps a ColorSchemeSource on the desktop's scheme: the freedesktop appearance setting
+// where a settings portal answers, else the lightness of the application palette's window
+// colour. Both are followed live. The portal is asked asynchronously, so a portal that is
+// slow or absent never holds up a window; until it answers the palette decides.
+class ColorSchemeWatcher : public QObject {
+    Q_OBJECT
+
+public:
+    ColorSchemeWatcher(ColorSchemeSource &source, QDBusConnection bus, QObject *parent = nullptr);
+    // Watches the session bus.
+    explicit ColorSchemeWatcher(ColorSchemeSource &source, QObject *parent = nullptr);
+
+    // How long the portal may take to answer before the palette decides for good.
+    static constexpr int portalTimeoutMs = 1000;
+
+    // The scheme the palette's window colour suggests.
+    static ColorScheme paletteScheme();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private Q_SLOTS:
+    void onSettingChanged(const QString &group, const QString &key, const QDBusVariant &value);
+
+private:
+    void askPortal();
+    void onPortalAnswer(QDBusPendingCallWatcher *call);
+    void applyPortalValue(const QVariant &value);
+    void decide();
+
+    ColorSchemeSource &source;
+    QDBusConnection bus;
+    // What the portal prefers; none while it has not answered or has no preference.
+    std::optional<ColorScheme> portalScheme;
+};

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "ui/design/FadowButtonStyle.h"
+
+#include <QAbstractButton>
+
+class EasedProgress;
+
+// A push button drawn in one of the FadowButtonStyle variants. Hovering animates (ease-out,
+// 0.12 s); pressing dims and lowers the button at once.
+class FadowButton : public QAbstractButton {
+    Q_OBJECT
+
+public:
+    FadowButton(const QString &text, FadowButtonStyle::Variant variant, QWidget *parent = nullptr);
+
+    FadowButtonStyle style() const { return m_style; }
+    bool isHovered() const;
+    // Space added around the label inside the variant's own padding.
+    void setLabelMargins(const QMargins &margins);
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void enterEvent(QEnterEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+
+private:
+    FadowButtonStyle m_style;
+    EasedProgress *hover;
+    QMargins labelMargins;
+};

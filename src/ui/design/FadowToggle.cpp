@@ -1,0 +1,35 @@
+#include "ui/design/FadowToggle.h"
+
+#include "ui/design/ColorSchemeEnvironment.h"
+#include "ui/design/EasedProgress.h"
+#include "ui/design/FadowToggleStyle.h"
+
+#include <QPainter>
+
+FadowToggle::FadowToggle(const QString &accessibleLabel, QWidget *parent)
+    : QAbstractButton(parent),
+      slide(new EasedProgress(FadowToggleStyle::slideDurationMs, QEasingCurve::InOutQuad, this))
+{
+    setCheckable(true);
+    setText(accessibleLabel);
+    setFixedSize(FadowToggleStyle::trackSize);
+    setCursor(Qt::PointingHandCursor);
+    connect(slide, &EasedProgress::valueChanged, this, [this] { update(); });
+    connect(this, &QAbstractButton::toggled, slide, &EasedProgress::setTarget);
+}
+
+qreal FadowToggle::onAmount() const
+{
+    return slide->value();
+}
+
+QSize FadowToggle::sizeHint() const
+{
+    return FadowToggleStyle::trackSize;
+}
+
+void FadowToggle::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    FadowToggleStyle::paint(painter, colorSchemeOf(this), slide->value());
+}

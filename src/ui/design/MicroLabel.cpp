@@ -1,0 +1,13 @@
+#include "ui/design/MicroLabel.h"
+
+#include "ui/design/DesignFonts.h"
+
+MicroLabel::MicroLabel(const QString &text, std::optional<SchemeColor> color, QWidget *parent)
+    : StyledText(text.toUpper(), DesignFonts::monospaced(10, QFont::Normal, 0.6),
+                 color.value_or(SchemeColor(PaletteRole::inkMuted)), parent)
+{}
+
+void MicroLabel::setText(const QString &text)
+{
+    StyledText::setText(text.toUpper());
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <functional>
+#include <QWidget>
+
+class FadowButton;
+class GrayscaleGuideBody;
+class MicroLabel;
+class Workspace;
+
+// The guide as a sheet over the main window: a caption, the compact guide and "Got it",
+// which hands closing to the presenter and does nothing else. The sheet keeps no state.
+class GrayscaleGuideSheet : public QWidget {
+    Q_OBJECT
+
+public:
+    GrayscaleGuideSheet(Workspace &workspace, std::function<void()> onClose,
+                        QWidget *parent = nullptr);
+
+    const GrayscaleGuideBody *body() const { return guide; }
+    FadowButton *gotItButton() const { return gotIt; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    MicroLabel *caption;
+    GrayscaleGuideBody *guide;
+    FadowButton *gotIt;
+};

@@ -1,0 +1,105 @@
+#include "ui/guides/GrayscaleStepCard.h"
+
+#include "ui/design/ColorSchemeEnvironment.h"
+#include "ui/design/DesignFonts.h"
+#include "ui/design/Palette.h"
+#include "ui/design/SchemeColor.h"
+
+#include <cmath>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace {
+
+constexpr int cardPadding = 16;
+constexpr int rowPadding = 4;
+constexpr int numberBoxWidth = 18;
+constexpr int numberToTitle = 10;
+constexpr qreal cornerRadius = 8;
+constexpr qreal outlineWidth = 0.5;
+
+QFont numberFont()
+{
+    return DesignFonts::monospaced(12, QFont::Medium);
+}
+
+QFont titleFont()
+{
+    return DesignFonts::monospaced(12, QFont::Normal);
+}
+
+} // namespace
+
+GrayscaleStepCard::GrayscaleStepCard(QWidget *parent) : QWidget(parent)
+{
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+QList<GrayscaleStepCard::Step> GrayscaleStepCard::steps()
+{
+    return {
+        {QStringLiteral("01"), tr("System Settings")},
+        {QStringLiteral("02"), tr("Accessibility")},
+        {QStringLiteral("03"), tr("Display  (in the Vision section)")},
+        {QStringLiteral("04"), tr("Color Filters → Filter Type")},
+        {QStringLiteral("05"), tr("Select Grayscale")},
+    };
+}
+
+QColor GrayscaleStepCard::titleColor()
+{
+    return QColor::fromRgbF(0.855f, 0.855f, 0.855f);
+}
+
+int GrayscaleStepCard::rowHeight() const
+{
+    const int text =
+        std::max(QFontMetrics(numberFont()).height(), QFontMetrics(titleFont()).height());
+    return text + 2 * rowPadding;
+}
+
+QSize GrayscaleStepCard::sizeHint() const
+{
+    const QFontMetricsF titles(titleFont());
+    qreal widest = 0;
+    const auto all = steps();
+    for (const Step &step : all)
+        widest = std::max(widest, titles.horizontalAdvance(step.title));
+    const int width =
+        cardPadding + numberBoxWidth + numberToTitle + int(std::ceil(widest)) + cardPadding;
+    return {width, 2 * cardPadding + rowHeight() * int(all.size())};
+}
+
+void GrayscaleStepCard::paintEvent(QPaintEvent *)
+{
+    const ColorScheme scheme = colorSchemeOf(this);
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+
+    const QRectF card(rect());
+    QPainterPath shape;
+    shape.addRoundedRect(card, cornerRadius, cornerRadius);
+    painter.fillPath(shape, Qt::black);
+    const qreal inset = outlineWidth / 2;
+    QPainterPath outline;
+    outline.addRoundedRect(card.adjusted(inset, inset, -inset, -inset), cornerRadius - inset,
+                           cornerRadius - inset);
+    painter.strokePath(outline, QPen(SchemeColor::hairline().resolve(scheme), outlineWidth));
+
+    const int row = rowHeight();
+    int top = cardPadding;
+    const auto all = steps();
+    for (const Step &step : all) {
+        const QRect text(cardPadding, top + rowPadding, width() - 2 * cardPadding,
+                         row - 2 * rowPadding);
+        painter.setFont(numberFont());
+        painter.setPen(paletteColor(PaletteRole::accent, scheme));
+        painter.drawText(text.adjusted(0, 0, numberBoxWidth - text.width(), 0),
+                         Qt::AlignLeft | Qt::AlignVCenter, step.number);
+        painter.setFont(titleFont());
+        painter.setPen(titleColor());
+        painter.drawText(text.adjusted(numberBoxWidth + numberToTitle, 0, 0, 0),
+                         Qt::AlignLeft | Qt::AlignVCenter, step.title);
+        top += row;
+    }
+}
