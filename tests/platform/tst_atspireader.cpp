@@ -1,0 +1,345 @@
+#include "browsers/Browser.h"
+#include "browsers/ReaderStatus.h"
+#include "BrowserSession.h"
+#include "platform/linux/AccessibilitySwitch.h"
+#include "platform/linux/AtspiBus.h"
+#include "platform/linux/AtspiFrontTabReader.h"
+#include "support/LogCapture.h"
+
+#include <atomic>
+#include <atspi/atspi-constants.h>
+#include <QTest>
+
+using Kind = BrowserSession::Kind;
+
+namespace {
+
+constexpr int browserTimeoutMs = 20000;
+
+Browser browser(const QString &bundleId)
+{
+    return *browserForBundleId(bundleId);
+}
+
+Browser browserOf(Kind kind)
+{
+    return browser(kind == Kind::chromium ? QStringLiteral("chromium")
+                                          : QStringLiteral("firefox-esr"));
+}
+
+// The title pattern of a browser's window showing one of the fixture pages.
+QString windowPattern(Kind kind, const QString &pageTitle)
+{
+    return QStringLiteral("^Hushtone %1 .*%2$").arg(pageTitle, BrowserSession::browserName(kind));
+}
+
+FrontTabReply address(const QString &url)
+{
+    return {std::nullopt, ReaderStatus::ok, url};
+}
+
+// Types the address into the front window's address bar; Delete drops what the bar's
+// completion added after the typed text.
+bool openInAddressBar(const QString &url)
+{
+    return BrowserSession::pressKeys(QStringLiteral("ctrl+l")) && BrowserSession::typeText(url) &&
+           BrowserSession::pressKeys(QStringLiteral("Delete Return"));
+}
+
+FrontTabReply sendError(qint64 status)
+{
+    return {status, ReaderStatus::ok, std::nullopt};
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Kind)
+
+char *toString(const FrontTabReply &reply)
+{
+    return QTest::toString(
+        QStringLiteral("send error %1, reply error %2, text %3")
+            .arg(reply.sendError ? QString::number(*reply.sendError) : QStringLiteral("none"))
+            .arg(reply.replyError)
+            .arg(reply.text.value_or(QStringLiteral("none"))));
+}
+
+// Runs against Debian's Chromium and Firefox ESR in the private session. The browsers start
+// once, and the cases run in this order: first with the accessibility switch off, with a
+// Chromium started before it was turned on; then, with the switch on, against fresh browsers.
+class TestAtspiReader : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void switchedOffNeedsConsent();
+    void declinedConsentHoldsForTheRun();
+    void allowedConsentTurnsTheSwitchOn();
+    void browserNotRunning();
+    void frontTabAddress_data() { browserRows(); }
+    void frontTabAddress();
+    void secondTabAndSwitch_data() { browserRows(); }
+    void secondTabAndSwitch();
+    void twoWindows_data() { browserRows(); }
+    void twoWindows();
+    void noActiveWindow_data() { browserRows(); }
+    void noActiveWindow();
+
+private:
+    void browserRows();
+    void startBrowsers();
+    QString window(Kind kind, const QString &pageTitle);
+    qint64 pidOf(Kind kind) const { return kind == Kind::chromium ? chromiumPid : firefoxPid; }
+
+    BrowserSession session;
+    qint64 earlyChromiumPid = 0;
+    qint64 chromiumPid = 0;
+    qint64 firefoxPid = 0;
+    AtspiFrontTabReader reader{[](const Browser &) { return true; }};
+    std::atomic<int> tabChanges{0};
+};
+
+void TestAtspiReader::initTestCase()
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY") ||
+        qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
+        QSKIP("needs the private session of run-in-session.sh");
+    QVERIFY2(session.startAccessibilityBus(), qPrintable(session.error()));
+    QVERIFY2(session.startWindowManager(), qPrintable(session.error()));
+    QVERIFY2(session.startPageServer(), qPrintable(session.error()));
+    QCOMPARE(AccessibilitySwitch::isEnabled(), std::optional<bool>(false));
+
+    earlyChromiumPid =
+        session.startBrowser(Kind::chromium, session.pageUrl(QStringLiteral("early.html")));
+    QVERIFY(earlyChromiumPid > 0);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        !BrowserSession::windowsNamed(windowPattern(Kind::chromium, QStringLiteral("Early")))
+             .isEmpty(),
+        browserTimeoutMs);
+    QVERIFY(session.startOtherWindow(QStringLiteral("hushtone-other-window")));
+    reader.setTabChangeListener([this] { ++tabChanges; });
+}
+
+void TestAtspiReader::switchedOffNeedsConsent()
+{
+    AtspiFrontTabReader neverAsked{[](const Browser &) {
+        qFatal("asked without being told to");
+        return false;
+    }};
+    const Browser chromium = browser(QStringLiteral("chromium"));
+    QCOMPARE(neverAsked.requestFrontTabAddress(chromium, earlyChromiumPid),
+             sendError(ReaderStatus::consentRequired));
+    QCOMPARE(neverAsked.determinePermission(chromium, {earlyChromiumPid}, false),
+             ReaderStatus::consentRequired);
+    QCOMPARE(neverAsked.determinePermission(browser(QStringLiteral("firefox")), {}, false),
+             ReaderStatus::consentRequired);
+    QCOMPARE(AccessibilitySwitch::isEnabled(), std::optional<bool>(false));
+}
+
+void TestAtspiReader::declinedConsentHoldsForTheRun()
+{
+    int asked = 0;
+    AtspiFrontTabReader declining{[&asked](const Browser &) {
+        ++asked;
+        return false;
+    }};
+    const Browser chromium = browser(QStringLiteral("chromium"));
+    QCOMPARE(declining.determinePermission(chromium, {earlyChromiumPid}, true),
+             ReaderStatus::notPermitted);
+    QCOMPARE(declining.determinePermission(browser(QStringLiteral("firefox")), {}, true),
+             ReaderStatus::notPermitted);
+    QCOMPARE(declining.determinePermission(chromium, {earlyChromiumPid}, false),
+             ReaderStatus::notPermitted);
+    QCOMPARE(declining.requestFrontTabAddress(chromium, earlyChromiumPid),
+             sendError(ReaderStatus::notPermitted));
+    QCOMPARE(asked, 1);
+    QCOMPARE(AccessibilitySwitch::isEnabled(), std::optional<bool>(false));
+}
+
+void TestAtspiReader::allowedConsentTurnsTheSwitchOn()
+{
+    LogCapture log;
+    QList<QString> askedFor;
+    AtspiFrontTabReader allowing{[&askedFor](const Browser &asking) {
+        askedFor.append(asking.name);
+        return true;
+    }};
+    const Browser chromium = browser(QStringLiteral("chromium"));
+    // Chromium decided at start-up that nobody reads it: it has no tree to offer until it
+    // is restarted, which the log says once.
+    QCOMPARE(allowing.determinePermission(chromium, {earlyChromiumPid}, true),
+             ReaderStatus::browserNotAccessible);
+    QCOMPARE(askedFor, QList<QString>{QStringLiteral("Chromium")});
+    QCOMPARE(AccessibilitySwitch::isEnabled(), std::optional<bool>(true));
+    QCOMPARE(allowing.requestFrontTabAddress(chromium, earlyChromiumPid),
+             sendError(ReaderStatus::browserNotAccessible));
+    QCOMPARE(allowing.determinePermission(chromium, {earlyChromiumPid}, false),
+             ReaderStatus::browserNotAccessible);
+    QCOMPARE(log.errors.size(), 1);
+    QVERIFY2(log.errors.constFirst().startsWith(
+                 QLatin1String("BrowserURLReader: Chromium must be restarted")),
+             qPrintable(log.errors.constFirst()));
+    // Once the switch is on, nobody is asked again.
+    QCOMPARE(allowing.determinePermission(browser(QStringLiteral("firefox")), {}, true),
+             ReaderStatus::processNotRunning);
+    QCOMPARE(askedFor.size(), 1);
+
+    session.stopBrowser(earlyChromiumPid);
+    startBrowsers();
+}
+
+void TestAtspiReader::startBrowsers()
+{
+    chromiumPid = session.startBrowser(Kind::chromium, session.pageUrl(QStringLiteral("one.html")));
+    firefoxPid = session.startBrowser(Kind::firefox, session.pageUrl(QStringLiteral("one.html")));
+    QVERIFY(chromiumPid > 0);
+    QVERIFY(firefoxPid > 0);
+    for (const Kind kind : {Kind::chromium, Kind::firefox})
+        QTRY_VERIFY_WITH_TIMEOUT(
+            reader.determinePermission(browserOf(kind), {pidOf(kind)}, false) == ReaderStatus::ok,
+            browserTimeoutMs);
+}
+
+void TestAtspiReader::browserNotRunning()
+{
+    // Brave is not installed here; a process that has ended is as good as none.
+    const Browser brave = browser(QStringLiteral("brave-browser"));
+    QCOMPARE(reader.determinePermission(brave, {}, false), ReaderStatus::processNotRunning);
+    QCOMPARE(reader.requestFrontTabAddress(brave, 0), sendError(ReaderStatus::processNotRunning));
+    QCOMPARE(reader.requestFrontTabAddress(brave, earlyChromiumPid),
+             sendError(ReaderStatus::processNotRunning));
+}
+
+void TestAtspiReader::browserRows()
+{
+    QTest::addColumn<Kind>("kind");
+    QTest::newRow("chromium") << Kind::chromium;
+    QTest::newRow("firefox") << Kind::firefox;
+}
+
+QString TestAtspiReader::window(Kind kind, const QString &pageTitle)
+{
+    QStringList windows;
+    const bool found = QTest::qWaitFor(
+        [&] {
+            windows = BrowserSession::windowsNamed(windowPattern(kind, pageTitle));
+            return !windows.isEmpty();
+        },
+        browserTimeoutMs);
+    return found ? windows.constLast() : QString();
+}
+
+void TestAtspiReader::frontTabAddress()
+{
+    QFETCH(Kind, kind);
+    const Browser reading = browserOf(kind);
+    const QString one = window(kind, QStringLiteral("One"));
+    QVERIFY(!one.isEmpty());
+    QVERIFY(BrowserSession::activateWindow(one));
+    QTRY_COMPARE_WITH_TIMEOUT(reader.requestFrontTabAddress(reading, pidOf(kind)),
+                              address(session.pageUrl(QStringLiteral("one.html"))),
+                              browserTimeoutMs);
+    // Without the window's process the browser is found by its name.
+    QCOMPARE(reader.requestFrontTabAddress(reading, 0),
+             address(session.pageUrl(QStringLiteral("one.html"))));
+
+    // The search for a showing document, used where a window names no embedded document,
+    // finds the same document.
+    const std::optional<AtspiBus> bus = AtspiBus::connect(*AccessibilitySwitch::busAddress());
+    QVERIFY(bus);
+    std::optional<AtspiObject> activeWindow;
+    for (const AtspiObject &application : bus->applications().value) {
+        if (bus->processId(application.service).value != pidOf(kind))
+            continue;
+        for (const AtspiObject &frame : bus->children(application).value) {
+            if ((bus->states(frame).value >> ATSPI_STATE_ACTIVE) & 1u)
+                activeWindow = frame;
+        }
+    }
+    QVERIFY(activeWindow);
+    const AtspiReply<QList<AtspiObject>> documents = bus->showingWebDocuments(*activeWindow);
+    QVERIFY(documents.ok());
+    QCOMPARE(documents.value.size(), 1);
+    QCOMPARE(bus->documentAttribute(documents.value.constFirst(), reading.urlProperty).value,
+             session.pageUrl(QStringLiteral("one.html")));
+    AtspiBus(*bus).disconnect();
+}
+
+void TestAtspiReader::secondTabAndSwitch()
+{
+    QFETCH(Kind, kind);
+    const Browser reading = browserOf(kind);
+    const QString one = session.pageUrl(QStringLiteral("one.html"));
+    const QString two = session.pageUrl(QStringLiteral("two.html?tab=2#second"));
+    QVERIFY(BrowserSession::activateWindow(window(kind, QStringLiteral("One"))));
+    QTRY_COMPARE_WITH_TIMEOUT(reader.requestFrontTabAddress(reading, pidOf(kind)), address(one),
+                              browserTimeoutMs);
+
+    int changes = tabChanges;
+    QVERIFY(BrowserSession::pressKeys(QStringLiteral("ctrl+t")));
+    QTRY_VERIFY_WITH_TIMEOUT(reader.requestFrontTabAddress(reading, pidOf(kind)) != address(one),
+                             browserTimeoutMs);
+    QVERIFY(openInAddressBar(two));
+    QTRY_COMPARE_WITH_TIMEOUT(reader.requestFrontTabAddress(reading, pidOf(kind)), address(two),
+                              browserTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(tabChanges > changes, browserTimeoutMs);
+
+    changes = tabChanges;
+    QVERIFY(BrowserSession::pressKeys(QStringLiteral("ctrl+Page_Up")));
+    QTRY_COMPARE_WITH_TIMEOUT(reader.requestFrontTabAddress(reading, pidOf(kind)), address(one),
+                              browserTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(tabChanges > changes, browserTimeoutMs);
+
+    QVERIFY(BrowserSession::pressKeys(QStringLiteral("ctrl+Page_Down")));
+    QTRY_COMPARE_WITH_TIMEOUT(reader.requestFrontTabAddress(reading, pidOf(kind)), address(two),
+                              browserTimeoutMs);
+    QVERIFY(BrowserSession::pressKeys(QStringLiteral("ctrl+w")));
+    QTRY_COMPARE_WITH_TIMEOUT(reader.requestFrontTabAddress(reading, pidOf(kind)), address(one),
+                              browserTimeoutMs);
+}
+
+void TestAtspiReader::twoWindows()
+{
+    QFETCH(Kind, kind);
+    const Browser reading = browserOf(kind);
+    const QString one = session.pageUrl(QStringLiteral("one.html"));
+    const QString three = session.pageUrl(QStringLiteral("three.html"));
+    const QString first = window(kind, QStringLiteral("One"));
+    QVERIFY(BrowserSession::activateWindow(first));
+    QVERIFY(BrowserSession::pressKeys(QStringLiteral("ctrl+n")));
+    QTRY_VERIFY_WITH_TIMEOUT(reader.requestFrontTabAddress(reading, pidOf(kind)) != address(one),
+                             browserTimeoutMs);
+    QVERIFY(openInAddressBar(three));
+    QTRY_COMPARE_WITH_TIMEOUT(reader.requestFrontTabAddress(reading, pidOf(kind)), address(three),
+                              browserTimeoutMs);
+
+    const int changes = tabChanges;
+    QVERIFY(BrowserSession::activateWindow(first));
+    QTRY_COMPARE_WITH_TIMEOUT(reader.requestFrontTabAddress(reading, pidOf(kind)), address(one),
+                              browserTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(tabChanges > changes, browserTimeoutMs);
+
+    const QString second = window(kind, QStringLiteral("Three"));
+    QVERIFY(BrowserSession::activateWindow(second));
+    QTRY_COMPARE_WITH_TIMEOUT(reader.requestFrontTabAddress(reading, pidOf(kind)), address(three),
+                              browserTimeoutMs);
+    QVERIFY(BrowserSession::pressKeys(QStringLiteral("ctrl+w")));
+    QTRY_VERIFY_WITH_TIMEOUT(
+        BrowserSession::windowsNamed(windowPattern(kind, QStringLiteral("Three"))).isEmpty(),
+        browserTimeoutMs);
+}
+
+void TestAtspiReader::noActiveWindow()
+{
+    QFETCH(Kind, kind);
+    const QStringList other =
+        BrowserSession::windowsNamed(QStringLiteral("^hushtone-other-window$"));
+    QVERIFY(!other.isEmpty());
+    QVERIFY(BrowserSession::activateWindow(other.constFirst()));
+    const FrontTabReply noWindow{std::nullopt, ReaderStatus::noSuchObject, std::nullopt};
+    QTRY_COMPARE_WITH_TIMEOUT(reader.requestFrontTabAddress(browserOf(kind), pidOf(kind)), noWindow,
+                              browserTimeoutMs);
+}
+
+QTEST_GUILESS_MAIN(TestAtspiReader)
+#include "tst_atspireader.moc"
