@@ -237,6 +237,8 @@ private Q_SLOTS:
         QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(&toggle);
         QVERIFY(accessible);
         QCOMPARE(accessible->text(QAccessible::Name), QStringLiteral("Hushtone on"));
+        // Qt has no switch role; a check box is the standard two-state control it offers.
+        QCOMPARE(accessible->role(), QAccessible::CheckBox);
         QVERIFY(accessible->state().checkable);
         QVERIFY(!accessible->state().checked);
         QAccessibleActionInterface *actions = accessible->actionInterface();
