@@ -12,6 +12,8 @@
 #include "platform/linux/LinuxWorkspace.h"
 #include "platform/linux/SystemLog.h"
 #include "platform/linux/UnixSignalQuit.h"
+#include "ui/design/ColorSchemeSource.h"
+#include "ui/design/ColorSchemeWatcher.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -53,6 +55,10 @@ int main(int argc, char *argv[])
         return 0;
     }
     UnixSignalQuit signalQuit;
+
+    // The scheme is known before the first window is drawn, and followed live after.
+    ColorSchemeSource scheme;
+    ColorSchemeWatcher schemeWatcher(scheme);
 
     FadowApp fadow(linuxPlatform(), std::make_unique<DefaultsStore>());
     qCInfo(lcApp, "Hushtone %s started; settings in %s", BuildConfig::version,
