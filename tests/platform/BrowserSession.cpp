@@ -213,13 +213,14 @@ bool BrowserSession::activateWindow(const QString &window)
     return ok;
 }
 
-bool BrowserSession::pressKeys(const QString &keys)
+bool BrowserSession::pressKeys(const QString &keys, int pauseMs)
 {
     bool ok = false;
-    runTool(QStringLiteral("xdotool"),
-            QStringList{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("50")} +
-                keys.split(QLatin1Char(' ')),
-            &ok);
+    runTool(
+        QStringLiteral("xdotool"),
+        QStringList{QStringLiteral("key"), QStringLiteral("--delay"), QString::number(pauseMs)} +
+            keys.split(QLatin1Char(' ')),
+        &ok);
     return ok;
 }
 

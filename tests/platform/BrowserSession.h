@@ -40,8 +40,9 @@ public:
     // xdotool: the visible windows whose title matches this pattern, and input to them.
     static QStringList windowsNamed(const QString &pattern);
     static bool activateWindow(const QString &window);
-    // Key combinations separated by spaces, as xdotool names them ("ctrl+t Return").
-    static bool pressKeys(const QString &keys);
+    // Key combinations separated by spaces, as xdotool names them ("ctrl+t Return"), with a
+    // pause after each.
+    static bool pressKeys(const QString &keys, int pauseMs = 50);
     static bool typeText(const QString &text);
 
     static QString browserName(Kind kind)
