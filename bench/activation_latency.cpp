@@ -138,6 +138,8 @@ int main(int argc, char **argv)
     windowManager.setClientList({listed, other});
 
     std::vector<double> toWrite;
+    std::vector<double> toWriteOn; // a switch on first puts the crash flag on disk
+    std::vector<double> toWriteOff;
     std::vector<double> toReadBack;
     for (int i = 0; i < activations; ++i) {
         const Clock::time_point changed = Clock::now();
@@ -146,7 +148,9 @@ int main(int argc, char **argv)
             std::fprintf(stderr, "activation %d switched nothing\n", i);
             return 1;
         }
-        toWrite.push_back(millisecondsBetween(changed, timed->writeStarted));
+        const double write = millisecondsBetween(changed, timed->writeStarted);
+        toWrite.push_back(write);
+        (i % 2 == 0 ? toWriteOn : toWriteOff).push_back(write);
         toReadBack.push_back(millisecondsBetween(changed, timed->readBackDone));
     }
 
@@ -196,17 +200,25 @@ int main(int argc, char **argv)
     loop.waitForFinished();
 
     const Percentiles write = percentiles(toWrite);
+    const Percentiles writeOn = percentiles(toWriteOn);
+    const Percentiles writeOff = percentiles(toWriteOff);
     const Percentiles readBack = percentiles(toReadBack);
     const Percentiles shellLoop = percentiles(shellToWrite);
     std::printf("%d activations, backend %s (GSettings keyfile)\n", activations,
                 qPrintable(timed->name()));
     std::printf("hushtone  change -> write started   p50 %7.3f ms  p99 %7.3f ms\n", write.p50,
                 write.p99);
+    std::printf("  of which switches on                p50 %7.3f ms  p99 %7.3f ms\n", writeOn.p50,
+                writeOn.p99);
+    std::printf("  of which switches off               p50 %7.3f ms  p99 %7.3f ms\n", writeOff.p50,
+                writeOff.p99);
     std::printf("hushtone  change -> read-back done  p50 %7.3f ms  p99 %7.3f ms\n", readBack.p50,
                 readBack.p99);
     std::printf("shell loop change -> gsettings done p50 %7.3f ms  p99 %7.3f ms\n", shellLoop.p50,
                 shellLoop.p99);
     std::printf("shell loop / hushtone read-back: p50 %.1fx  p99 %.1fx\n",
                 shellLoop.p50 / readBack.p50, shellLoop.p99 / readBack.p99);
+    std::printf("shell loop / hushtone write started: p50 %.1fx  p99 %.1fx\n",
+                shellLoop.p50 / write.p50, shellLoop.p99 / write.p99);
     return 0;
 }
