@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <atspi/atspi-constants.h>
+#include <csignal>
 #include <QTest>
 
 using Kind = BrowserSession::Kind;
@@ -84,6 +85,8 @@ private Q_SLOTS:
     void twoWindows();
     void noActiveWindow_data() { browserRows(); }
     void noActiveWindow();
+    void frozenBrowserTimesOut_data() { browserRows(); }
+    void frozenBrowserTimesOut();
 
 private:
     void browserRows();
@@ -336,6 +339,19 @@ void TestAtspiReader::noActiveWindow()
         BrowserSession::windowsNamed(QStringLiteral("^hushtone-other-window$"));
     QVERIFY(!other.isEmpty());
     QVERIFY(BrowserSession::activateWindow(other.constFirst()));
+    const FrontTabReply noWindow{std::nullopt, ReaderStatus::noSuchObject, std::nullopt};
+    QTRY_COMPARE_WITH_TIMEOUT(reader.requestFrontTabAddress(browserOf(kind), pidOf(kind)), noWindow,
+                              browserTimeoutMs);
+}
+
+void TestAtspiReader::frozenBrowserTimesOut()
+{
+    QFETCH(Kind, kind);
+    // A browser that does not answer holds the reader for the reply timeout, not longer.
+    QVERIFY(::kill(pid_t(pidOf(kind)), SIGSTOP) == 0);
+    const FrontTabReply reply = reader.requestFrontTabAddress(browserOf(kind), pidOf(kind));
+    QVERIFY(::kill(pid_t(pidOf(kind)), SIGCONT) == 0);
+    QCOMPARE(reply, sendError(ReaderStatus::timedOut));
     const FrontTabReply noWindow{std::nullopt, ReaderStatus::noSuchObject, std::nullopt};
     QTRY_COMPARE_WITH_TIMEOUT(reader.requestFrontTabAddress(browserOf(kind), pidOf(kind)), noWindow,
                               browserTimeoutMs);
