@@ -1,13 +1,17 @@
 #include "app/HelpWindow.h"
 
-#include <QLabel>
+#include "ui/help/HelpView.h"
+
 #include <QVBoxLayout>
 
-HelpWindow::HelpWindow(QWidget *parent) : QWidget(parent)
+HelpWindow::HelpWindow(ViewContext &context, QWidget *parent) : QWidget(parent)
 {
     setObjectName(QString::fromLatin1(identifier));
     setWindowTitle(tr("Hushtone Help"));
     resize(640, 720);
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(tr("Hushtone Help"), this), 0, Qt::AlignCenter);
+    layout->setContentsMargins(0, 0, 0, 0);
+    QWidget *content = createHelpView(context, this);
+    layout->addWidget(content);
+    setMinimumSize(content->minimumSizeHint().expandedTo(content->minimumSize()));
 }

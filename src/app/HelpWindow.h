@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+struct ViewContext;
+
 // The help window, "fadow-help".
 class HelpWindow final : public QWidget {
     Q_OBJECT
@@ -9,5 +11,5 @@ class HelpWindow final : public QWidget {
 public:
     static constexpr const char *identifier = "fadow-help";
 
-    explicit HelpWindow(QWidget *parent = nullptr);
+    explicit HelpWindow(ViewContext &context, QWidget *parent = nullptr);
 };

@@ -1,36 +1,35 @@
 #include "app/MainWindow.h"
 
 #include "model/AppSettings.h"
+#include "ui/main/MainView.h"
+#include "ui/onboarding/OnboardingView.h"
+#include "ui/ViewContext.h"
 
-#include <QLabel>
-
-MainWindow::MainWindow(AppSettings &appSettings, QWidget *parent)
-    : QMainWindow(parent), settings(appSettings), visibility(appSettings.visibility())
+MainWindow::MainWindow(ViewContext &viewContext, QWidget *parent)
+    : QMainWindow(parent), context(viewContext), visibility(viewContext.settings.visibility())
 {
     setObjectName(QString::fromLatin1(identifier));
     setWindowTitle(tr("Hushtone"));
     resize(920, 920);
     buildContent();
-    connect(&settings, &AppSettings::changed, this, &MainWindow::followSettings);
+    connect(&context.settings, &AppSettings::changed, this, &MainWindow::followSettings);
 }
 
 void MainWindow::followSettings()
 {
-    if (settings.hasCompletedOnboarding() == onboardingShown)
+    if (context.settings.hasCompletedOnboarding() == onboardingShown)
         buildContent();
-    if (settings.visibility() != visibility) {
-        visibility = settings.visibility();
+    if (context.settings.visibility() != visibility) {
+        visibility = context.settings.visibility();
         Q_EMIT visibilityChanged(visibility);
     }
 }
 
 void MainWindow::buildContent()
 {
-    onboardingShown = !settings.hasCompletedOnboarding();
-    auto *content = new QLabel(onboardingShown ? tr("Welcome to Hushtone") : tr("Hushtone"), this);
-    content->setAlignment(Qt::AlignCenter);
-    content->setObjectName(onboardingShown ? QStringLiteral("onboarding")
-                                           : QStringLiteral("content"));
+    onboardingShown = !context.settings.hasCompletedOnboarding();
+    QWidget *content =
+        onboardingShown ? createOnboardingView(context, this) : createMainView(context, this);
     setCentralWidget(content);
-    setMinimumSize(content->minimumSizeHint());
+    setMinimumSize(content->minimumSizeHint().expandedTo(content->minimumSize()));
 }

@@ -4,7 +4,7 @@
 
 #include <QMainWindow>
 
-class AppSettings;
+struct ViewContext;
 
 // The main window, "fadow-settings": the first-run flow until it has been finished, the
 // main view afterwards, following the setting live.
@@ -14,7 +14,7 @@ class MainWindow final : public QMainWindow {
 public:
     static constexpr const char *identifier = "fadow-settings";
 
-    explicit MainWindow(AppSettings &settings, QWidget *parent = nullptr);
+    explicit MainWindow(ViewContext &context, QWidget *parent = nullptr);
 
     bool showsOnboarding() const { return onboardingShown; }
 
@@ -26,7 +26,7 @@ private:
     void followSettings();
     void buildContent();
 
-    AppSettings &settings;
+    ViewContext &context;
     bool onboardingShown = false;
     AppVisibility visibility;
 };

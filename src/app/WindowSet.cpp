@@ -6,7 +6,11 @@
 
 #include <QWindow>
 
-WindowSet::WindowSet(AppSettings &settings) : main(new MainWindow(settings)) {}
+WindowSet::WindowSet(ViewContext viewContext) : context(std::move(viewContext)), main(nullptr)
+{
+    context.openWindow = [this](const QString &identifier) { openWindow(identifier); };
+    main = new MainWindow(context);
+}
 
 WindowSet::~WindowSet()
 {
@@ -20,7 +24,7 @@ void WindowSet::openWindow(const QString &identifier)
         present(main);
     } else if (identifier == QLatin1String(HelpWindow::identifier)) {
         if (!help)
-            help = new HelpWindow;
+            help = new HelpWindow(context);
         present(help);
     }
 }

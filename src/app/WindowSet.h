@@ -1,9 +1,9 @@
 #pragma once
 
-#include <QPointer>
+#include "ui/ViewContext.h"
+
 #include <QString>
 
-class AppSettings;
 class HelpWindow;
 class MainWindow;
 class QWidget;
@@ -12,7 +12,8 @@ class QWidget;
 // destroyed, when closed, so opening one again shows the same window.
 class WindowSet {
 public:
-    explicit WindowSet(AppSettings &settings);
+    // The context's openWindow is set to this set's own.
+    explicit WindowSet(ViewContext context);
     ~WindowSet();
 
     WindowSet(const WindowSet &) = delete;
@@ -30,6 +31,7 @@ private:
     void present(QWidget *window);
     void applyTaskbarPresence(QWidget &window) const;
 
+    ViewContext context;
     MainWindow *main;
     HelpWindow *help = nullptr;
     bool listedInTaskbar = true;

@@ -63,7 +63,8 @@ int main(int argc, char *argv[])
     FadowApp fadow(linuxPlatform(), std::make_unique<DefaultsStore>());
     qCInfo(lcApp, "Hushtone %s started; settings in %s", BuildConfig::version,
            qPrintable(fadow.settings().defaults().path()));
-    WindowSet windows(fadow.settings());
+    WindowSet windows(
+        ViewContext{fadow.settings(), fadow.browsers(), fadow.controller(), fadow.workspace(), {}});
     installAppMenus(*windows.mainWindow().menuBar(), fadow.settings(), windows, fadow.workspace());
     AppDelegate delegate(windows);
     const QString mainWindow = QString::fromLatin1(MainWindow::identifier);

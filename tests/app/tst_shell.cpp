@@ -26,7 +26,9 @@ struct Shell {
     explicit Shell(const QString &iniPath, AppVisibility visibility = AppVisibility::both,
                    const std::optional<QString> &front = std::nullopt)
         : filterState(std::make_shared<FakeDisplayFilterState>()),
-          app(platform(front), prepared(iniPath, visibility)), windows(app.settings()),
+          app(platform(front), prepared(iniPath, visibility)),
+          windows(
+              ViewContext{app.settings(), app.browsers(), app.controller(), app.workspace(), {}}),
           delegate(windows)
     {
         installAppMenus(*windows.mainWindow().menuBar(), app.settings(), windows, app.workspace());

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <functional>
+#include <QString>
+
+class AppSettings;
+class BrowserWatcher;
+class ColorFilterController;
+class Workspace;
+
+// What every screen is given: the model objects it shows and the way to open the program's
+// windows ("fadow-settings", "fadow-help").
+struct ViewContext {
+    AppSettings &settings;
+    BrowserWatcher &browsers;
+    ColorFilterController &controller;
+    Workspace &workspace;
+    std::function<void(const QString &identifier)> openWindow;
+};
