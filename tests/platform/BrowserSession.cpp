@@ -152,7 +152,7 @@ QString BrowserSession::pageUrl(const QString &page) const
     return QStringLiteral("http://127.0.0.1:%1/%2").arg(pagePort).arg(page);
 }
 
-qint64 BrowserSession::startBrowser(Kind kind, const QString &url)
+qint64 BrowserSession::startBrowser(Kind kind, const QString &url, bool forceAccessibility)
 {
     const QString profile = work.filePath(QStringLiteral("profile-%1").arg(processes.size()));
     QDir().mkpath(profile);
@@ -163,8 +163,9 @@ qint64 BrowserSession::startBrowser(Kind kind, const QString &url)
                               QStringLiteral("--disable-background-networking"),
                               QStringLiteral("--disable-component-update"),
                               QStringLiteral("--disable-sync"),
-                              QStringLiteral("--password-store=basic"),
-                              QStringLiteral("--force-renderer-accessibility")};
+                              QStringLiteral("--password-store=basic")};
+        if (forceAccessibility)
+            arguments << QStringLiteral("--force-renderer-accessibility");
         // Chromium refuses to run as root inside its sandbox.
         if (::geteuid() == 0)
             arguments << QStringLiteral("--no-sandbox");

@@ -30,7 +30,9 @@ public:
     QString pageUrl(const QString &page) const;
 
     // Starts a browser on this address and answers its process id; 0 when it did not start.
-    qint64 startBrowser(Kind kind, const QString &url);
+    // Unless forceAccessibility is false, Chromium builds its pages' trees at once rather
+    // than when an assistive tool first asks for them.
+    qint64 startBrowser(Kind kind, const QString &url, bool forceAccessibility = true);
     // Kills the browser (its whole process group) and waits until it has gone.
     void stopBrowser(qint64 pid);
 

@@ -77,6 +77,7 @@ private Q_SLOTS:
     void declinedConsentHoldsForTheRun();
     void allowedConsentTurnsTheSwitchOn();
     void browserNotRunning();
+    void chromiumBuildsPageTreesOnFirstUse();
     void frontTabAddress_data() { browserRows(); }
     void frontTabAddress();
     void secondTabAndSwitch_data() { browserRows(); }
@@ -211,6 +212,23 @@ void TestAtspiReader::browserNotRunning()
     QCOMPARE(reader.requestFrontTabAddress(brave, 0), sendError(ReaderStatus::processNotRunning));
     QCOMPARE(reader.requestFrontTabAddress(brave, earlyChromiumPid),
              sendError(ReaderStatus::processNotRunning));
+}
+
+void TestAtspiReader::chromiumBuildsPageTreesOnFirstUse()
+{
+    // As users start it: Chromium exposes its windows at once and their pages only once an
+    // assistive tool has shown interest; the reads before that find no page.
+    const qint64 pid =
+        session.startBrowser(Kind::chromium, session.pageUrl(QStringLiteral("lazy.html")), false);
+    QVERIFY(pid > 0);
+    const QString lazy = window(Kind::chromium, QStringLiteral("Lazy"));
+    QVERIFY(BrowserSession::activateWindow(lazy));
+    const Browser chromium = browser(QStringLiteral("chromium"));
+    const FrontTabReply expected = address(session.pageUrl(QStringLiteral("lazy.html")));
+    QTRY_COMPARE_WITH_TIMEOUT(reader.requestFrontTabAddress(chromium, pid),
+                              address(session.pageUrl(QStringLiteral("lazy.html"))),
+                              browserTimeoutMs);
+    session.stopBrowser(pid);
 }
 
 void TestAtspiReader::browserRows()
