@@ -15,6 +15,7 @@ packages=(
   libbenchmark-dev
   # real components the tests start themselves
   xvfb xauth dbus dbus-x11 gsettings-desktop-schemas openbox xdotool x11-utils
+  desktop-file-utils appstream  # validate the packaging files
   chromium firefox-esr at-spi2-core python3
   fonts-inter fonts-dejavu-core  # the faces the views pin
 )
