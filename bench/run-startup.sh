@@ -1,0 +1,8 @@
+#!/usr/bin/env bash
+# Builds the release configuration and measures the program's start and memory in a private
+# X server and session bus.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+cmake --preset release >/dev/null
+cmake --build --preset release --parallel "$(nproc)" --target bench_startup hushtone
+tests/support/run-in-session.sh build/release/bench/bench_startup "$PWD/build/release/src/app/hushtone"
