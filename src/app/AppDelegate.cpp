@@ -9,6 +9,12 @@
 #include <QApplication>
 #include <QSystemTrayIcon>
 
+#include <cstdlib>
+
+namespace {
+AppDelegate *runningDelegate = nullptr;
+}
+
 AppDelegate::AppDelegate(WindowSet &windowSet, QObject *parent)
     : QObject(parent), windows(windowSet)
 {
@@ -18,11 +24,27 @@ AppDelegate::AppDelegate(WindowSet &windowSet, QObject *parent)
     // Every way of ending the event loop passes here: the Quit command, termination
     // signals and the end of the desktop session.
     connect(qApp, &QCoreApplication::aboutToQuit, this, &AppDelegate::applicationShouldTerminate);
+    // Qt ends the process with exit() when the display connection breaks, without leaving
+    // its event loop; the filter is switched off on that way out too (the GSettings and D-Bus
+    // filters still work without a display).
+    runningDelegate = this;
+    static const bool registered = [] {
+        std::atexit([] {
+            if (runningDelegate)
+                runningDelegate->applicationShouldTerminate();
+        });
+        return true;
+    }();
+    Q_UNUSED(registered);
     connect(&windows.mainWindow(), &MainWindow::visibilityChanged, this,
             &AppDelegate::applyVisibility);
 }
 
-AppDelegate::~AppDelegate() = default;
+AppDelegate::~AppDelegate()
+{
+    if (runningDelegate == this)
+        runningDelegate = nullptr;
+}
 
 void AppDelegate::applicationWillFinishLaunching()
 {

@@ -11,6 +11,7 @@
 #include <csignal>
 #include <QDBusConnection>
 #include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -134,6 +135,46 @@ private Q_SLOTS:
         QVERIFY(program.waitForFinished(15000));
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);
         QCOMPARE(program.exitCode(), 0);
+        QCOMPARE(magnifierEnabled(), QStringLiteral("false"));
+        QCOMPARE(QSettings(iniPath, QSettings::IniFormat)
+                     .value(QStringLiteral("colorFilterMayBeOn"))
+                     .toString(),
+                 QStringLiteral("false"));
+    }
+
+    // Qt ends the program with exit() when its display goes away; the screen is left in
+    // colour on that way out too.
+    void lostDisplayWhileGrayLeavesColour()
+    {
+        const QString iniPath =
+            qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/hushtone/hushtone.ini");
+        writeSettings(iniPath, FilterMode::filterExceptIn, {});
+
+        QTemporaryDir displayDir;
+        QProcess xvfb;
+        xvfb.start(QStringLiteral("sh"),
+                   {QStringLiteral("-c"),
+                    QStringLiteral("exec Xvfb -displayfd 3 -noreset -nolisten tcp 3>\"$0\""),
+                    displayDir.filePath(QStringLiteral("display"))});
+        QVERIFY(xvfb.waitForStarted());
+        QFile displayFile(displayDir.filePath(QStringLiteral("display")));
+        QTRY_VERIFY(QFileInfo(displayFile.fileName()).size() > 0);
+        QVERIFY(displayFile.open(QIODevice::ReadOnly));
+        const QString display =
+            QStringLiteral(":") + QString::fromLatin1(displayFile.readAll()).trimmed();
+
+        QProcess program;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("DISPLAY"), display);
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        program.setProcessEnvironment(environment);
+        program.setProcessChannelMode(QProcess::ForwardedChannels);
+        program.start(QStringLiteral(HUSHTONE_BINARY), QStringList());
+        QTRY_COMPARE_WITH_TIMEOUT(magnifierEnabled(), QStringLiteral("true"), 15000);
+
+        xvfb.kill();
+        xvfb.waitForFinished();
+        QVERIFY(program.waitForFinished(15000));
         QCOMPARE(magnifierEnabled(), QStringLiteral("false"));
         QCOMPARE(QSettings(iniPath, QSettings::IniFormat)
                      .value(QStringLiteral("colorFilterMayBeOn"))
