@@ -97,6 +97,7 @@ private:
 
     BrowserSession session;
     qint64 earlyChromiumPid = 0;
+    qint64 earlyFirefoxPid = 0;
     qint64 chromiumPid = 0;
     qint64 firefoxPid = 0;
     AtspiFrontTabReader reader{[](const Browser &) { return true; }};
@@ -120,6 +121,10 @@ void TestAtspiReader::initTestCase()
         !BrowserSession::windowsNamed(windowPattern(Kind::chromium, QStringLiteral("Early")))
              .isEmpty(),
         browserTimeoutMs);
+    earlyFirefoxPid =
+        session.startBrowser(Kind::firefox, session.pageUrl(QStringLiteral("early.html")));
+    QVERIFY(earlyFirefoxPid > 0);
+    QVERIFY(!window(Kind::firefox, QStringLiteral("Early")).isEmpty());
     QVERIFY(session.startOtherWindow(QStringLiteral("hushtone-other-window")));
     reader.setTabChangeListener([this] { ++tabChanges; });
 }
@@ -183,12 +188,21 @@ void TestAtspiReader::allowedConsentTurnsTheSwitchOn()
     QVERIFY2(log.errors.constFirst().startsWith(
                  QLatin1String("BrowserURLReader: Chromium must be restarted")),
              qPrintable(log.errors.constFirst()));
+    // Firefox joins the bus as soon as the switch is on.
+    const Browser firefox = browser(QStringLiteral("firefox-esr"));
+    QCOMPARE(allowing.determinePermission(firefox, {earlyFirefoxPid}, true), ReaderStatus::ok);
+    QVERIFY(BrowserSession::activateWindow(window(Kind::firefox, QStringLiteral("Early"))));
+    QTRY_COMPARE_WITH_TIMEOUT(allowing.requestFrontTabAddress(firefox, earlyFirefoxPid),
+                              address(session.pageUrl(QStringLiteral("early.html"))),
+                              browserTimeoutMs);
+    QCOMPARE(log.errors.size(), 1);
     // Once the switch is on, nobody is asked again.
     QCOMPARE(allowing.determinePermission(browser(QStringLiteral("firefox")), {}, true),
              ReaderStatus::processNotRunning);
     QCOMPARE(askedFor.size(), 1);
 
     session.stopBrowser(earlyChromiumPid);
+    session.stopBrowser(earlyFirefoxPid);
     startBrowsers();
 }
 

@@ -147,7 +147,8 @@ AtspiFrontTabReader::Lookup AtspiFrontTabReader::findApplication(const Browser &
 
 void AtspiFrontTabReader::reportNotAccessible(const Browser &browser)
 {
-    if (reportedNotAccessible.contains(browser.bundleId))
+    // A browser that joins the bus by itself may just be on its way; a restart is no cure.
+    if (!buildsTreeOnlyAtStart(browser) || reportedNotAccessible.contains(browser.bundleId))
         return;
     reportedNotAccessible.insert(browser.bundleId);
     qCCritical(readerLog,

@@ -50,6 +50,7 @@ private:
     Lookup findApplication(const Browser &browser, const QList<qint64> &pids);
     std::optional<Application> describe(const AtspiObject &root);
     FrontTabReply readDocumentAddress(const Browser &browser, const AtspiObject &root);
+    // Logs, once until it joins the bus, that a browser must be restarted to be read.
     void reportNotAccessible(const Browser &browser);
 
     AskUser askUser;
