@@ -1,0 +1,54 @@
+#pragma once
+
+#include "ui/main/DesktopApplications.h"
+
+#include <QDialog>
+#include <QStringList>
+
+class AppSettings;
+class FadowButton;
+class QLineEdit;
+class QListWidget;
+class QListWidgetItem;
+struct ViewContext;
+
+// Lists the installed desktop applications with their icons and names, lets the user
+// search them and tick several, and answers the ticked ids in the order they were ticked.
+class AppChooserDialog : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit AppChooserDialog(QWidget *parent = nullptr);
+
+    // Runs the chooser modally; the chosen ids in the order chosen, empty when cancelled.
+    static QStringList chooseApplications(ViewContext &context, QWidget *parent);
+
+    QStringList chosenIds() const { return chosen; }
+    // Ticks or unticks the application, as a click on its row does.
+    void toggle(const QString &id);
+    QStringList listedIds() const;
+    // The ids whose rows the search leaves visible.
+    QStringList shownIds() const;
+
+    QLineEdit *searchField() const { return search; }
+    QListWidget *list() const { return rows; }
+    FadowButton *addButton() const { return add; }
+    FadowButton *cancelButton() const { return cancel; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    void toggleItem(QListWidgetItem *item);
+    void filter(const QString &text);
+
+    QLineEdit *search;
+    QListWidget *rows;
+    FadowButton *add;
+    FadowButton *cancel;
+    QStringList chosen;
+};
+
+// Adds the chosen applications to the list in order, each with its own assignment; ids
+// already listed, listed earlier in the same answer, or ignored are dropped silently.
+void addChosenApplications(AppSettings &settings, const QStringList &ids);

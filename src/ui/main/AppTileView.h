@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QImage>
+#include <QWidget>
+
+class EasedProgress;
+class QAbstractButton;
+class RemoveBadge;
+class Workspace;
+struct ViewContext;
+
+// One listed application: its icon (a placeholder when it is not installed) over its name,
+// with a remove badge on the icon's corner that shows only while the pointer is over the
+// tile. Fadowed tiles show their icon without colour and dimmed.
+class AppTileView : public QWidget {
+    Q_OBJECT
+
+public:
+    AppTileView(ViewContext &context, const QString &bundleId, int iconSize,
+                QWidget *parent = nullptr);
+
+    QString bundleId() const { return m_bundleId; }
+    int iconSize() const { return m_iconSize; }
+    // The entry's Name, else the entry's file name without its extension, else the id.
+    QString displayName() const;
+    // Whether the desktop knows an application with this id.
+    bool isInstalled() const;
+
+    bool isFadowed() const;
+    void setFadowed(bool fadowed);
+    // How far the tile has turned gray, from 0 to 1, while the change animates.
+    qreal fadowAmount() const;
+
+    bool isHovered() const;
+    QAbstractButton *removeButton() const;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+    static constexpr int maximumNameWidth = 92;
+    static constexpr int fadowDurationMs = 280;
+
+Q_SIGNALS:
+    // The remove badge was clicked.
+    void removeRequested(const QString &bundleId);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void enterEvent(QEnterEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+
+private:
+    QRect iconRect() const;
+    QRect nameRect() const;
+    QImage iconImage(qreal ratio) const;
+    QImage placeholderImage(qreal ratio) const;
+    void lookUp();
+    void hoverChanged();
+
+    Workspace &workspace;
+    QString m_bundleId;
+    int m_iconSize;
+    QString name;
+    QImage icon;
+    bool installed = false;
+    EasedProgress *fadow;
+    EasedProgress *hover;
+    RemoveBadge *badge;
+};

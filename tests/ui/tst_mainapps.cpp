@@ -1,0 +1,212 @@
+#include "tst_mainfixture.h"
+#include "ui/design/FadowButton.h"
+#include "ui/main/AppChooserDialog.h"
+#include "ui/main/AppTileView.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QEnterEvent>
+#include <QFile>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+void writeEntry(const QString &path, const QByteArray &body)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("# written by the test\n[Desktop Entry]\n" + body);
+}
+
+void hover(QWidget *widget, bool inside)
+{
+    if (inside) {
+        QEnterEvent enter(QPointF(5, 5), widget->mapToGlobal(QPointF(5, 5)),
+                          widget->mapToGlobal(QPointF(5, 5)));
+        QApplication::sendEvent(widget, &enter);
+    } else {
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(widget, &leave);
+    }
+}
+
+} // namespace
+
+class TestMainApps : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir home;
+    QTemporaryDir system;
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        qputenv("XDG_DATA_HOME", home.path().toUtf8());
+        qputenv("XDG_DATA_DIRS", system.path().toUtf8());
+        const QString user = home.filePath(QStringLiteral("applications/"));
+        const QString shared = system.filePath(QStringLiteral("applications/"));
+        writeEntry(shared + QStringLiteral("org.example.Alpha.desktop"),
+                   "Type=Application\nName=Alpha\nName[xx]=Not this\nIcon=alpha\nExec=alpha\n");
+        writeEntry(shared + QStringLiteral("vendor/beta.desktop"),
+                   "Type=Application\nName=Beta Editor\nExec=beta\n"
+                   "[Desktop Action new]\nName=Zeta\n");
+        writeEntry(shared + QStringLiteral("menuless.desktop"),
+                   "Type=Application\nName=Menuless\nNoDisplay=true\n");
+        writeEntry(shared + QStringLiteral("weblink.desktop"), "Type=Link\nName=Web\nURL=x\n");
+        writeEntry(shared + QStringLiteral("org.example.Gone.desktop"),
+                   "Type=Application\nName=Gone\n");
+        // The user's own entry hides the system one of the same id.
+        writeEntry(user + QStringLiteral("org.example.Gone.desktop"),
+                   "Type=Application\nName=Gone\nHidden=true\n");
+        writeEntry(user + QStringLiteral("org.example.Unnamed.desktop"), "Type=Application\n");
+    }
+
+    void chooserListsTheMenuApplications()
+    {
+        AppChooserDialog dialog;
+        QCOMPARE(dialog.listedIds(),
+                 (QStringList{QStringLiteral("org.example.Alpha"), QStringLiteral("vendor-beta"),
+                              QStringLiteral("org.example.Unnamed")}));
+        QVERIFY(!dialog.addButton()->isEnabled());
+
+        QTest::keyClicks(dialog.searchField(), QStringLiteral("EDIT"));
+        QCOMPARE(dialog.shownIds(), QStringList{QStringLiteral("vendor-beta")});
+        dialog.searchField()->clear();
+        QCOMPARE(dialog.shownIds().size(), 3);
+    }
+
+    void chooserAnswersInTheOrderChosen()
+    {
+        AppChooserDialog dialog;
+        dialog.toggle(QStringLiteral("vendor-beta"));
+        dialog.toggle(QStringLiteral("org.example.Alpha"));
+        QVERIFY(dialog.addButton()->isEnabled());
+        dialog.toggle(QStringLiteral("vendor-beta"));
+        dialog.toggle(QStringLiteral("org.example.Unnamed"));
+        dialog.toggle(QStringLiteral("vendor-beta"));
+        QCOMPARE(dialog.chosenIds(), (QStringList{QStringLiteral("org.example.Alpha"),
+                                                  QStringLiteral("org.example.Unnamed"),
+                                                  QStringLiteral("vendor-beta")}));
+    }
+
+    void chooseApplicationsRunsModally_data()
+    {
+        QTest::addColumn<bool>("accept");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("add") << true
+                             << QStringList{QStringLiteral("vendor-beta"),
+                                            QStringLiteral("org.example.Alpha")};
+        QTest::newRow("cancel") << false << QStringList{};
+    }
+
+    void chooseApplicationsRunsModally()
+    {
+        QFETCH(bool, accept);
+        QFETCH(QStringList, expected);
+        MainFixture f;
+        QTimer::singleShot(0, [accept] {
+            auto *dialog = qobject_cast<AppChooserDialog *>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            dialog->toggle(QStringLiteral("vendor-beta"));
+            dialog->toggle(QStringLiteral("org.example.Alpha"));
+            QTest::mouseClick(accept ? dialog->addButton() : dialog->cancelButton(),
+                              Qt::LeftButton);
+        });
+        QCOMPARE(AppChooserDialog::chooseApplications(f.context, nullptr), expected);
+    }
+
+    void addingChosenAppsSkipsListedAndIgnored()
+    {
+        MainFixture f;
+        f.settings.setAppBundleIds({QStringLiteral("org.gnome.Calculator")});
+        QSignalSpy assignments(&f.settings, &AppSettings::changed);
+        addChosenApplications(f.settings, {QStringLiteral("org.gnome.TextEditor"),
+                                           QStringLiteral("org.gnome.Calculator"),
+                                           QStringLiteral("com.apple.shortcuts"),
+                                           QStringLiteral("org.gnome.TextEditor")});
+        QCOMPARE(f.settings.appBundleIds(), (QStringList{QStringLiteral("org.gnome.Calculator"),
+                                                         QStringLiteral("org.gnome.TextEditor")}));
+        QCOMPARE(assignments.size(), 1);
+    }
+
+    void tileName_data()
+    {
+        QTest::addColumn<bool>("installed");
+        QTest::addColumn<QString>("entryName");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("entry name")
+            << true << QStringLiteral("Text Editor") << QStringLiteral("Text Editor");
+        QTest::newRow("file name") << true << QString() << QStringLiteral("org.gnome.TextEditor");
+        QTest::newRow("not installed")
+            << false << QString() << QStringLiteral("org.gnome.TextEditor");
+    }
+
+    void tileName()
+    {
+        QFETCH(bool, installed);
+        QFETCH(QString, entryName);
+        QFETCH(QString, expected);
+        MainFixture f;
+        const QString id = QStringLiteral("org.gnome.TextEditor");
+        if (installed)
+            f.workspace.install(id, entryName.isEmpty() ? std::nullopt
+                                                        : std::optional<QString>(entryName));
+        AppTileView tile(f.context, id, 52);
+        QCOMPARE(tile.displayName(), expected);
+        QCOMPARE(tile.isInstalled(), installed);
+        QCOMPARE(tile.removeButton()->toolTip(), QStringLiteral("Remove ") + expected);
+        QVERIFY(tile.sizeHint().width() >= AppTileView::maximumNameWidth);
+        // A missing application still draws: the placeholder stands in for its icon.
+        QVERIFY(!tile.grab().isNull());
+    }
+
+    void removeBadgeWorksOnlyWhileHovered()
+    {
+        MainFixture f;
+        AppTileView tile(f.context, QStringLiteral("org.gnome.TextEditor"), 52);
+        tile.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&tile));
+        QSignalSpy removed(&tile, &AppTileView::removeRequested);
+        QAbstractButton *badge = tile.removeButton();
+        const QPoint badgeCentre = badge->geometry().center();
+
+        // The pointer may have been over the new window; start from outside it.
+        hover(&tile, false);
+        QVERIFY(tile.childAt(badgeCentre) != badge);
+        QTest::mouseClick(&tile, Qt::LeftButton, {}, badgeCentre);
+        QCOMPARE(removed.size(), 0);
+
+        hover(&tile, true);
+        QVERIFY(tile.isHovered());
+        QCOMPARE(tile.childAt(badgeCentre), badge);
+        QTest::mouseClick(badge, Qt::LeftButton);
+        QCOMPARE(removed.size(), 1);
+        QCOMPARE(removed.at(0).at(0).toString(), QStringLiteral("org.gnome.TextEditor"));
+
+        hover(&tile, false);
+        QVERIFY(tile.childAt(badgeCentre) != badge);
+    }
+
+    void fadowingAnimates()
+    {
+        MainFixture f;
+        AppTileView tile(f.context, QStringLiteral("org.gnome.TextEditor"), 52);
+        tile.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&tile));
+        QCOMPARE(tile.fadowAmount(), 0.0);
+        tile.setFadowed(true);
+        QVERIFY(tile.isFadowed());
+        QTRY_VERIFY(tile.fadowAmount() > 0 && tile.fadowAmount() < 1);
+        QTRY_COMPARE(tile.fadowAmount(), 1.0);
+        tile.setFadowed(false);
+        QTRY_COMPARE(tile.fadowAmount(), 0.0);
+    }
+};
+
+QTEST_MAIN(TestMainApps)
+#include "tst_mainapps.moc"
