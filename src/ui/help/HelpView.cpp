@@ -1,11 +1,204 @@
 #include "ui/help/HelpView.h"
 
-#include <QCoreApplication>
-#include <QLabel>
+#include "BuildConfig.h"
+#include "ui/design/ColorSchemeEnvironment.h"
+#include "ui/design/DesignFonts.h"
+#include "ui/design/FadowButton.h"
+#include "ui/design/MicroLabel.h"
+#include "ui/design/Palette.h"
+#include "ui/guides/OpenColorFilterSettings.h"
+#include "ui/help/SupportMail.h"
+#include "ui/ViewContext.h"
 
-QWidget *createHelpView(ViewContext &, QWidget *parent)
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace {
+
+// The scrolled page, in the paper colour from edge to edge.
+class HelpPage : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter(this).fillRect(rect(), paletteColor(PaletteRole::paper, colorSchemeOf(this)));
+    }
+};
+
+StyledText *paragraph(const QString &text, QWidget *parent)
 {
-    auto *view = new QLabel(QCoreApplication::translate("HelpView", "Hushtone Help"), parent);
-    view->setAlignment(Qt::AlignCenter);
-    return view;
+    auto *label = new StyledText(text, DesignFonts::proportional(13, QFont::Normal),
+                                 PaletteRole::inkSecondary, parent);
+    label->setLineSpacing(3);
+    label->setWrapping(true);
+    return label;
+}
+
+} // namespace
+
+HelpView::HelpView(Workspace &workspace, QWidget *parent) : QScrollArea(parent)
+{
+    auto *page = new HelpPage;
+    m_column = new QWidget(page);
+    m_column->setMaximumWidth(columnWidth + 2 * columnPadding);
+    auto *stack = new QVBoxLayout(m_column);
+    stack->setContentsMargins(columnPadding, columnPadding, columnPadding, columnPadding);
+    stack->setSpacing(0);
+
+    const auto add = [stack](QWidget *widget, int spaceBelow) {
+        stack->addWidget(widget, 0, Qt::AlignLeft);
+        if (spaceBelow > 0)
+            stack->addSpacing(spaceBelow);
+    };
+    const auto addText = [stack](QWidget *widget, int spaceBelow) {
+        stack->addWidget(widget);
+        stack->addSpacing(spaceBelow);
+    };
+    const auto caption = [this, &add](const QString &text, std::optional<SchemeColor> color) {
+        auto *label = new MicroLabel(text, color, m_column);
+        m_captions.append(label);
+        add(label, 12);
+    };
+    const auto sectionLabel = [&caption](const QString &text) {
+        caption(text, SchemeColor(PaletteRole::accent));
+    };
+    const auto question = [this, &addText](const QString &asked, const QString &answer,
+                                           int spaceBelow) {
+        auto *item = new QWidget(m_column);
+        auto *pair = new QVBoxLayout(item);
+        pair->setContentsMargins(0, 0, 0, 0);
+        pair->setSpacing(6);
+        pair->addWidget(new StyledText(asked, DesignFonts::proportional(13, QFont::DemiBold),
+                                       PaletteRole::ink, item));
+        pair->addWidget(paragraph(answer, item));
+        addText(item, spaceBelow);
+    };
+
+    caption(tr("Help"), std::nullopt);
+    auto *heading =
+        new StyledText(tr("How Hushtone works"), DesignFonts::proportional(30, QFont::Bold, -0.9),
+                       PaletteRole::ink, m_column);
+    title = heading;
+    add(heading, 12);
+    addText(paragraph(tr("Hushtone turns macOS's built-in Color Filters on and off as you switch "
+                         "apps. It flips the same switch as System Settings → Accessibility → "
+                         "Display → Color Filters. Nothing to install, and no permissions to "
+                         "grant."),
+                      m_column),
+            8);
+    addText(paragraph(tr("In \"Fadow only listed apps\" mode, the screen turns gray while a "
+                         "listed app is in front. In the other mode it turns gray everywhere "
+                         "except your listed apps. Adding an app has no visible effect until "
+                         "you switch to it."),
+                      m_column),
+            8);
+    addText(paragraph(tr("Listed websites work the same way while they're open in the front tab "
+                         "of Safari, Google Chrome, Brave or Microsoft Edge. A website also "
+                         "covers its subdomains: youtube.com includes m.youtube.com."),
+                      m_column),
+            28);
+
+    sectionLabel(tr("01 — Setup"));
+    addText(paragraph(tr("Hushtone applies whatever filter type is selected in System Settings "
+                         "→ Accessibility → Display → Color Filters. Choose Grayscale there."),
+                      m_column),
+            10);
+    openSettings = new FadowButton(tr("Open Accessibility settings"),
+                                   FadowButtonStyle::Variant::ghost, m_column);
+    connect(openSettings, &QAbstractButton::clicked, this,
+            [&workspace] { openColorFilterSettings(workspace); });
+    add(openSettings, 28);
+
+    sectionLabel(tr("02 — Troubleshooting"));
+    question(tr("Nothing turns gray."),
+             tr("Check that Hushtone is switched on, then bring a listed app to the front: "
+                "Hushtone only reacts to app switches. If the screen stays in color, open "
+                "Accessibility settings above and check that the filter type is Grayscale. If "
+                "turning on Color Filters there doesn't gray the screen either, the problem is "
+                "with macOS on this Mac, not Hushtone."),
+             16);
+    question(tr("A website I listed doesn't turn gray."),
+             tr("Websites work in Safari, Google Chrome, Brave and Microsoft Edge. Under "
+                "Websites in Hushtone's window, each browser needs a checkmark. If it says "
+                "blocked, open System Settings → Privacy & Security → Automation, find "
+                "Hushtone, and turn that browser on. Hushtone checks the front tab about once "
+                "a second, so a new page can take a moment to change."),
+             16);
+    question(tr("Hushtone says it couldn't switch Color Filters."),
+             tr("Quit and reopen Hushtone. If the message comes back, email us with your macOS "
+                "version."),
+             16);
+    question(tr("Can I delete the Hushtone shortcuts in Shortcuts?"),
+             tr("Yes, unless you also use the App Store version of Hushtone, which runs \"%1\" "
+                "and \"%2\". This version switches Color Filters itself and doesn't use "
+                "Shortcuts.")
+                 .arg(QStringLiteral("Fadow Color Filters On"),
+                      QStringLiteral("Fadow Color Filters Off")),
+             16);
+    question(tr("The screen stayed gray after quitting Hushtone."),
+             tr("Hushtone turns the filter off when it quits. If something interrupted that, "
+                "turn off Color Filters in Accessibility settings."),
+             28);
+
+    sectionLabel(tr("03 — Contact"));
+    addText(paragraph(tr("Still stuck? Email us and include your macOS version."), m_column), 10);
+    mail = new FadowButton(tr("Email ") + QString::fromUtf8(BuildConfig::supportAddress),
+                           FadowButtonStyle::Variant::fadow, m_column);
+    connect(mail, &QAbstractButton::clicked, this, [&workspace] { composeSupportMail(workspace); });
+    add(mail, 0);
+
+    // The column keeps its width limit and sits in the middle of wider windows.
+    auto *centred = new QHBoxLayout(page);
+    centred->setContentsMargins(0, 0, 0, 0);
+    centred->setSpacing(0);
+    centred->addStretch();
+    centred->addWidget(m_column, 1, Qt::AlignTop);
+    centred->addStretch();
+
+    setWidget(page);
+    // The page is sized here rather than by the scroll area, whose own sizing asks the
+    // wrapped text for its height at many widths.
+    setWidgetResizable(false);
+    setFrameShape(QFrame::NoFrame);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setMinimumSize(520, 480);
+}
+
+void HelpView::resizeEvent(QResizeEvent *event)
+{
+    QScrollArea::resizeEvent(event);
+    fitPage();
+}
+
+void HelpView::fitPage()
+{
+    const int width = viewport()->width();
+    const int columnWidthNow = std::min(width, m_column->maximumWidth());
+    const int needed = m_column->layout()->totalHeightForWidth(columnWidthNow);
+    widget()->resize(width, std::max(viewport()->height(), needed));
+    // A scroll bar that appears or goes narrows the viewport: fit once more to that width.
+    if (viewport()->width() != width)
+        widget()->resize(viewport()->width(),
+                         std::max(viewport()->height(),
+                                  m_column->layout()->totalHeightForWidth(
+                                      std::min(viewport()->width(), m_column->maximumWidth()))));
+}
+
+QList<const StyledText *> HelpView::texts() const
+{
+    QList<const StyledText *> found;
+    for (const StyledText *text : m_column->findChildren<const StyledText *>()) {
+        if (!qobject_cast<const MicroLabel *>(text) && text != title)
+            found.append(text);
+    }
+    return found;
+}
+
+QWidget *createHelpView(ViewContext &context, QWidget *parent)
+{
+    return new HelpView(context.workspace, parent);
 }

@@ -1,7 +1,48 @@
 #pragma once
 
+#include <QList>
+#include <QScrollArea>
+
+class FadowButton;
+class MicroLabel;
 class QWidget;
+class StyledText;
+class Workspace;
 struct ViewContext;
+
+// The help page: how the program works, where to pick the filter, answers to the usual
+// troubles and the support address. It keeps no state and changes no setting.
+class HelpView : public QScrollArea {
+    Q_OBJECT
+
+public:
+    static constexpr int columnWidth = 560;
+    static constexpr int columnPadding = 40;
+
+    explicit HelpView(Workspace &workspace, QWidget *parent = nullptr);
+
+    // The caption above the title, then the three numbered section labels.
+    QList<const MicroLabel *> captions() const { return m_captions; }
+    const StyledText *pageTitle() const { return title; }
+    // Every paragraph, question and answer in page order.
+    QList<const StyledText *> texts() const;
+    FadowButton *openSettingsButton() const { return openSettings; }
+    FadowButton *mailButton() const { return mail; }
+    // The padded column that holds the page.
+    const QWidget *column() const { return m_column; }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void fitPage();
+
+    QList<const MicroLabel *> m_captions;
+    const StyledText *title = nullptr;
+    FadowButton *openSettings = nullptr;
+    FadowButton *mail = nullptr;
+    QWidget *m_column = nullptr;
+};
 
 // The help window's content.
 QWidget *createHelpView(ViewContext &context, QWidget *parent);
