@@ -66,7 +66,9 @@ std::optional<QString> hostOfAbsoluteAddress(const QString &address)
             return std::nullopt;
     }
 
-    const QString decoded = QUrl::fromPercentEncoding(host.toUtf8());
+    // Escapes can stand for capitals the lower-casing of the typed text did not see; a tab's
+    // host is lower-cased after decoding, so the stored host must be too.
+    const QString decoded = QUrl::fromPercentEncoding(host.toUtf8()).toLower();
     if (decoded.isEmpty())
         return std::nullopt;
     for (QChar c : decoded) {

@@ -35,6 +35,8 @@ private Q_SLOTS:
             << QStringLiteral("www.com") << QStringLiteral("com");
         QTest::newRow("percent escapes decoded")
             << QStringLiteral("https://ex%61mple.com/") << QStringLiteral("example.com");
+        QTest::newRow("escaped capitals lower-cased, as tab hosts are")
+            << QStringLiteral("%41%42.example") << QStringLiteral("ab.example");
         QTest::newRow("unicode host kept as typed")
             << QStringLiteral("Bücher.DE") << QStringLiteral("bücher.de");
         QTest::newRow("punycode host kept as typed")
