@@ -167,7 +167,9 @@ private:
 
 bool Bench::startBrowsers()
 {
-    chromiumPid = session.startBrowser(Kind::chromium, session.pageUrl(QStringLiteral("one.html")));
+    // As users start them: Chromium builds its pages' trees only once an assistive tool asks.
+    chromiumPid =
+        session.startBrowser(Kind::chromium, session.pageUrl(QStringLiteral("one.html")), false);
     firefoxPid = session.startBrowser(Kind::firefox, session.pageUrl(QStringLiteral("one.html")));
     return chromiumPid > 0 && firefoxPid > 0 &&
            !windowOf(Kind::chromium, QStringLiteral("One")).isEmpty() &&

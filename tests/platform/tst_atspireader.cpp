@@ -382,9 +382,13 @@ void TestAtspiReader::frozenBrowserTimesOut()
     // A browser that does not answer holds the reader for the reply timeout, not longer.
     QVERIFY(::kill(pid_t(pidOf(kind)), SIGSTOP) == 0);
     const FrontTabReply reply = reader.requestFrontTabAddress(browserOf(kind), pidOf(kind));
+    // The other browser, asked meanwhile, still answers (it has no active window).
+    const Kind other = kind == Kind::chromium ? Kind::firefox : Kind::chromium;
+    const FrontTabReply otherReply = reader.requestFrontTabAddress(browserOf(other), pidOf(other));
     QVERIFY(::kill(pid_t(pidOf(kind)), SIGCONT) == 0);
     QCOMPARE(reply, sendError(ReaderStatus::timedOut));
     const FrontTabReply noWindow{std::nullopt, ReaderStatus::noSuchObject, std::nullopt};
+    QCOMPARE(otherReply, noWindow);
     QTRY_COMPARE_WITH_TIMEOUT(reader.requestFrontTabAddress(browserOf(kind), pidOf(kind)), noWindow,
                               browserTimeoutMs);
 }

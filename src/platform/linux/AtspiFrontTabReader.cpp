@@ -101,19 +101,26 @@ const AtspiBus *AtspiFrontTabReader::ensureBus()
     return &*bus;
 }
 
-std::optional<AtspiFrontTabReader::Application>
-AtspiFrontTabReader::describe(const AtspiObject &root)
+AtspiFrontTabReader::Application *AtspiFrontTabReader::applicationOf(const AtspiObject &root)
 {
-    if (const auto known = knownApplications.constFind(root.service);
-        known != knownApplications.cend())
-        return *known;
-    const AtspiReply<QString> name = bus->name(root);
+    if (const auto known = knownApplications.find(root.service); known != knownApplications.end())
+        return &*known;
+    // The bus itself knows each connection's process, so no application is asked here.
     const AtspiReply<qint64> pid = bus->processId(root.service);
-    if (!name.ok() || !pid.ok())
-        return std::nullopt;
-    const Application application{root, name.value, pid.value};
-    knownApplications.insert(root.service, application);
-    return application;
+    if (!pid.ok())
+        return nullptr;
+    return &*knownApplications.insert(root.service, {pid.value, std::nullopt});
+}
+
+std::optional<QString> AtspiFrontTabReader::nameOf(const AtspiObject &root,
+                                                   Application &application)
+{
+    if (!application.name) {
+        const AtspiReply<QString> name = bus->name(root);
+        if (name.ok())
+            application.name = name.value;
+    }
+    return application.name;
 }
 
 AtspiFrontTabReader::Lookup AtspiFrontTabReader::findApplication(const Browser &browser,
@@ -124,24 +131,27 @@ AtspiFrontTabReader::Lookup AtspiFrontTabReader::findApplication(const Browser &
         return {std::nullopt, roots.error == AtspiError::timedOut
                                   ? ReaderStatus::timedOut
                                   : ReaderStatus::browserNotAccessible};
-
     QSet<QString> present;
-    std::optional<AtspiObject> byName;
-    for (const AtspiObject &root : roots.value) {
+    for (const AtspiObject &root : roots.value)
         present.insert(root.service);
-        const std::optional<Application> application = describe(root);
-        if (!application)
-            continue;
-        if (pids.contains(application->pid))
-            return {root, ReaderStatus::ok};
-        // Sandboxed browsers reach the bus through a proxy with a process of its own.
-        if (!byName && application->name.compare(browser.name, Qt::CaseInsensitive) == 0)
-            byName = root;
-    }
     knownApplications.removeIf(
         [&present](const auto &entry) { return !present.contains(entry.key()); });
-    if (byName)
-        return {byName, ReaderStatus::ok};
+
+    // By process first: that asks no application, so one that hangs does not hold the read.
+    for (const AtspiObject &root : roots.value) {
+        const Application *application = applicationOf(root);
+        if (application && pids.contains(application->pid))
+            return {root, ReaderStatus::ok};
+    }
+    // Sandboxed browsers reach the bus through a proxy with a process of its own.
+    for (const AtspiObject &root : roots.value) {
+        Application *application = applicationOf(root);
+        if (!application)
+            continue;
+        const std::optional<QString> name = nameOf(root, *application);
+        if (name && name->compare(browser.name, Qt::CaseInsensitive) == 0)
+            return {root, ReaderStatus::ok};
+    }
     return {std::nullopt, ReaderStatus::browserNotAccessible};
 }
 

@@ -32,10 +32,10 @@ public:
     void setTabChangeListener(std::function<void()> listener) override;
 
 private:
+    // What is known of one application on the bus; its name is asked for only when needed.
     struct Application {
-        AtspiObject root;
-        QString name;
         qint64 pid = 0;
+        std::optional<QString> name;
     };
     // The browser's application on the bus, or the status that says why there is none
     // (browserNotAccessible when it is not on the bus).
@@ -48,7 +48,8 @@ private:
     qint64 switchStatus() const;
     const AtspiBus *ensureBus();
     Lookup findApplication(const Browser &browser, const QList<qint64> &pids);
-    std::optional<Application> describe(const AtspiObject &root);
+    Application *applicationOf(const AtspiObject &root);
+    std::optional<QString> nameOf(const AtspiObject &root, Application &application);
     FrontTabReply readDocumentAddress(const Browser &browser, const AtspiObject &root);
     // Logs, once until it joins the bus, that a browser must be restarted to be read.
     void reportNotAccessible(const Browser &browser);
