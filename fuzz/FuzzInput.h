@@ -48,10 +48,10 @@ private:
 };
 
 // A violated promise is a finding: stop with a message the fuzzer keeps next to the input.
-#define FUZZ_REQUIRE(condition)                                                               \
-    do {                                                                                      \
-        if (!(condition)) {                                                                   \
-            std::fprintf(stderr, "requirement failed: %s\n", #condition);                     \
-            std::abort();                                                                     \
-        }                                                                                     \
+#define FUZZ_REQUIRE(condition)                                                                    \
+    do {                                                                                           \
+        if (!(condition)) {                                                                        \
+            std::fprintf(stderr, "requirement failed: %s\n", #condition);                          \
+            std::abort();                                                                          \
+        }                                                                                          \
     } while (false)

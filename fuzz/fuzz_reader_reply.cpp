@@ -1,9 +1,9 @@
 // Whatever a browser's reply holds (delivery error, reply error, address text), the reader
 // turns it into one result: an address that parses and is not empty, nothing, or a failure;
 // and a reply's address then yields a host or none.
-#include "FuzzInput.h"
 #include "browsers/BrowserURLReader.h"
 #include "browsers/ReaderStatus.h"
+#include "FuzzInput.h"
 #include "model/WebsiteAddress.h"
 
 #include <QCoreApplication>
@@ -27,9 +27,12 @@ BrowserURLReader *reader = nullptr;
 // Error numbers: the ones the reader knows, or any number.
 qint64 codeFrom(FuzzInput &input)
 {
-    static const qint64 known[] = {ReaderStatus::ok,           ReaderStatus::processNotRunning,
-                                   ReaderStatus::timedOut,     ReaderStatus::invalidIndex,
-                                   ReaderStatus::noSuchObject, ReaderStatus::notPermitted,
+    static const qint64 known[] = {ReaderStatus::ok,
+                                   ReaderStatus::processNotRunning,
+                                   ReaderStatus::timedOut,
+                                   ReaderStatus::invalidIndex,
+                                   ReaderStatus::noSuchObject,
+                                   ReaderStatus::notPermitted,
                                    ReaderStatus::consentRequired,
                                    ReaderStatus::browserNotAccessible};
     const uint8_t choice = input.byte();

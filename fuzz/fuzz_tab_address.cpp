@@ -20,11 +20,11 @@ void check(const QUrl &address)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    const QString text = QString::fromUtf8(reinterpret_cast<const char *>(data),
-                                           static_cast<qsizetype>(size));
+    const QString text =
+        QString::fromUtf8(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size));
     check(QUrl(text, QUrl::StrictMode));
     check(QUrl(text, QUrl::TolerantMode));
-    check(QUrl::fromEncoded(QByteArray(reinterpret_cast<const char *>(data),
-                                       static_cast<qsizetype>(size))));
+    check(QUrl::fromEncoded(
+        QByteArray(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size))));
     return 0;
 }

@@ -7,8 +7,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    const QString typed = QString::fromUtf8(reinterpret_cast<const char *>(data),
-                                            static_cast<qsizetype>(size));
+    const QString typed =
+        QString::fromUtf8(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size));
     const std::optional<QString> host = normalizedWebsiteHost(typed);
     if (!host)
         return 0;

@@ -1,7 +1,7 @@
 // What a window claims about itself (GTK and KDE application ids, WM_CLASS, process id) and
 // what its process's sandbox files hold: the application id is an installed entry or none.
-#include "FuzzInput.h"
 #include "BuildConfig.h"
+#include "FuzzInput.h"
 #include "platform/linux/DesktopEntryIndex.h"
 #include "platform/linux/ProcessFacts.h"
 #include "platform/linux/WindowApplication.h"
@@ -19,8 +19,8 @@ void writeEntry(const QString &applications, const QString &id, const QByteArray
     QFile file(applications + QLatin1Char('/') + id + QStringLiteral(".desktop"));
     if (!file.open(QIODevice::WriteOnly))
         std::abort();
-    file.write("[Desktop Entry]\nType=Application\nName=" + id.toUtf8() + "\nExec=" +
-               id.toUtf8() + "\n" + extra);
+    file.write("[Desktop Entry]\nType=Application\nName=" + id.toUtf8() + "\nExec=" + id.toUtf8() +
+               "\n" + extra);
 }
 
 // The process id the window names: none, this process, a process that is surely there,

@@ -1,18 +1,66 @@
 #include "model/DefaultsStore.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
+#include <QSaveFile>
 
 namespace {
 Q_LOGGING_CATEGORY(lcSettings, "AppSettings")
+
+QString userIniPath()
+{
+    // Opening the store only reads the file's lines; values are decoded when first read.
+    return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("hushtone"),
+                     QStringLiteral("hushtone"))
+        .fileName();
 }
 
-DefaultsStore::DefaultsStore()
-    : settings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("hushtone"),
-               QStringLiteral("hushtone"))
-{}
+// Everything this program stores decodes from plain text, except the install date, a
+// date-time variant. Qt trusts the sizes inside any other serialised variant and can try to
+// allocate gigabytes for one, so a damaged or foreign file could stop every launch. Such
+// values become the text they spell (the "@@" escape), which nothing here reads.
+bool defuseForeignVariants(const QString &path)
+{
+    static const QByteArray marker = QByteArrayLiteral("@Variant(");
+    static const QByteArray dateTime = QByteArrayLiteral("@Variant(\\0\\0\\0\\x10");
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    QByteArray content = file.readAll();
+    file.close();
+    bool changed = false;
+    for (qsizetype at = content.indexOf(marker); at >= 0; at = content.indexOf(marker, at + 1)) {
+        qsizetype before = at - 1;
+        while (before >= 0 && (content.at(before) == ' ' || content.at(before) == '\t'))
+            --before;
+        const bool startsValue =
+            before >= 0 &&
+            (content.at(before) == '=' || content.at(before) == ',' || content.at(before) == '"');
+        if (!startsValue || QByteArrayView(content).sliced(at).startsWith(dateTime))
+            continue;
+        content.insert(at, '@');
+        ++at;
+        changed = true;
+    }
+    if (!changed)
+        return false;
+    QSaveFile rewritten(path);
+    if (!rewritten.open(QIODevice::WriteOnly) || rewritten.write(content) != content.size() ||
+        !rewritten.commit()) {
+        qCCritical(lcSettings, "Could not rewrite values of unknown type in %s", qPrintable(path));
+        return false;
+    }
+    qCWarning(lcSettings, "Values of unknown type in %s are kept as text", qPrintable(path));
+    return true;
+}
+} // namespace
 
-DefaultsStore::DefaultsStore(const QString &iniPath) : settings(iniPath, QSettings::IniFormat) {}
+DefaultsStore::DefaultsStore() : DefaultsStore(userIniPath()) {}
+
+DefaultsStore::DefaultsStore(const QString &iniPath)
+    : foreignValuesDefused(defuseForeignVariants(iniPath)), settings(iniPath, QSettings::IniFormat)
+{}
 
 bool DefaultsStore::isUnreadable(const QStringList &expectedKeys) const
 {

@@ -36,6 +36,8 @@ public:
 private:
     bool flush(const QString &key);
 
+    // Declared before settings: the file is made safe to parse before QSettings opens it.
+    bool foreignValuesDefused;
     QSettings settings;
     QSet<QString> keysReportedUnwritable;
 };

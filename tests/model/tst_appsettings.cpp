@@ -171,6 +171,26 @@ private Q_SLOTS:
                  settings->installDate());
     }
 
+    // Qt decodes serialised variants trusting the sizes inside them; one that claims a huge
+    // list must neither stop the launch nor the next write, and a real install date stays.
+    void foreignVariantIsKeptAsText()
+    {
+        const QByteArray date = "@Variant(\\0\\0\\0\\x10\\0%\\x86\\xf4\\x2\\xd2\\x16\\x80\\x2)";
+        writeFile(path, "[General]\nisEnabled=false\ninstallDate=" + date +
+                            "\nother=@Variant(\\0\\0\\0\\z10\\0%80\\x2)\n");
+        auto settings = load();
+        QVERIFY(!settings->isEnabled());
+        QVERIFY(settings->installDate().isValid());
+        QCOMPARE(settings->installDate(),
+                 onDisk().value(QStringLiteral("installDate")).toDateTime());
+        QVERIFY(onDisk()
+                    .value(QStringLiteral("other"))
+                    .toString()
+                    .startsWith(QStringLiteral("@Variant(")));
+        settings->setIsEnabled(true);
+        QCOMPARE(onDisk().value(QStringLiteral("isEnabled")).toString(), QStringLiteral("true"));
+    }
+
     void writesStoredFormsAtOnce()
     {
         auto settings = load();
