@@ -74,7 +74,7 @@ class TestAtspiReader : public QObject {
 private Q_SLOTS:
     void initTestCase();
     void switchedOffNeedsConsent();
-    void declinedConsentHoldsForTheRun();
+    void declinedConsentHoldsUntilTheUserAsksAgain();
     void allowedConsentTurnsTheSwitchOn();
     void browserNotRunning();
     void chromiumBuildsPageTreesOnFirstUse();
@@ -145,7 +145,7 @@ void TestAtspiReader::switchedOffNeedsConsent()
     QCOMPARE(AccessibilitySwitch::isEnabled(), std::optional<bool>(false));
 }
 
-void TestAtspiReader::declinedConsentHoldsForTheRun()
+void TestAtspiReader::declinedConsentHoldsUntilTheUserAsksAgain()
 {
     int asked = 0;
     AtspiFrontTabReader declining{[&asked](const Browser &) {
@@ -155,13 +155,15 @@ void TestAtspiReader::declinedConsentHoldsForTheRun()
     const Browser chromium = browser(QStringLiteral("chromium"));
     QCOMPARE(declining.determinePermission(chromium, {earlyChromiumPid}, true),
              ReaderStatus::notPermitted);
-    QCOMPARE(declining.determinePermission(browser(QStringLiteral("firefox")), {}, true),
-             ReaderStatus::notPermitted);
     QCOMPARE(declining.determinePermission(chromium, {earlyChromiumPid}, false),
              ReaderStatus::notPermitted);
     QCOMPARE(declining.requestFrontTabAddress(chromium, earlyChromiumPid),
              sendError(ReaderStatus::notPermitted));
     QCOMPARE(asked, 1);
+    // Asking again is the user's own request: the question comes back.
+    QCOMPARE(declining.determinePermission(browser(QStringLiteral("firefox")), {}, true),
+             ReaderStatus::notPermitted);
+    QCOMPARE(asked, 2);
     QCOMPARE(AccessibilitySwitch::isEnabled(), std::optional<bool>(false));
 }
 

@@ -232,11 +232,14 @@ FrontTabReply AtspiFrontTabReader::readDocumentAddress(const Browser &browser,
 qint64 AtspiFrontTabReader::determinePermission(const Browser &browser, const QList<qint64> &pids,
                                                 bool ask)
 {
+    // A refusal holds for the run, for reads and for checks that may not ask; a request the
+    // user makes (the browser chip) asks again, so a refusal by mistake is not final.
+    if (ask)
+        userDeclined = false;
     const qint64 status = switchStatus();
     if (status == ReaderStatus::consentRequired) {
         if (!ask)
             return status;
-        // One answer per run: the question is about the whole session, not one browser.
         if (!askUser || !askUser(browser)) {
             userDeclined = true;
             return ReaderStatus::notPermitted;
