@@ -1,0 +1,90 @@
+// A listed website in the front tab of a real Chromium turns the screen gray: the real X11
+// tracking, the real accessibility-bus reader and the browser watcher, with a filter that
+// records its switches.
+#include "app/FadowApp.h"
+#include "engine/ColorFilterController.h"
+#include "model/AppSettings.h"
+#include "platform/linux/AccessibilitySwitch.h"
+#include "platform/linux/AtspiFrontTabReader.h"
+#include "platform/linux/LinuxWorkspace.h"
+#include "support/FakeDisplayFilter.h"
+
+#include <BrowserSession.h>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+constexpr int browserTimeoutMs = 30000;
+}
+
+class TestEndToEndBrowser : public QObject {
+    Q_OBJECT
+
+    BrowserSession session;
+    QTemporaryDir dir;
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY2(session.startAccessibilityBus(), qPrintable(session.error()));
+        QVERIFY2(session.startWindowManager(), qPrintable(session.error()));
+        QVERIFY2(session.startPageServer(), qPrintable(session.error()));
+        QVERIFY(AccessibilitySwitch::setEnabled(true));
+        QVERIFY(session.startOtherWindow(QStringLiteral("hushtone-other-window")));
+    }
+
+    void listedSiteInTheFrontTabTurnsGray()
+    {
+        const QString iniPath = dir.filePath(QStringLiteral("browser.ini"));
+        {
+            AppSettings settings(std::make_unique<DefaultsStore>(iniPath));
+            settings.setHasCompletedOnboarding(true);
+            settings.setWebsiteHosts({QStringLiteral("127.0.0.1")});
+        }
+        auto filter = std::make_shared<FakeDisplayFilterState>();
+        PlatformServices platform;
+        platform.workspace = std::make_unique<LinuxWorkspace>();
+        platform.frontTabReader =
+            std::make_unique<AtspiFrontTabReader>([](const Browser &) { return false; });
+        platform.displayFilter = [filter](DefaultsStore &) {
+            return std::make_unique<FakeDisplayFilter>(filter);
+        };
+        FadowApp app(std::move(platform), std::make_unique<DefaultsStore>(iniPath));
+
+        const QStringList other =
+            BrowserSession::windowsNamed(QStringLiteral("^hushtone-other-window$"));
+        QVERIFY(!other.isEmpty());
+        QVERIFY(BrowserSession::activateWindow(other.first()));
+
+        const QString listedPage = session.pageUrl(QStringLiteral("one.html"));
+        QVERIFY(session.startBrowser(BrowserSession::Kind::chromium, listedPage) > 0);
+        QStringList windows;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            !(windows = BrowserSession::windowsNamed(QStringLiteral("^Hushtone One"))).isEmpty(),
+            browserTimeoutMs);
+        QVERIFY(BrowserSession::activateWindow(windows.first()));
+        QTRY_VERIFY_WITH_TIMEOUT(filter->enabled, browserTimeoutMs);
+        QCOMPARE(filter->setCount(), 1);
+
+        // The same server under a name that is not listed.
+        QString unlisted = session.pageUrl(QStringLiteral("two.html"));
+        unlisted.replace(QStringLiteral("127.0.0.1"), QStringLiteral("localhost"));
+        QVERIFY(BrowserSession::pressKeys(QStringLiteral("ctrl+l")));
+        QVERIFY(BrowserSession::typeText(unlisted));
+        QVERIFY(BrowserSession::pressKeys(QStringLiteral("Return")));
+        QTRY_VERIFY_WITH_TIMEOUT(!filter->enabled, browserTimeoutMs);
+        QCOMPARE(filter->setCount(), 2);
+
+        // Another application in front: the tab no longer counts.
+        QVERIFY(BrowserSession::pressKeys(QStringLiteral("ctrl+l")));
+        QVERIFY(BrowserSession::typeText(listedPage));
+        QVERIFY(BrowserSession::pressKeys(QStringLiteral("Return")));
+        QTRY_VERIFY_WITH_TIMEOUT(filter->enabled, browserTimeoutMs);
+        QVERIFY(BrowserSession::activateWindow(other.first()));
+        QTRY_VERIFY_WITH_TIMEOUT(!filter->enabled, browserTimeoutMs);
+        QVERIFY(!app.controller().lastRunFailed());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestEndToEndBrowser)
+#include "tst_endtoend_browser.moc"
