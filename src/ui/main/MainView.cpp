@@ -1,11 +1,8 @@
 #include "ui/main/MainView.h"
 
-#include <QCoreApplication>
-#include <QLabel>
+#include "ui/main/ContentView.h"
 
-QWidget *createMainView(ViewContext &, QWidget *parent)
+QWidget *createMainView(ViewContext &context, QWidget *parent)
 {
-    auto *view = new QLabel(QCoreApplication::translate("MainView", "Hushtone"), parent);
-    view->setAlignment(Qt::AlignCenter);
-    return view;
+    return new ContentView(context, parent);
 }

@@ -1,0 +1,175 @@
+#include "ui/main/BrowserAccessChip.h"
+
+#include "browsers/Access.h"
+#include "browsers/BrowserWatcher.h"
+#include "browsers/ReaderStatus.h"
+#include "ui/design/ColorSchemeEnvironment.h"
+#include "ui/design/DesignFonts.h"
+#include "ui/design/FadowButton.h"
+#include "ui/design/Palette.h"
+#include "ui/design/StyledText.h"
+#include "ui/main/Glyph.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+
+namespace {
+
+// The tick of the status form, 9 points high, in accent.
+class Tick : public QWidget {
+public:
+    explicit Tick(QWidget *parent) : QWidget(parent) { setFixedSize(9, 9); }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        paintGlyph(painter, Glyph::checkmark, QRectF(rect()),
+                   paletteColor(PaletteRole::accent, colorSchemeOf(this)));
+    }
+};
+
+BrowserAccessChip::Form formFor(const QHash<QString, Access> &access, const Browser &browser)
+{
+    const auto found = access.constFind(browser.bundleId);
+    if (found == access.constEnd())
+        return BrowserAccessChip::Form::request;
+    switch (found->kind) {
+    case Access::Kind::granted:
+        return BrowserAccessChip::Form::status;
+    case Access::Kind::denied:
+        return BrowserAccessChip::Form::blocked;
+    case Access::Kind::needsConsent:
+    case Access::Kind::unavailable:
+        break;
+    }
+    return BrowserAccessChip::Form::request;
+}
+
+} // namespace
+
+BrowserAccessChip::BrowserAccessChip(Browser browser, BrowserWatcher &watcher, QWidget *parent)
+    : QWidget(parent), m_browser(std::move(browser)), browsers(watcher), row(new QHBoxLayout(this))
+{
+    row->setContentsMargins(0, 0, 0, 0);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    connect(&browsers, &BrowserWatcher::changed, this, &BrowserAccessChip::follow);
+    showForm(formFor(browsers.access(), m_browser));
+}
+
+FadowButton *BrowserAccessChip::button() const
+{
+    switch (m_form) {
+    case Form::blocked:
+        return blockedButton;
+    case Form::request:
+        return requestButton;
+    case Form::status:
+        break;
+    }
+    return nullptr;
+}
+
+QString BrowserAccessChip::statusText() const
+{
+    return statusName ? statusName->text() : QString();
+}
+
+void BrowserAccessChip::follow()
+{
+    const Form next = formFor(browsers.access(), m_browser);
+    if (next != m_form)
+        showForm(next);
+}
+
+void BrowserAccessChip::showForm(Form form)
+{
+    m_form = form;
+    // The old form may be the button whose click led here; it goes once that returns.
+    for (QWidget *old :
+         {status, static_cast<QWidget *>(blockedButton), static_cast<QWidget *>(requestButton)}) {
+        if (old) {
+            row->removeWidget(old);
+            old->hide();
+            old->deleteLater();
+        }
+    }
+    status = nullptr;
+    statusName = nullptr;
+    blockedButton = nullptr;
+    requestButton = nullptr;
+    const QString &name = m_browser.name;
+    switch (form) {
+    case Form::status: {
+        status = new QWidget(this);
+        auto *tickRow = new QHBoxLayout(status);
+        tickRow->setContentsMargins(0, 0, 0, 0);
+        tickRow->setSpacing(5);
+        statusName = new StyledText(name, DesignFonts::proportional(12, QFont::Medium),
+                                    PaletteRole::inkSecondary, status);
+        tickRow->addWidget(new Tick(status), 0, Qt::AlignVCenter);
+        tickRow->addWidget(statusName, 0, Qt::AlignVCenter);
+        status->setToolTip(tr("Hushtone can read the address of ") + name + tr("'s front tab."));
+        row->addWidget(status);
+        break;
+    }
+    case Form::blocked:
+        // Here the permission is Hushtone's own consent, so the place where it is changed is
+        // the same question asked again.
+        blockedButton = new FadowButton(name + tr(" blocked · Open Settings"),
+                                        FadowButtonStyle::Variant::link, this);
+        blockedButton->setToolTip(tr("Ask again whether Hushtone may read ") + name +
+                                  tr("'s front tab."));
+        blockedButton->setEnabled(!asking);
+        connect(blockedButton, &QAbstractButton::clicked, this, &BrowserAccessChip::request);
+        row->addWidget(blockedButton);
+        break;
+    case Form::request:
+        requestButton =
+            new FadowButton(tr("Allow ") + name, FadowButtonStyle::Variant::ghost, this);
+        requestButton->setToolTip(tr("Hushtone asks once whether it may read ") + name +
+                                  tr("'s front tab. Opens ") + name + tr(" if it isn't running."));
+        requestButton->setEnabled(!asking);
+        connect(requestButton, &QAbstractButton::clicked, this, &BrowserAccessChip::request);
+        row->addWidget(requestButton);
+        break;
+    }
+    updateGeometry();
+}
+
+void BrowserAccessChip::setAsking(bool value)
+{
+    asking = value;
+    if (FadowButton *current = button())
+        current->setEnabled(!asking);
+}
+
+void BrowserAccessChip::request()
+{
+    if (asking)
+        return;
+    setAsking(true);
+    runRequest(this, &browsers, m_browser);
+}
+
+// Every awaited task is a named local: see BrowserWatcher.cpp on the compiler's handling of
+// temporaries across suspensions.
+QCoro::Task<> BrowserAccessChip::runRequest(QPointer<BrowserAccessChip> chip,
+                                            QPointer<BrowserWatcher> browsers, Browser browser)
+{
+    const QCoro::Task<bool> launch = browsers->launchIfNeeded(browser);
+    const bool running = co_await launch;
+    if (browsers && running) {
+        const QCoro::Task<> refresh = browsers->refreshAccess(browser, true);
+        co_await refresh;
+        if (browsers)
+            browsers->resumePolling();
+    } else if (browsers) {
+        browsers->setAccess(Access::unavailable(ReaderStatus::processNotRunning), browser);
+    }
+    if (chip) {
+        chip->setAsking(false);
+        Q_EMIT chip->requestFinished();
+    }
+}

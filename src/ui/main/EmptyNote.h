@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QWidget>
+
+class StyledText;
+
+// The dashed box that stands in for the apps grid while no app is listed.
+class EmptyNote : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit EmptyNote(QWidget *parent = nullptr);
+
+    void setText(const QString &text);
+    QString text() const;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QWidget *box;
+    StyledText *note;
+};

@@ -1,0 +1,107 @@
+#include "ui/main/FooterView.h"
+
+#include "model/AppSettings.h"
+#include "platform/Workspace.h"
+#include "ui/design/ColorSchemeEnvironment.h"
+#include "ui/design/MicroLabel.h"
+#include "ui/design/SchemeColor.h"
+#include "ui/main/FooterLabelButton.h"
+
+#include <QActionGroup>
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QPainter>
+
+namespace {
+
+MicroLabel *separator(QWidget *parent)
+{
+    return new MicroLabel(QStringLiteral("·"), SchemeColor(PaletteRole::rule), parent);
+}
+
+} // namespace
+
+FooterView::FooterView(AppSettings &settingsRef, Workspace &workspaceRef,
+                       std::function<void()> openGuide, QWidget *parent)
+    : QWidget(parent), settings(settingsRef), workspace(workspaceRef),
+      visibility(new FooterLabelButton(Glyph::macwindowOnRectangle, QString(), this)),
+      menu(new QMenu(this)),
+      guide(new FooterLabelButton(Glyph::circleLefthalfFilled, tr("Grayscale guide"), this)),
+      version(new MicroLabel(versionText(workspaceRef), std::nullopt, this))
+{
+    visibility->setToolTip(tr("Choose where Hushtone appears: dock, menu bar, or both."));
+    guide->setToolTip(tr("How to set the macOS color filter Hushtone will apply."));
+
+    menu->addSection(tr("Show Hushtone"));
+    auto *choices = new QActionGroup(menu);
+    for (AppVisibility option : allAppVisibilities) {
+        QAction *action = menu->addAction(displayName(option));
+        action->setCheckable(true);
+        action->setData(rawValue(option));
+        choices->addAction(action);
+        connect(action, &QAction::triggered, this,
+                [this, option] { settings.setVisibility(option); });
+    }
+    connect(visibility, &QAbstractButton::clicked, this,
+            [this] { menu->popup(visibility->mapToGlobal(QPoint(0, visibility->height()))); });
+    connect(guide, &QAbstractButton::clicked, this, [open = std::move(openGuide)] {
+        if (open)
+            open();
+    });
+
+    auto *left = new QHBoxLayout;
+    left->setSpacing(6);
+    left->addWidget(visibility, 0, Qt::AlignVCenter);
+    left->addWidget(separator(this), 0, Qt::AlignVCenter);
+    left->addWidget(guide, 0, Qt::AlignVCenter);
+    left->addWidget(separator(this), 0, Qt::AlignVCenter);
+    left->addWidget(version, 0, Qt::AlignVCenter);
+
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(48, 12, 48, 12);
+    row->addLayout(left);
+    row->addStretch(1);
+    row->addWidget(new MicroLabel(tr("nothing blocked · nothing lost"), std::nullopt, this), 0,
+                   Qt::AlignVCenter);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+
+    connect(&settings, &AppSettings::changed, this, &FooterView::follow);
+    follow();
+}
+
+QString FooterView::versionText(Workspace &workspace)
+{
+    const std::optional<QString> known = workspace.ownApplication().version;
+    return QStringLiteral("v") + (known && !known->isEmpty() ? *known : QStringLiteral("0.1"));
+}
+
+void FooterView::follow()
+{
+    const AppVisibility current = settings.visibility();
+    const QString label = tr("Show: ") + displayName(current);
+    if (visibility->text() != label) {
+        visibility->setText(label);
+        visibility->updateGeometry();
+    }
+    for (QAction *action : menu->actions()) {
+        if (action->isCheckable())
+            action->setChecked(action->data().toString() == rawValue(current));
+    }
+}
+
+void FooterView::showEvent(QShowEvent *event)
+{
+    version->setText(versionText(workspace));
+    QWidget::showEvent(event);
+}
+
+void FooterView::paintEvent(QPaintEvent *)
+{
+    const ColorScheme scheme = colorSchemeOf(this);
+    QPainter painter(this);
+    const QColor fill = scheme == ColorScheme::dark ? QColor::fromRgbF(0.086f, 0.086f, 0.086f)
+                                                    : QColor::fromRgbF(0.925f, 0.91f, 0.882f);
+    painter.fillRect(rect(), fill);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.fillRect(QRectF(0, 0, width(), 0.5), SchemeColor::tint(0.08, 0.08).resolve(scheme));
+}

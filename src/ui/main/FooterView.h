@@ -1,0 +1,42 @@
+#pragma once
+
+#include <functional>
+#include <QWidget>
+
+class AppSettings;
+class FooterLabelButton;
+class MicroLabel;
+class QMenu;
+class Workspace;
+
+// The last row of the main window: where Hushtone shows itself, the link to the Grayscale
+// guide, the version, and the motto.
+class FooterView : public QWidget {
+    Q_OBJECT
+
+public:
+    FooterView(AppSettings &settings, Workspace &workspace, std::function<void()> openGuide,
+               QWidget *parent = nullptr);
+
+    FooterLabelButton *visibilityButton() const { return visibility; }
+    QMenu *visibilityMenu() const { return menu; }
+    FooterLabelButton *guideButton() const { return guide; }
+    const MicroLabel *versionLabel() const { return version; }
+
+    // "v" and the program's version, "0.1" when it has none.
+    static QString versionText(Workspace &workspace);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void follow();
+
+    AppSettings &settings;
+    Workspace &workspace;
+    FooterLabelButton *visibility;
+    QMenu *menu;
+    FooterLabelButton *guide;
+    MicroLabel *version;
+};

@@ -1,0 +1,21 @@
+#include "ui/main/HairlineDivider.h"
+
+#include "ui/design/ColorSchemeEnvironment.h"
+#include "ui/design/SchemeColor.h"
+
+#include <QPainter>
+
+HairlineDivider::HairlineDivider(int insetPoints, QWidget *parent)
+    : QWidget(parent), inset(insetPoints)
+{
+    setFixedHeight(1);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
+
+void HairlineDivider::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.fillRect(QRectF(inset, 0, width() - 2 * inset, 0.5),
+                     SchemeColor::tint(0.08, 0.08).resolve(colorSchemeOf(this)));
+}

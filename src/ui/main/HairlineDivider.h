@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QWidget>
+
+// The half-point line between the main window's sections, inset from both sides, or
+// running edge to edge above the footer.
+class HairlineDivider : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit HairlineDivider(int inset, QWidget *parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    int inset;
+};

@@ -1,0 +1,58 @@
+#include "ui/main/HeaderView.h"
+
+#include "model/AppSettings.h"
+#include "ui/design/DesignFonts.h"
+#include "ui/design/FadowToggle.h"
+#include "ui/design/MicroLabel.h"
+#include "ui/main/Tagline.h"
+#include "ui/main/Wordmark.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+HeaderView::HeaderView(AppSettings &settingsRef, QWidget *parent)
+    : QWidget(parent), settings(settingsRef),
+      status(new StyledText(QString(), DesignFonts::proportional(13, QFont::DemiBold),
+                            PaletteRole::ink, this)),
+      caption(new MicroLabel(QString(), std::nullopt, this)),
+      toggle(new FadowToggle(tr("Hushtone"), this))
+{
+    auto *left = new QVBoxLayout;
+    left->setSpacing(12);
+    left->addWidget(new Wordmark(this));
+    left->addWidget(new Tagline(this));
+
+    auto *statusBlock = new QVBoxLayout;
+    statusBlock->setSpacing(3);
+    statusBlock->addWidget(status, 0, Qt::AlignRight);
+    statusBlock->addWidget(caption, 0, Qt::AlignRight);
+    auto *statusRow = new QHBoxLayout;
+    statusRow->setSpacing(12);
+    statusRow->addLayout(statusBlock);
+    statusRow->addWidget(toggle, 0, Qt::AlignVCenter);
+    auto *right = new QVBoxLayout;
+    right->setContentsMargins(0, 8, 0, 0);
+    right->setSpacing(14);
+    right->addLayout(statusRow);
+    right->addStretch(1);
+
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(48, 32, 48, 22);
+    row->setSpacing(32);
+    row->addLayout(left);
+    row->addSpacerItem(new QSpacerItem(12, 0, QSizePolicy::Expanding, QSizePolicy::Minimum));
+    row->addLayout(right);
+
+    connect(toggle, &QAbstractButton::clicked, this,
+            [this](bool on) { settings.setIsEnabled(on); });
+    connect(&settings, &AppSettings::changed, this, &HeaderView::follow);
+    follow();
+}
+
+void HeaderView::follow()
+{
+    const bool on = settings.isEnabled();
+    status->setText(on ? tr("Hushtone is on") : tr("Hushtone is off"));
+    caption->setText(on ? tr("active") : tr("paused"));
+    toggle->setChecked(on);
+}

@@ -1,0 +1,31 @@
+#include "ui/main/LazyGridScrollArea.h"
+
+#include <QScrollBar>
+
+LazyGridScrollArea::LazyGridScrollArea(LazyGrid::Geometry geometry, LazyGrid::Factory factory,
+                                       QWidget *parent)
+    : QScrollArea(parent), m_grid(new LazyGrid(std::move(geometry), std::move(factory)))
+{
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setWidgetResizable(false);
+    setWidget(m_grid);
+    viewport()->setAutoFillBackground(false);
+    m_grid->setAutoFillBackground(false);
+    connect(m_grid, &LazyGrid::heightNeeded, this, [this] { fitGrid(); });
+}
+
+void LazyGridScrollArea::resizeEvent(QResizeEvent *event)
+{
+    QScrollArea::resizeEvent(event);
+    fitGrid();
+}
+
+void LazyGridScrollArea::fitGrid()
+{
+    const int width = viewport()->width();
+    const QSize wanted(width, m_grid->heightForWidth(width));
+    if (m_grid->size() != wanted)
+        m_grid->resize(wanted);
+}

@@ -1,0 +1,58 @@
+#include "ui/main/ModeRow.h"
+
+#include "model/AppSettings.h"
+#include "ui/design/DesignFonts.h"
+#include "ui/design/FadowToggle.h"
+#include "ui/design/MicroLabel.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+ModeRow::ModeRow(AppSettings &settingsRef, QWidget *parent)
+    : QWidget(parent), settings(settingsRef),
+      m_title(new StyledText(QString(), DesignFonts::proportional(16, QFont::DemiBold, -0.24),
+                             PaletteRole::ink, this)),
+      m_description(new StyledText(QString(), DesignFonts::proportional(12, QFont::Normal),
+                                   PaletteRole::inkSecondary, this)),
+      caption(new MicroLabel(tr("Fadow mode"), std::nullopt, this)),
+      toggle(new FadowToggle(tr("Fadow mode"), this))
+{
+    m_description->setLineSpacing(2);
+    m_description->setWrapping(true);
+    m_description->setMaximumWidth(540);
+
+    auto *text = new QVBoxLayout;
+    text->setSpacing(4);
+    text->addWidget(new MicroLabel(tr("01 — Mode"), std::nullopt, this));
+    text->addWidget(m_title);
+    text->addWidget(m_description);
+
+    auto *switchGroup = new QHBoxLayout;
+    switchGroup->setSpacing(10);
+    switchGroup->addWidget(caption, 0, Qt::AlignVCenter);
+    switchGroup->addWidget(toggle, 0, Qt::AlignVCenter);
+
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(48, 18, 48, 18);
+    row->setSpacing(24);
+    row->addLayout(text, 1);
+    row->addLayout(switchGroup);
+
+    connect(toggle, &QAbstractButton::clicked, this, [this](bool on) {
+        settings.setMode(on ? FilterMode::filterOnlyIn : FilterMode::filterExceptIn);
+    });
+    connect(&settings, &AppSettings::changed, this, &ModeRow::follow);
+    follow();
+}
+
+void ModeRow::follow()
+{
+    const bool onlyListed = settings.mode() == FilterMode::filterOnlyIn;
+    m_title->setText(onlyListed ? tr("Fadow only these apps.") : tr("Keep these apps alive."));
+    m_description->setText(onlyListed
+                               ? tr("Listed apps fade to gray. Everything else keeps its color.")
+                               : tr("Listed apps stay in color. Everything else fades to gray."));
+    caption->setColor(onlyListed ? SchemeColor(PaletteRole::accent)
+                                 : SchemeColor(PaletteRole::inkMuted));
+    toggle->setChecked(onlyListed);
+}

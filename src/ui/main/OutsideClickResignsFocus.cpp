@@ -1,0 +1,78 @@
+#include "ui/main/OutsideClickResignsFocus.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QWidget>
+
+namespace {
+
+int monitors = 0;
+
+} // namespace
+
+OutsideClickResignsFocus::OutsideClickResignsFocus(QWidget *attached)
+    : QObject(attached), content(attached)
+{
+    content->installEventFilter(this);
+    if (content->isVisible())
+        startMonitoring();
+}
+
+OutsideClickResignsFocus::~OutsideClickResignsFocus()
+{
+    stopMonitoring();
+}
+
+int OutsideClickResignsFocus::activeMonitors()
+{
+    return monitors;
+}
+
+void OutsideClickResignsFocus::startMonitoring()
+{
+    if (monitoring)
+        return;
+    qApp->installEventFilter(this);
+    monitoring = true;
+    ++monitors;
+}
+
+void OutsideClickResignsFocus::stopMonitoring()
+{
+    if (!monitoring)
+        return;
+    qApp->removeEventFilter(this);
+    monitoring = false;
+    --monitors;
+}
+
+bool OutsideClickResignsFocus::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == content) {
+        if (event->type() == QEvent::Show)
+            startMonitoring();
+        else if (event->type() == QEvent::Hide)
+            stopMonitoring();
+    }
+    if (event->type() == QEvent::MouseButtonPress && watched->isWidgetType() &&
+        static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
+        pressed(static_cast<QWidget *>(watched));
+    // The press always goes on to what was pressed.
+    return false;
+}
+
+void OutsideClickResignsFocus::pressed(QWidget *target)
+{
+    if (!content || !monitoring)
+        return;
+    QWidget *window = target->window();
+    if (window != content->window())
+        return;
+    auto *field = qobject_cast<QLineEdit *>(window->focusWidget());
+    if (!field || !field->hasFocus())
+        return;
+    if (target == field || field->isAncestorOf(target))
+        return;
+    field->clearFocus();
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QWidget>
+
+// Dims the window's content and holds a sheet centred over it, taking every click and key
+// until it is closed. Escape closes it like the sheet's own close action.
+class SheetOverlay : public QWidget {
+    Q_OBJECT
+
+public:
+    // Covers the parent; the overlay takes ownership of the sheet.
+    SheetOverlay(QWidget *sheet, QWidget *parent);
+
+    QWidget *sheet() const { return m_sheet; }
+
+Q_SIGNALS:
+    void dismissed();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void fitToParent();
+
+    QWidget *m_sheet;
+};

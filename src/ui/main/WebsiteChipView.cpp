@@ -1,0 +1,187 @@
+#include "ui/main/WebsiteChipView.h"
+
+#include "ui/design/ColorSchemeEnvironment.h"
+#include "ui/design/DesignFonts.h"
+#include "ui/design/EasedProgress.h"
+#include "ui/design/Palette.h"
+#include "ui/design/SchemeColor.h"
+#include "ui/main/Glyph.h"
+
+#include <QAbstractButton>
+#include <QPainter>
+
+namespace {
+
+constexpr int paddingX = 10;
+constexpr int paddingY = 7;
+constexpr int spacing = 8;
+constexpr int globeSize = 11;
+constexpr int removeSide = 16;
+
+QFont hostFont()
+{
+    return DesignFonts::proportional(12, QFont::Medium);
+}
+
+QColor mix(const QColor &from, const QColor &to, qreal amount)
+{
+    return QColor::fromRgbF(float(from.redF() + (to.redF() - from.redF()) * amount),
+                            float(from.greenF() + (to.greenF() - from.greenF()) * amount),
+                            float(from.blueF() + (to.blueF() - from.blueF()) * amount));
+}
+
+} // namespace
+
+// The chip's cross: plain, its whole square clickable, drawn at the chip's hover opacity.
+class ChipRemoveButton : public QAbstractButton {
+public:
+    explicit ChipRemoveButton(QWidget *parent) : QAbstractButton(parent)
+    {
+        setFixedSize(removeSide, removeSide);
+        setCursor(Qt::PointingHandCursor);
+        setFocusPolicy(Qt::NoFocus);
+    }
+    qreal opacity = 0;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        if (opacity <= 0)
+            return;
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setOpacity(opacity);
+        paintGlyph(painter, Glyph::xmark, QRectF(4, 4, 8, 8),
+                   paletteColor(PaletteRole::inkMuted, colorSchemeOf(this)));
+    }
+};
+
+WebsiteChipView::WebsiteChipView(const QString &host, QWidget *parent)
+    : QWidget(parent), m_host(host), fadow(new EasedProgress(280, QEasingCurve::InOutQuad, this)),
+      hover(new EasedProgress(120, QEasingCurve::OutQuad, this)), remove(new ChipRemoveButton(this))
+{
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    remove->setToolTip(tr("Remove ") + host);
+    remove->setAttribute(Qt::WA_TransparentForMouseEvents);
+    connect(remove, &QAbstractButton::clicked, this, [this] { Q_EMIT removeRequested(m_host); });
+    connect(fadow, &EasedProgress::valueChanged, this, [this] { update(); });
+    connect(hover, &EasedProgress::valueChanged, this, [this](qreal value) {
+        remove->opacity = value;
+        remove->update();
+    });
+}
+
+QSize WebsiteChipView::chipSize()
+{
+    const int height = std::max({QFontMetrics(hostFont()).height(), globeSize, removeSide});
+    return {150, paddingY + height + paddingY};
+}
+
+QSize WebsiteChipView::sizeHint() const
+{
+    const int text = QFontMetrics(hostFont()).horizontalAdvance(m_host);
+    return {paddingX + globeSize + spacing + text + spacing + removeSide + paddingX,
+            chipSize().height()};
+}
+
+QSize WebsiteChipView::minimumSizeHint() const
+{
+    return {paddingX + globeSize + spacing + spacing + removeSide + paddingX, chipSize().height()};
+}
+
+bool WebsiteChipView::isFadowed() const
+{
+    return fadow->target();
+}
+
+void WebsiteChipView::setFadowed(bool fadowed)
+{
+    if (fadowed == fadow->target())
+        return;
+    if (isVisible())
+        fadow->setTarget(fadowed);
+    else
+        fadow->jumpTo(fadowed);
+    update();
+}
+
+QColor WebsiteChipView::globeColor() const
+{
+    const ColorScheme scheme = colorSchemeOf(this);
+    return mix(paletteColor(PaletteRole::accent, scheme),
+               paletteColor(PaletteRole::inkMuted, scheme), fadow->value());
+}
+
+bool WebsiteChipView::isHovered() const
+{
+    return hover->target();
+}
+
+QAbstractButton *WebsiteChipView::removeButton() const
+{
+    return remove;
+}
+
+QRect WebsiteChipView::hostRect() const
+{
+    const int left = paddingX + globeSize + spacing;
+    const int right = width() - paddingX - removeSide - spacing;
+    return {left, 0, std::max(0, right - left), height()};
+}
+
+QString WebsiteChipView::shownHost() const
+{
+    return QFontMetrics(hostFont()).elidedText(m_host, Qt::ElideMiddle, hostRect().width());
+}
+
+void WebsiteChipView::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    remove->move(width() - paddingX - removeSide, (height() - removeSide) / 2);
+}
+
+void WebsiteChipView::paintEvent(QPaintEvent *)
+{
+    const ColorScheme scheme = colorSchemeOf(this);
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const qreal line = 0.5;
+    painter.setBrush(SchemeColor::tint(0.07, 0.05).resolve(scheme));
+    painter.setPen(QPen(SchemeColor::hairline().resolve(scheme), line));
+    painter.drawRoundedRect(QRectF(rect()).adjusted(line / 2, line / 2, -line / 2, -line / 2), 7,
+                            7);
+
+    paintGlyph(painter, Glyph::globe,
+               QRectF(paddingX, (height() - globeSize) / 2.0, globeSize, globeSize), globeColor());
+    painter.setFont(hostFont());
+    painter.setPen(paletteColor(PaletteRole::ink, scheme));
+    painter.drawText(hostRect(), Qt::AlignLeft | Qt::AlignVCenter, shownHost());
+}
+
+void WebsiteChipView::enterEvent(QEnterEvent *event)
+{
+    hover->setTarget(true);
+    hoverChanged();
+    QWidget::enterEvent(event);
+}
+
+void WebsiteChipView::leaveEvent(QEvent *event)
+{
+    hover->setTarget(false);
+    hoverChanged();
+    QWidget::leaveEvent(event);
+}
+
+void WebsiteChipView::hideEvent(QHideEvent *event)
+{
+    hover->jumpTo(false);
+    remove->opacity = 0;
+    hoverChanged();
+    QWidget::hideEvent(event);
+}
+
+void WebsiteChipView::hoverChanged()
+{
+    // The hidden cross lets clicks through to the chip.
+    remove->setAttribute(Qt::WA_TransparentForMouseEvents, !hover->target());
+}

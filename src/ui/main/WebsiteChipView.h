@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QWidget>
+
+class EasedProgress;
+class QAbstractButton;
+class ChipRemoveButton;
+
+// One listed website: a globe, the host (cut short in the middle when it does not fit) and
+// a cross that removes it, shown only while the pointer is over the chip.
+class WebsiteChipView : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit WebsiteChipView(const QString &host, QWidget *parent = nullptr);
+
+    QString host() const { return m_host; }
+    bool isFadowed() const;
+    void setFadowed(bool fadowed);
+    // The globe's colour now, while a change of fadowed animates.
+    QColor globeColor() const;
+    bool isHovered() const;
+    QAbstractButton *removeButton() const;
+    // The host as drawn in the chip's current width.
+    QString shownHost() const;
+
+    static QSize chipSize();
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+Q_SIGNALS:
+    void removeRequested(const QString &host);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void enterEvent(QEnterEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+
+private:
+    QRect hostRect() const;
+    void hoverChanged();
+
+    QString m_host;
+    EasedProgress *fadow;
+    EasedProgress *hover;
+    ChipRemoveButton *remove;
+};

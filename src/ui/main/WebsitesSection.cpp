@@ -1,0 +1,153 @@
+#include "ui/main/WebsitesSection.h"
+
+#include "browsers/BrowserWatcher.h"
+#include "model/AppSettings.h"
+#include "model/WebsiteAddress.h"
+#include "ui/design/DesignFonts.h"
+#include "ui/design/FadowButton.h"
+#include "ui/design/MicroLabel.h"
+#include "ui/design/SectionHeader.h"
+#include "ui/main/BrowserAccessChip.h"
+#include "ui/main/LazyGridScrollArea.h"
+#include "ui/main/WebsiteChipView.h"
+#include "ui/ViewContext.h"
+
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int chipSpacing = 8;
+
+LazyGrid::Geometry chipGeometry()
+{
+    LazyGrid::Geometry geometry;
+    geometry.columns = [](int width) {
+        return std::max(1,
+                        (width + chipSpacing) / (WebsitesSection::minimumChipWidth + chipSpacing));
+    };
+    geometry.cellHeight = WebsiteChipView::chipSize().height();
+    geometry.columnSpacing = chipSpacing;
+    geometry.rowSpacing = chipSpacing;
+    geometry.fillsCells = true;
+    return geometry;
+}
+
+} // namespace
+
+WebsitesSection::WebsitesSection(ViewContext &context, QWidget *parent)
+    : QWidget(parent), settings(context.settings), headerRow(new QHBoxLayout),
+      m_header(new SectionHeader(tr("03 — Websites"), QString(), 0, true, this)),
+      field(new QLineEdit(this)),
+      add(new FadowButton(tr("＋ Add site"), FadowButtonStyle::Variant::ghost, this)),
+      area(new LazyGridScrollArea(
+          chipGeometry(),
+          [this](const QString &host, QWidget *gridParent) { return makeChip(host, gridParent); },
+          this))
+{
+    field->setPlaceholderText(QStringLiteral("youtube.com"));
+    field->setFont(DesignFonts::proportional(12, QFont::Normal));
+    field->setFixedWidth(200);
+    headerRow->setSpacing(16);
+    headerRow->addWidget(m_header, 0, Qt::AlignBottom);
+    headerRow->addStretch(1);
+    headerRow->addWidget(field, 0, Qt::AlignBottom);
+    headerRow->addWidget(add, 0, Qt::AlignBottom);
+
+    area->setFixedHeight(0);
+
+    auto *browsersRow = new QHBoxLayout;
+    browsersRow->setSpacing(12);
+    browsersRow->addWidget(new MicroLabel(tr("Browsers"), std::nullopt, this), 0, Qt::AlignVCenter);
+    for (const Browser &browser : context.browsers.installedBrowsers()) {
+        auto *chipView = new BrowserAccessChip(browser, context.browsers, this);
+        m_browserChips.append(chipView);
+        browsersRow->addWidget(chipView, 0, Qt::AlignVCenter);
+    }
+    browsersRow->addStretch(1);
+
+    auto *note =
+        new StyledText(tr("Hushtone reads the address of the front tab in Safari, Chrome, "
+                          "Brave and Edge to match these sites. Addresses never leave "
+                          "your Mac."),
+                       DesignFonts::proportional(11, QFont::Normal), PaletteRole::inkMuted, this);
+    note->setWrapping(true);
+
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(48, 18, 48, 18);
+    column->setSpacing(12);
+    column->addLayout(headerRow);
+    column->addWidget(area);
+    column->addLayout(browsersRow);
+    column->addWidget(note);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+
+    connect(area->grid(), &LazyGrid::heightNeeded, this, [this](int height) {
+        gridHeight = height;
+        area->setFixedHeight(std::min(height, maximumChipAreaHeight));
+    });
+    connect(field, &QLineEdit::textChanged, this, &WebsitesSection::entryChanged);
+    connect(field, &QLineEdit::returnPressed, this, &WebsitesSection::addEntry);
+    connect(add, &QAbstractButton::clicked, this, &WebsitesSection::addEntry);
+    connect(&settings, &AppSettings::changed, this, &WebsitesSection::follow);
+    entryChanged();
+    follow();
+}
+
+WebsiteChipView *WebsitesSection::chip(const QString &host) const
+{
+    return static_cast<WebsiteChipView *>(area->grid()->item(host));
+}
+
+void WebsitesSection::addEntry()
+{
+    const std::optional<QString> host = normalizedWebsiteHost(field->text());
+    if (!host)
+        return;
+    settings.addWebsiteHost(*host);
+    field->clear();
+}
+
+void WebsitesSection::entryChanged()
+{
+    add->setEnabled(normalizedWebsiteHost(field->text()).has_value());
+}
+
+WebsiteChipView *WebsitesSection::makeChip(const QString &host, QWidget *parent)
+{
+    auto *chipView = new WebsiteChipView(host, parent);
+    chipView->setFadowed(settings.mode() == FilterMode::filterOnlyIn);
+    connect(chipView, &WebsiteChipView::removeRequested, this, &WebsitesSection::remove);
+    return chipView;
+}
+
+void WebsitesSection::follow()
+{
+    const bool onlyListed = settings.mode() == FilterMode::filterOnlyIn;
+    const QStringList hosts = settings.websiteHosts();
+    showTitle(onlyListed ? tr("Sites to fadow.") : tr("Sites that stay alive."));
+    m_header->setCount(int(hosts.size()));
+    area->grid()->setIds(hosts);
+    for (QWidget *built : area->grid()->builtItems())
+        static_cast<WebsiteChipView *>(built)->setFadowed(onlyListed);
+    area->setVisible(!hosts.isEmpty());
+}
+
+void WebsitesSection::showTitle(const QString &title)
+{
+    if (m_header->titleText()->text() == title)
+        return;
+    auto *replacement =
+        new SectionHeader(tr("03 — Websites"), title, m_header->count(), true, this);
+    delete headerRow->replaceWidget(m_header, replacement);
+    delete m_header;
+    m_header = replacement;
+}
+
+void WebsitesSection::remove(const QString &host)
+{
+    QStringList rest = settings.websiteHosts();
+    rest.removeAll(host);
+    settings.setWebsiteHosts(rest);
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QList>
+#include <QWidget>
+
+class AppSettings;
+class BrowserAccessChip;
+class FadowButton;
+class LazyGridScrollArea;
+class QHBoxLayout;
+class QLineEdit;
+class SectionHeader;
+class WebsiteChipView;
+struct ViewContext;
+
+// The listed websites: a header with their count, a field to add one, the chips of the
+// listed hosts (growing to three rows, then scrolling), a chip per installed browser and
+// a note on what is read from the browsers.
+class WebsitesSection : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit WebsitesSection(ViewContext &context, QWidget *parent = nullptr);
+
+    static constexpr int maximumChipAreaHeight = 116;
+    static constexpr int minimumChipWidth = 150;
+
+    const SectionHeader *header() const { return m_header; }
+    QLineEdit *entryField() const { return field; }
+    FadowButton *addButton() const { return add; }
+    LazyGridScrollArea *chipArea() const { return area; }
+    WebsiteChipView *chip(const QString &host) const;
+    QList<BrowserAccessChip *> browserChips() const { return m_browserChips; }
+    // The last measured height of the chip grid.
+    int websiteGridHeight() const { return gridHeight; }
+
+    // Adds what the field holds when it is a website, and empties the field.
+    void addEntry();
+
+private:
+    void follow();
+    void remove(const QString &host);
+    void showTitle(const QString &title);
+    void entryChanged();
+    WebsiteChipView *makeChip(const QString &host, QWidget *parent);
+
+    AppSettings &settings;
+    QHBoxLayout *headerRow;
+    SectionHeader *m_header;
+    QLineEdit *field;
+    FadowButton *add;
+    LazyGridScrollArea *area;
+    QList<BrowserAccessChip *> m_browserChips;
+    int gridHeight = 0;
+};

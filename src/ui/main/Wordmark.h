@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QWidget>
+
+// The program's name set large, in ink, with its full stop in the accent colour.
+class Wordmark : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit Wordmark(QWidget *parent = nullptr);
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+};
