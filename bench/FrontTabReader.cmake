@@ -13,3 +13,8 @@ endif()
 add_executable(bench_atspireader bench_atspireader.cpp)
 hushtone_configure_target(bench_atspireader)
 target_link_libraries(bench_atspireader PRIVATE hushtone_platform_linux hushtone_browser_session)
+
+add_executable(bench_browser_watcher browser_watcher_latency.cpp)
+hushtone_configure_target(bench_browser_watcher)
+target_link_libraries(bench_browser_watcher PRIVATE hushtone_platform_linux hushtone_browsers
+    hushtone_browser_session)
