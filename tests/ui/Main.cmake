@@ -2,3 +2,9 @@
 hushtone_add_test(tst_mainapps
     SOURCES tst_mainapps.cpp tst_mainfixture.h
     LIBS hushtone_ui_main)
+# Writes PNGs of the whole main window content in both schemes for people to look at.
+hushtone_add_test(tst_mainscreenshots
+    SOURCES tst_mainscreenshots.cpp tst_mainfixture.h
+    LIBS hushtone_ui_main)
+target_compile_definitions(tst_mainscreenshots PRIVATE
+    HUSHTONE_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots")

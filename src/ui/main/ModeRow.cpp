@@ -35,7 +35,8 @@ ModeRow::ModeRow(AppSettings &settingsRef, QWidget *parent)
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(48, 18, 48, 18);
     row->setSpacing(24);
-    row->addLayout(text, 1);
+    row->addLayout(text);
+    row->addStretch(1);
     row->addLayout(switchGroup);
 
     connect(toggle, &QAbstractButton::clicked, this, [this](bool on) {

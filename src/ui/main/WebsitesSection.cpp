@@ -8,6 +8,7 @@
 #include "ui/design/MicroLabel.h"
 #include "ui/design/SectionHeader.h"
 #include "ui/main/BrowserAccessChip.h"
+#include "ui/main/EntryField.h"
 #include "ui/main/LazyGridScrollArea.h"
 #include "ui/main/WebsiteChipView.h"
 #include "ui/ViewContext.h"
@@ -39,7 +40,7 @@ LazyGrid::Geometry chipGeometry()
 WebsitesSection::WebsitesSection(ViewContext &context, QWidget *parent)
     : QWidget(parent), settings(context.settings), headerRow(new QHBoxLayout),
       m_header(new SectionHeader(tr("03 — Websites"), QString(), 0, true, this)),
-      field(new QLineEdit(this)),
+      field(new EntryField(this)),
       add(new FadowButton(tr("＋ Add site"), FadowButtonStyle::Variant::ghost, this)),
       area(new LazyGridScrollArea(
           chipGeometry(),
