@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Builds the suite with AddressSanitizer + UndefinedBehaviorSanitizer (preset "sanitize")
+# and with ThreadSanitizer (preset "tsan") and runs every test under each. Any report fails
+# the test that triggered it.
+#   scripts/test-sanitizers.sh            both
+#   scripts/test-sanitizers.sh sanitize   AddressSanitizer + UndefinedBehaviorSanitizer only
+#   scripts/test-sanitizers.sh tsan       ThreadSanitizer only
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/install-deps.sh
+
+presets=("${@:-sanitize tsan}")
+read -r -a presets <<<"${presets[*]}"
+
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:detect_stack_use_after_return=1"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+export LSAN_OPTIONS="suppressions=$PWD/scripts/sanitizer-suppressions/lsan.txt:print_suppressions=0"
+export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$PWD/scripts/sanitizer-suppressions/tsan.txt:print_suppressions=0"
+
+for preset in "${presets[@]}"; do
+  start=$(date +%s)
+  cmake --preset "$preset"
+  cmake --build --preset "$preset" --parallel "$(nproc)"
+  ctest --preset "$preset" --parallel "$(nproc)"
+  echo "$preset: built and tested in $(( $(date +%s) - start )) s"
+done

@@ -1,0 +1,313 @@
+// The real program under faults: killed with SIGKILL while gray, stopped by every quit
+// signal while gray, started on damaged settings files, killed in the middle of a settings
+// write. Each loop runs a few times in CI; HUSHTONE_FAULT_ITERATIONS sets the count by hand.
+#include "model/AppSettings.h"
+
+#include <csignal>
+#include <QDBusConnection>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QSettings>
+#include <QTest>
+#include <sys/stat.h>
+
+namespace {
+
+int iterations(int inCi)
+{
+    bool ok = false;
+    const int asked = qEnvironmentVariableIntValue("HUSHTONE_FAULT_ITERATIONS", &ok);
+    return ok && asked > 0 ? asked : inCi;
+}
+
+QString iniPath()
+{
+    return qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/hushtone/hushtone.ini");
+}
+
+// Read by a second process, as another program on the desktop would see it.
+QString magnifierEnabled()
+{
+    QProcess gsettings;
+    gsettings.start(QStringLiteral("gsettings"),
+                    {QStringLiteral("get"), QStringLiteral("org.gnome.desktop.a11y.applications"),
+                     QStringLiteral("screen-magnifier-enabled")});
+    gsettings.waitForFinished(5000);
+    return QString::fromUtf8(gsettings.readAllStandardOutput()).trimmed();
+}
+
+QString storedCrashFlag()
+{
+    return QSettings(iniPath(), QSettings::IniFormat)
+        .value(QStringLiteral("colorFilterMayBeOn"))
+        .toString();
+}
+
+// Gray everywhere while enabled: the except-in mode with nothing listed.
+void writeSettings(bool enabled)
+{
+    AppSettings settings(std::make_unique<DefaultsStore>(iniPath()));
+    settings.setHasCompletedOnboarding(true);
+    settings.setMode(FilterMode::filterExceptIn);
+    settings.setAppBundleIds({});
+    settings.setIsEnabled(enabled);
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// True once the program has mapped a window of its own on the private X server.
+bool hasWindow(const QProcess &program)
+{
+    QProcess xdotool;
+    xdotool.start(QStringLiteral("xdotool"),
+                  {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                   QStringLiteral("--pid"), QString::number(program.processId())});
+    xdotool.waitForFinished(5000);
+    return !xdotool.readAllStandardOutput().trimmed().isEmpty();
+}
+
+const QStringList shortHosts{QStringLiteral("a.example"), QStringLiteral("b.example")};
+
+QStringList longHosts()
+{
+    QStringList hosts;
+    for (int i = 0; i < 400; ++i)
+        hosts.append(QStringLiteral("site%1.example.org").arg(i));
+    return hosts;
+}
+
+// The child side of killDuringWriteLeavesAWholeFile: assigns two lists in turn, forever.
+int writeForever(const QString &path)
+{
+    AppSettings settings(std::make_unique<DefaultsStore>(path));
+    const QStringList other = longHosts();
+    for (bool flip = false;; flip = !flip) {
+        settings.setWebsiteHosts(flip ? other : shortHosts);
+        settings.setIsEnabled(flip);
+    }
+}
+
+} // namespace
+
+class TestFaults : public QObject {
+    Q_OBJECT
+
+    QProcess program;
+
+    void startProgram()
+    {
+        program.setProcessChannelMode(QProcess::ForwardedChannels);
+        program.start(QStringLiteral(HUSHTONE_BINARY), QStringList());
+        QVERIFY(program.waitForStarted());
+    }
+
+    void stopProgram(int signal)
+    {
+        ::kill(pid_t(program.processId()), signal);
+        QVERIFY(program.waitForFinished(15000));
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(
+            qEnvironmentVariable("XDG_CONFIG_HOME").contains(QStringLiteral("hushtone-session")));
+        // GNOME Shell's name on the private bus is what tells the program it runs on GNOME.
+        QDBusConnection shell =
+            QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("shell"));
+        QVERIFY(shell.registerService(QStringLiteral("org.gnome.Shell")));
+        QDir().mkpath(QFileInfo(iniPath()).path());
+        QCOMPARE(magnifierEnabled(), QStringLiteral("false"));
+    }
+
+    // A failed case must not leave the next one a gray screen to start from.
+    void cleanup()
+    {
+        if (program.state() != QProcess::NotRunning) {
+            program.kill();
+            program.waitForFinished();
+        }
+        QProcess::execute(QStringLiteral("gsettings"),
+                          {QStringLiteral("set"),
+                           QStringLiteral("org.gnome.desktop.a11y.applications"),
+                           QStringLiteral("screen-magnifier-enabled"), QStringLiteral("false")});
+    }
+
+    // A forced kill leaves the screen gray and the flag set; the next launch, with the
+    // program switched off, returns the screen to colour and clears the flag, every time.
+    void killedWhileGrayIsRecoveredByTheNextLaunch()
+    {
+        for (int round = 0, rounds = iterations(5); round < rounds; ++round) {
+            writeSettings(true);
+            startProgram();
+            QTRY_COMPARE_WITH_TIMEOUT(magnifierEnabled(), QStringLiteral("true"), 15000);
+            QCOMPARE(storedCrashFlag(), QStringLiteral("true"));
+            stopProgram(SIGKILL);
+            QCOMPARE(program.exitStatus(), QProcess::CrashExit);
+            QCOMPARE(magnifierEnabled(), QStringLiteral("true"));
+
+            writeSettings(false);
+            startProgram();
+            QTRY_COMPARE_WITH_TIMEOUT(magnifierEnabled(), QStringLiteral("false"), 15000);
+            QTRY_COMPARE(storedCrashFlag(), QStringLiteral("false"));
+            stopProgram(SIGKILL);
+        }
+    }
+
+    void quitSignalWhileGrayLeavesColour_data()
+    {
+        QTest::addColumn<int>("signal");
+        QTest::newRow("SIGTERM") << int(SIGTERM);
+        QTest::newRow("SIGINT") << int(SIGINT);
+        QTest::newRow("SIGHUP") << int(SIGHUP);
+    }
+
+    void quitSignalWhileGrayLeavesColour()
+    {
+        QFETCH(int, signal);
+        writeSettings(true);
+        for (int round = 0, rounds = iterations(5); round < rounds; ++round) {
+            startProgram();
+            QTRY_COMPARE_WITH_TIMEOUT(magnifierEnabled(), QStringLiteral("true"), 15000);
+            stopProgram(signal);
+            QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+            QCOMPARE(program.exitCode(), 0);
+            QCOMPARE(magnifierEnabled(), QStringLiteral("false"));
+            QCOMPARE(storedCrashFlag(), QStringLiteral("false"));
+        }
+    }
+
+    void damagedSettingsFileStartsWithDefaults_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        // A part of the content that must still be on disk after the run: the program
+        // assigned nothing, so it has no reason to drop what it could not read.
+        QTest::addColumn<QString>("kept");
+        QTest::addColumn<bool>("unreadable");
+
+        QByteArray binary;
+        for (int i = 0; i < 4096; ++i)
+            binary.append(char(QRandomGenerator::global()->bounded(256)));
+        QByteArray huge;
+        while (huge.size() < 16 * 1024 * 1024)
+            huge += "line" + QByteArray::number(huge.size()) + " = some text, more text\n";
+        const QByteArray wrongTypes = "[General]\nisEnabled=@ByteArray(yes)\nmodeRaw=3\n"
+                                      "appBundleIdsData=@ByteArray({\"a\":1})\n"
+                                      "websiteHostsData=[\"plain text\"]\n"
+                                      "hasCompletedOnboarding=maybe\nvisibilityRaw=@Rect(1 2 3 4)\n"
+                                      "installDate=yesterday\ncolorFilterMayBeOn=7\n";
+
+        const QString none;
+        // Nothing to keep; the install date is recorded at once, as on a first launch.
+        QTest::newRow("empty") << QByteArray() << QStringLiteral("isEnabled") << false;
+        QTest::newRow("truncated mid-line") << QByteArray("[General]\nappBundleIdsData=@Byte")
+                                            << QStringLiteral("appBundleIdsData") << false;
+        QTest::newRow("binary junk") << binary << none << false;
+        QTest::newRow("huge") << huge << none << false;
+        QTest::newRow("wrong types for every key")
+            << wrongTypes << QStringLiteral("appBundleIdsData") << false;
+        QTest::newRow("duplicate keys")
+            << QByteArray("[General]\nhasCompletedOnboarding=true\nhasCompletedOnboarding=false\n"
+                          "[General]\nappBundleIdsData=@ByteArray([])\n"
+                          "appBundleIdsData=@ByteArray([\"x\"])\n")
+            << QStringLiteral("appBundleIdsData") << false;
+        QTest::newRow("serialised list claiming gigabytes")
+            << QByteArray("[General]\nisEnabled=false\nother=@Variant(\\0\\0\\0\\z10\\0%80\\x2)\n")
+            << QStringLiteral("isEnabled") << false;
+        QTest::newRow("not UTF-8")
+            << QByteArray("[G\xe9n\xe9ral]\nmode\xff=\xfe\xfe\n") << none << false;
+        QTest::newRow("NUL bytes in lines")
+            << QByteArray("[General]\nisEnabled=tr\0ue\nmodeRaw=\0\n", 40)
+            << QStringLiteral("modeRaw") << false;
+        QTest::newRow("unreadable permissions")
+            << QByteArray("[General]\nisEnabled=false\n") << QStringLiteral("isEnabled") << true;
+    }
+
+    // The program starts on defaults (so, first run: a window and nothing switched), never
+    // crashes, quits cleanly and leaves what it could not read in place.
+    void damagedSettingsFileStartsWithDefaults()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, kept);
+        QFETCH(bool, unreadable);
+        QFile::remove(iniPath());
+        {
+            QFile file(iniPath());
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QCOMPARE(file.write(content), qint64(content.size()));
+        }
+        if (unreadable)
+            QVERIFY(::chmod(QFile::encodeName(iniPath()).constData(), 0) == 0);
+
+        startProgram();
+        QTRY_VERIFY_WITH_TIMEOUT(hasWindow(program), 15000);
+        QCOMPARE(program.state(), QProcess::Running);
+        QCOMPARE(magnifierEnabled(), QStringLiteral("false"));
+        stopProgram(SIGTERM);
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), 0);
+
+        ::chmod(QFile::encodeName(iniPath()).constData(), 0600);
+        if (kept.isEmpty()) {
+            QCOMPARE(readFile(iniPath()), content);
+        } else {
+            const QString original = QDir::temp().filePath(QStringLiteral("hushtone-original.ini"));
+            {
+                QFile file(original);
+                QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+                file.write(content);
+            }
+            QCOMPARE(QSettings(iniPath(), QSettings::IniFormat).value(kept),
+                     QSettings(original, QSettings::IniFormat).value(kept));
+            QFile::remove(original);
+        }
+    }
+
+    // QSettings replaces the file in one rename, so a kill at any moment leaves either the
+    // previous or the next version on disk, never a mix.
+    void killDuringWriteLeavesAWholeFile()
+    {
+        const QString path = QDir::temp().filePath(QStringLiteral("hushtone-write-kill.ini"));
+        const QStringList other = longHosts();
+        for (int round = 0, rounds = iterations(20); round < rounds; ++round) {
+            QFile::remove(path);
+            QProcess writer;
+            writer.start(QCoreApplication::applicationFilePath(),
+                         {QStringLiteral("--write-forever"), path});
+            QVERIFY(writer.waitForStarted());
+            QTRY_VERIFY(QFileInfo(path).size() > 0);
+            QTest::qWait(QRandomGenerator::global()->bounded(5, 60));
+            ::kill(pid_t(writer.processId()), SIGKILL);
+            QVERIFY(writer.waitForFinished());
+
+            QSettings raw(path, QSettings::IniFormat);
+            QCOMPARE(raw.status(), QSettings::NoError);
+            AppSettings settings(std::make_unique<DefaultsStore>(path));
+            const QStringList hosts = settings.websiteHosts();
+            QVERIFY2(hosts == shortHosts || hosts == other,
+                     qPrintable(QString::number(hosts.size())));
+        }
+        QFile::remove(path);
+    }
+};
+
+int main(int argc, char **argv)
+{
+    if (argc == 3 && qstrcmp(argv[1], "--write-forever") == 0) {
+        QCoreApplication app(argc, argv);
+        return writeForever(QString::fromLocal8Bit(argv[2]));
+    }
+    // Before GLib picks its settings backend: the session's private keyfile, never dconf.
+    qputenv("GSETTINGS_BACKEND", "keyfile");
+    QCoreApplication app(argc, argv);
+    TestFaults test;
+    return QTest::qExec(&test, argc, argv);
+}
+#include "tst_faults.moc"
