@@ -8,3 +8,6 @@ hushtone_add_test(tst_mainscreenshots
     LIBS hushtone_ui_main)
 target_compile_definitions(tst_mainscreenshots PRIVATE
     HUSHTONE_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots")
+hushtone_add_test(tst_mainwindow
+    SOURCES tst_mainwindow.cpp tst_mainfixture.h
+    LIBS hushtone_ui_main)
