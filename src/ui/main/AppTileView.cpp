@@ -102,11 +102,16 @@ QAbstractButton *AppTileView::removeButton() const
     return badge;
 }
 
+QSize AppTileView::tileSize(int iconSize)
+{
+    const int width = std::max(iconSize + 2 * badgeOverhang, maximumNameWidth);
+    return {width, badgeOverhang + iconSize + nameSpacing + QFontMetrics(nameFont()).height() +
+                       paddingBottom};
+}
+
 QSize AppTileView::sizeHint() const
 {
-    const int width = std::max(m_iconSize + 2 * badgeOverhang, maximumNameWidth);
-    return {width, badgeOverhang + m_iconSize + nameSpacing + QFontMetrics(nameFont()).height() +
-                       paddingBottom};
+    return tileSize(m_iconSize);
 }
 
 QRect AppTileView::iconRect() const

@@ -36,6 +36,8 @@ public:
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
+    // The size of every tile with this icon size.
+    static QSize tileSize(int iconSize);
 
     static constexpr int maximumNameWidth = 92;
     static constexpr int fadowDurationMs = 280;

@@ -34,10 +34,8 @@ AppsSection::AppsSection(ViewContext &contextRef, QWidget *parent)
       add(new FadowButton(tr("＋ Add app"), FadowButtonStyle::Variant::ghost, this)),
       stack(new QStackedWidget(this)), empty(new EmptyNote(stack)), area(nullptr)
 {
-    // Every tile has the same height, so one measurement gives the rows.
-    const int cellHeight = AppTileView(context, QString(), iconSize).sizeHint().height();
     area = new LazyGridScrollArea(
-        tileGeometry(cellHeight),
+        tileGeometry(AppTileView::tileSize(iconSize).height()),
         [this](const QString &id, QWidget *gridParent) { return makeTile(id, gridParent); }, stack);
     stack->addWidget(empty);
     stack->addWidget(area);
