@@ -145,7 +145,11 @@ private Q_SLOTS:
         WebsiteChipView *chip = shown.view.websites()->chip(QStringLiteral("b.com"));
         QVERIFY(chip);
         QCOMPARE(chip->removeButton()->toolTip(), QStringLiteral("Remove b.com"));
+        // Hidden until hovered, and a hidden cross is not there for clicks.
+        const QPoint cross = chip->removeButton()->geometry().center();
+        QVERIFY(chip->childAt(cross) != chip->removeButton());
         hover(chip);
+        QCOMPARE(chip->childAt(cross), chip->removeButton());
         QTest::mouseClick(chip->removeButton(), Qt::LeftButton);
         QCOMPARE(f.settings.websiteHosts(),
                  (QStringList{QStringLiteral("a.com"), QStringLiteral("c.com")}));
