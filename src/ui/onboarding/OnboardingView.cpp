@@ -1,12 +1,389 @@
 #include "ui/onboarding/OnboardingView.h"
 
-#include <QCoreApplication>
-#include <QLabel>
+#include "model/AppSettings.h"
+#include "ui/design/ColorSchemeEnvironment.h"
+#include "ui/design/DesignFonts.h"
+#include "ui/design/FadowButton.h"
+#include "ui/design/MicroLabel.h"
+#include "ui/design/Palette.h"
+#include "ui/guides/GrayscaleGuideBody.h"
+#include "ui/main/AppChooserDialog.h"
+#include "ui/main/AppTileView.h"
+#include "ui/onboarding/DashedPlaceholder.h"
+#include "ui/onboarding/MixedText.h"
+#include "ui/onboarding/ModeCard.h"
+#include "ui/onboarding/ModeIllustration.h"
+#include "ui/onboarding/ProgressStrip.h"
+#include "ui/ViewContext.h"
 
-QWidget *createOnboardingView(ViewContext &, QWidget *parent)
+#include <QGraphicsOpacityEffect>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int appColumns = 6;
+constexpr qreal disabledBackOpacity = 0.4;
+
+QString twoDigits(qsizetype number)
 {
-    auto *view =
-        new QLabel(QCoreApplication::translate("OnboardingView", "Welcome to Hushtone"), parent);
-    view->setAlignment(Qt::AlignCenter);
-    return view;
+    return QStringLiteral("%1").arg(number, 2, 10, QLatin1Char('0'));
+}
+
+bool filterOnlyIn(const AppSettings &settings)
+{
+    return settings.mode() == FilterMode::filterOnlyIn;
+}
+
+// A step's column: at most maxWidth wide (none: as wide as the content needs), then 40 of
+// padding on the left and the right.
+struct StepColumn {
+    QWidget *widget;
+    QVBoxLayout *stack;
+};
+
+StepColumn stepColumn(int maxWidth)
+{
+    auto *widget = new QWidget;
+    if (maxWidth > 0)
+        widget->setMaximumWidth(maxWidth + 80);
+    auto *stack = new QVBoxLayout(widget);
+    stack->setContentsMargins(40, 0, 40, 0);
+    stack->setSpacing(0);
+    return {widget, stack};
+}
+
+MixedText *bigTitle(const QString &text, QWidget *parent)
+{
+    auto *title = new MixedText(text, DesignFonts::proportional(36, QFont::Bold, -1.1),
+                                PaletteRole::ink, parent);
+    title->setLineSpacing(-4);
+    return title;
+}
+
+} // namespace
+
+const QList<OnboardingView::Step> &OnboardingView::steps()
+{
+    static const QList<Step> all{Step::welcome, Step::filter, Step::mode, Step::apps};
+    return all;
+}
+
+OnboardingView::OnboardingView(ViewContext &viewContext, QWidget *parent, AppChooser appChooser)
+    : QWidget(parent), context(viewContext),
+      chooser(appChooser ? std::move(appChooser)
+                         : AppChooser(&AppChooserDialog::chooseApplications)),
+      position(new MicroLabel(twoDigits(1), SchemeColor(PaletteRole::ink), this)),
+      total(new MicroLabel(QStringLiteral(" / ") + twoDigits(steps().size()), std::nullopt, this)),
+      strip(new ProgressStrip(int(steps().size()), 0, this)),
+      back(new FadowButton(tr("← back"), FadowButtonStyle::Variant::link, this)),
+      forward(new FadowButton(tr("start →"), FadowButtonStyle::Variant::primary, this)),
+      backFade(new QGraphicsOpacityEffect(back))
+{
+    back->setGraphicsEffect(backFade);
+    connect(back, &QAbstractButton::clicked, this, &OnboardingView::goBack);
+    connect(forward, &QAbstractButton::clicked, this, &OnboardingView::goForward);
+
+    auto *counter = new QHBoxLayout;
+    counter->setContentsMargins(24, 18, 24, 8);
+    counter->setSpacing(0);
+    counter->addStretch();
+    counter->addWidget(position);
+    counter->addWidget(total);
+
+    stepArea = new QVBoxLayout;
+    stepArea->setContentsMargins(0, 0, 0, 0);
+
+    auto *navigation = new QHBoxLayout;
+    navigation->setContentsMargins(48, 18, 48, 22);
+    navigation->setSpacing(8);
+    navigation->addWidget(strip, 0, Qt::AlignVCenter);
+    navigation->addStretch();
+    navigation->addWidget(back);
+    navigation->addWidget(forward);
+
+    auto *regions = new QVBoxLayout(this);
+    regions->setContentsMargins(0, 0, 0, 0);
+    regions->setSpacing(0);
+    regions->addLayout(counter);
+    regions->addLayout(stepArea, 1);
+    regions->addLayout(navigation);
+
+    setMinimumSize(760, 760);
+    connect(&context.settings, &AppSettings::changed, this, &OnboardingView::followSettings);
+    showStep();
+}
+
+void OnboardingView::goBack()
+{
+    if (m_step == 0)
+        return;
+    m_step = std::max(m_step - 1, 0);
+    showStep();
+}
+
+void OnboardingView::goForward()
+{
+    const int last = int(steps().size()) - 1;
+    if (m_step < last) {
+        m_step = std::min(m_step + 1, last);
+        showStep();
+        return;
+    }
+    // The main window swaps this view for the main view when the flag changes.
+    context.settings.setHasCompletedOnboarding(true);
+}
+
+qreal OnboardingView::backOpacity() const
+{
+    return backFade->isEnabled() ? backFade->opacity() : 1;
+}
+
+ModeCard *OnboardingView::modeCard() const
+{
+    return card;
+}
+
+const ModeIllustration *OnboardingView::illustration() const
+{
+    return circles;
+}
+
+const MixedText *OnboardingView::appsTitle() const
+{
+    return appsHeading;
+}
+
+FadowButton *OnboardingView::addAppButton() const
+{
+    return addApp;
+}
+
+const DashedPlaceholder *OnboardingView::placeholder() const
+{
+    return emptyNote;
+}
+
+const GrayscaleGuideBody *OnboardingView::guide() const
+{
+    return guideBody;
+}
+
+QList<AppTileView *> OnboardingView::tiles() const
+{
+    return appsList ? appsList->findChildren<AppTileView *>() : QList<AppTileView *>{};
+}
+
+void OnboardingView::showStep()
+{
+    const int last = int(steps().size()) - 1;
+    position->setText(twoDigits(m_step + 1));
+    strip->setCurrent(m_step);
+    back->setEnabled(m_step > 0);
+    // The fade is switched off rather than set to 1: an effect at full opacity still
+    // redirects the button's painting, and renders of the window then miss it.
+    backFade->setOpacity(disabledBackOpacity);
+    backFade->setEnabled(m_step == 0);
+    forward->setText(m_step == 0 || m_step == last ? tr("start →") : tr("next →"));
+    forward->updateGeometry();
+
+    if (page)
+        delete page;
+    QWidget *content = nullptr;
+    switch (currentStep()) {
+    case Step::welcome:
+        content = buildWelcome();
+        break;
+    case Step::filter:
+        content = buildFilter();
+        break;
+    case Step::mode:
+        content = buildMode();
+        break;
+    case Step::apps:
+        content = buildApps();
+        break;
+    }
+    // The step's content sits in the middle of all the room between the two bars, as wide
+    // as its limit allows.
+    page = new QWidget(this);
+    auto *row = new QHBoxLayout;
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addStretch();
+    row->addWidget(content, 1);
+    row->addStretch();
+    auto *centre = new QVBoxLayout(page);
+    centre->setContentsMargins(0, 0, 0, 0);
+    centre->addStretch();
+    centre->addLayout(row);
+    centre->addStretch();
+    stepArea->addWidget(page);
+}
+
+QWidget *OnboardingView::buildWelcome()
+{
+    const StepColumn column = stepColumn(0);
+    auto *wordmark = new MixedText(
+        {{QStringLiteral("hushtone"), std::nullopt, std::nullopt},
+         {QStringLiteral("."), SchemeColor(PaletteRole::accent), std::nullopt}},
+        DesignFonts::proportional(96, QFont::Bold, -4.3), PaletteRole::ink, column.widget);
+    auto *tagline = new MixedText(
+        {{tr("The color drops out of everything that's trying to steal "), std::nullopt,
+          std::nullopt},
+         {tr("your attention"), SchemeColor(PaletteRole::ink), QFont::DemiBold},
+         {QStringLiteral("."), std::nullopt, std::nullopt}},
+        DesignFonts::proportional(16, QFont::Normal), PaletteRole::inkSecondary, column.widget);
+    tagline->setLineSpacing(4);
+    tagline->setWrapping(true);
+    tagline->setMaximumWidth(440);
+    tagline->setMinimumWidth(440);
+    column.stack->addWidget(wordmark, 0, Qt::AlignHCenter);
+    column.stack->addSpacing(24);
+    column.stack->addWidget(tagline, 0, Qt::AlignHCenter);
+    column.stack->addSpacing(28);
+    column.stack->addWidget(new MicroLabel(tr("nothing blocked · nothing lost · less addictive"),
+                                           std::nullopt, column.widget),
+                            0, Qt::AlignHCenter);
+    return column.widget;
+}
+
+QWidget *OnboardingView::buildFilter()
+{
+    const StepColumn column = stepColumn(480);
+    column.stack->addWidget(new MicroLabel(tr("02 — Filter"), std::nullopt, column.widget), 0,
+                            Qt::AlignLeft);
+    column.stack->addSpacing(12);
+    guideBody = new GrayscaleGuideBody(false, context.workspace, column.widget);
+    column.stack->addWidget(guideBody);
+    return column.widget;
+}
+
+QWidget *OnboardingView::buildMode()
+{
+    const bool onlyIn = filterOnlyIn(context.settings);
+    const StepColumn column = stepColumn(520);
+    column.stack->addWidget(new MicroLabel(tr("03 — Choose"), std::nullopt, column.widget), 0,
+                            Qt::AlignHCenter);
+    column.stack->addSpacing(12);
+    column.stack->addWidget(bigTitle(tr("How should the\nworld look to you?"), column.widget), 0,
+                            Qt::AlignHCenter);
+    column.stack->addSpacing(28);
+    card = new ModeCard(onlyIn, column.widget);
+    connect(card, &ModeCard::filterOnlyInChosen, this, [this](bool chosen) {
+        context.settings.setMode(chosen ? FilterMode::filterOnlyIn : FilterMode::filterExceptIn);
+    });
+    column.stack->addWidget(card);
+    column.stack->addSpacing(24);
+    circles = new ModeIllustration(onlyIn, column.widget);
+    column.stack->addWidget(circles, 0, Qt::AlignHCenter);
+    column.stack->addSpacing(10);
+    column.stack->addWidget(
+        new MicroLabel(tr("← in your list · not in your list →"), std::nullopt, column.widget), 0,
+        Qt::AlignHCenter);
+    return column.widget;
+}
+
+QWidget *OnboardingView::buildApps()
+{
+    const StepColumn column = stepColumn(560);
+    column.stack->addWidget(new MicroLabel(tr("04 — Pick"), std::nullopt, column.widget), 0,
+                            Qt::AlignHCenter);
+    column.stack->addSpacing(12);
+    appsHeading = bigTitle({}, column.widget);
+    column.stack->addWidget(appsHeading, 0, Qt::AlignHCenter);
+    column.stack->addSpacing(6);
+    column.stack->addWidget(
+        new MicroLabel(tr("a few is enough · change anytime"), std::nullopt, column.widget), 0,
+        Qt::AlignHCenter);
+    column.stack->addSpacing(20);
+    addApp = new FadowButton(tr("＋ Add app"), FadowButtonStyle::Variant::primary, column.widget);
+    connect(addApp, &QAbstractButton::clicked, this, &OnboardingView::chooseApps);
+    column.stack->addWidget(addApp, 0, Qt::AlignHCenter);
+    column.stack->addSpacing(18);
+    appsList = new QWidget(column.widget);
+    auto *list = new QVBoxLayout(appsList);
+    list->setContentsMargins(0, 0, 0, 0);
+    column.stack->addWidget(appsList);
+    shownIds.clear();
+    fillAppsList();
+    followSettings();
+    return column.widget;
+}
+
+void OnboardingView::followSettings()
+{
+    const bool onlyIn = filterOnlyIn(context.settings);
+    if (card)
+        card->setFilterOnlyIn(onlyIn);
+    if (circles)
+        circles->setFilterOnlyIn(onlyIn);
+    if (appsHeading)
+        appsHeading->setText(onlyIn ? tr("Marked for fadowing.") : tr("Apps that stay alive."));
+    if (appsList) {
+        if (context.settings.appBundleIds() != shownIds || (shownIds.isEmpty() && !emptyNote))
+            fillAppsList();
+        for (AppTileView *tile : tiles())
+            tile->setFadowed(onlyIn);
+    }
+}
+
+void OnboardingView::fillAppsList()
+{
+    auto *list = static_cast<QVBoxLayout *>(appsList->layout());
+    while (QLayoutItem *item = list->takeAt(0)) {
+        if (QLayout *inner = item->layout()) {
+            while (QLayoutItem *cell = inner->takeAt(0)) {
+                delete cell->widget();
+                delete cell;
+            }
+        }
+        delete item->widget();
+        delete item;
+    }
+    shownIds = context.settings.appBundleIds();
+    if (shownIds.isEmpty()) {
+        emptyNote = new DashedPlaceholder(
+            tr("Nothing added yet — that's fine. You can do this later."), appsList);
+        list->addWidget(emptyNote);
+        return;
+    }
+    auto *grid = new QGridLayout;
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setHorizontalSpacing(8);
+    grid->setVerticalSpacing(16);
+    for (int column = 0; column < appColumns; ++column) {
+        grid->setColumnStretch(column, 1);
+        grid->setColumnMinimumWidth(column, 10);
+    }
+    const bool onlyIn = filterOnlyIn(context.settings);
+    for (int i = 0; i < shownIds.size(); ++i) {
+        auto *tile = new AppTileView(context, shownIds[i], 48, appsList);
+        tile->setFadowed(onlyIn);
+        connect(tile, &AppTileView::removeRequested, this, [this](const QString &id) {
+            QStringList ids = context.settings.appBundleIds();
+            ids.removeAll(id);
+            context.settings.setAppBundleIds(ids);
+        });
+        grid->addWidget(tile, i / appColumns, i % appColumns, Qt::AlignHCenter | Qt::AlignTop);
+    }
+    list->addLayout(grid);
+}
+
+void OnboardingView::chooseApps()
+{
+    const QStringList chosen = chooser(context, this);
+    if (!chosen.isEmpty())
+        addChosenApplications(context.settings, chosen);
+}
+
+void OnboardingView::paintEvent(QPaintEvent *)
+{
+    QPainter(this).fillRect(rect(), paletteColor(PaletteRole::paper, colorSchemeOf(this)));
+}
+
+QWidget *createOnboardingView(ViewContext &context, QWidget *parent)
+{
+    return new OnboardingView(context, parent);
 }

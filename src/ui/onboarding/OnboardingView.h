@@ -1,7 +1,100 @@
 #pragma once
 
-class QWidget;
+#include <functional>
+#include <QList>
+#include <QPointer>
+#include <QStringList>
+#include <QWidget>
+
+class AppTileView;
+class DashedPlaceholder;
+class FadowButton;
+class GrayscaleGuideBody;
+class MicroLabel;
+class MixedText;
+class ModeCard;
+class ModeIllustration;
+class ProgressStrip;
+class QGraphicsOpacityEffect;
+class QGridLayout;
+class QVBoxLayout;
 struct ViewContext;
+
+// The first-run flow: welcome, the Grayscale filter, the mode and the first apps, one step
+// at a time with a counter above and the progress strip with back and forward below. The
+// mode and the list are edited in place; the forward button on the last step finishes the
+// flow. Every new view starts at the welcome step.
+class OnboardingView : public QWidget {
+    Q_OBJECT
+
+public:
+    enum class Step { welcome, filter, mode, apps };
+    static const QList<Step> &steps();
+
+    // Answers the ids the user chose, in order; empty when cancelled.
+    using AppChooser = std::function<QStringList(ViewContext &, QWidget *parent)>;
+
+    // The chooser is the main window's application chooser unless one is given.
+    explicit OnboardingView(ViewContext &context, QWidget *parent = nullptr,
+                            AppChooser chooser = {});
+
+    int step() const { return m_step; }
+    Step currentStep() const { return steps().at(m_step); }
+
+    void goBack();
+    void goForward();
+
+    const MicroLabel *counterPosition() const { return position; }
+    const MicroLabel *counterTotal() const { return total; }
+    const ProgressStrip *progressStrip() const { return strip; }
+    FadowButton *backButton() const { return back; }
+    FadowButton *forwardButton() const { return forward; }
+    qreal backOpacity() const;
+
+    // The pieces of the step on screen; null while another step is shown.
+    ModeCard *modeCard() const;
+    const ModeIllustration *illustration() const;
+    const MixedText *appsTitle() const;
+    FadowButton *addAppButton() const;
+    QList<AppTileView *> tiles() const;
+    const DashedPlaceholder *placeholder() const;
+    const GrayscaleGuideBody *guide() const;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    void showStep();
+    QWidget *buildWelcome();
+    QWidget *buildFilter();
+    QWidget *buildMode();
+    QWidget *buildApps();
+    void followSettings();
+    void fillAppsList();
+    void chooseApps();
+
+    ViewContext &context;
+    AppChooser chooser;
+    int m_step = 0;
+
+    MicroLabel *position;
+    MicroLabel *total;
+    ProgressStrip *strip;
+    FadowButton *back;
+    FadowButton *forward;
+    QGraphicsOpacityEffect *backFade;
+    QVBoxLayout *stepArea;
+    QPointer<QWidget> page;
+
+    QPointer<ModeCard> card;
+    QPointer<ModeIllustration> circles;
+    QPointer<MixedText> appsHeading;
+    QPointer<FadowButton> addApp;
+    QPointer<QWidget> appsList;
+    QPointer<DashedPlaceholder> emptyNote;
+    QPointer<GrayscaleGuideBody> guideBody;
+    QStringList shownIds;
+};
 
 // The first-run flow, starting at its first step.
 QWidget *createOnboardingView(ViewContext &context, QWidget *parent);

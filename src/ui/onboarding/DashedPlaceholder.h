@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QWidget>
+
+class MixedText;
+
+// A note inside a dashed rounded outline, where a list has nothing to show yet.
+class DashedPlaceholder : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit DashedPlaceholder(const QString &note, QWidget *parent = nullptr);
+
+    const MixedText *note() const { return text; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    MixedText *text;
+};

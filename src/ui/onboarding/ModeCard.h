@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QWidget>
+
+class FadowToggle;
+class MicroLabel;
+class StyledText;
+
+// The mode step's card: what the current mode does, and the "Fadow mode" switch that is on
+// while only listed apps turn gray.
+class ModeCard : public QWidget {
+    Q_OBJECT
+
+public:
+    static constexpr qreal cornerRadius = 14;
+
+    explicit ModeCard(bool filterOnlyIn, QWidget *parent = nullptr);
+
+    void setFilterOnlyIn(bool filterOnlyIn);
+
+    const StyledText *title() const { return titleText; }
+    const StyledText *description() const { return descriptionText; }
+    const MicroLabel *switchLabel() const { return label; }
+    FadowToggle *modeSwitch() const { return toggle; }
+
+Q_SIGNALS:
+    // The user flipped the switch.
+    void filterOnlyInChosen(bool filterOnlyIn);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    StyledText *titleText;
+    StyledText *descriptionText;
+    MicroLabel *label;
+    FadowToggle *toggle;
+    bool following = false;
+};

@@ -1,0 +1,309 @@
+#include "app/AppMenus.h"
+#include "app/FadowApp.h"
+#include "app/MainWindow.h"
+#include "app/WindowSet.h"
+#include "BuildConfig.h"
+#include "model/AppSettings.h"
+#include "support/FakeDisplayFilter.h"
+#include "support/FakeFrontTabReader.h"
+#include "support/FakeWorkspace.h"
+#include "ui/design/ColorSchemeEnvironment.h"
+#include "ui/design/EasedProgress.h"
+#include "ui/design/FadowButton.h"
+#include "ui/design/FadowToggle.h"
+#include "ui/design/MicroLabel.h"
+#include "ui/design/Palette.h"
+#include "ui/guides/GrayscaleGuideBody.h"
+#include "ui/main/AppTileView.h"
+#include "ui/onboarding/DashedPlaceholder.h"
+#include "ui/onboarding/MixedText.h"
+#include "ui/onboarding/ModeCard.h"
+#include "ui/onboarding/ModeIllustration.h"
+#include "ui/onboarding/OnboardingView.h"
+#include "ui/onboarding/ProgressStrip.h"
+
+#include <QDir>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+const QString distracting = QStringLiteral("org.example.Distracting");
+
+// The program's objects over fakes of the desktop, with the given application in front.
+struct Program {
+    Program(const QString &iniPath, bool completedOnboarding, const QStringList &apps)
+        : filter(std::make_shared<FakeDisplayFilterState>()),
+          app(platform(), prepared(iniPath, completedOnboarding, apps)), context{app.settings(),
+                                                                                 app.browsers(),
+                                                                                 app.controller(),
+                                                                                 app.workspace(),
+                                                                                 {}}
+    {}
+
+    PlatformServices platform()
+    {
+        auto workspace = std::make_unique<FakeWorkspace>();
+        workspace->front = RunningApplication{distracting, 42};
+        workspace->running.insert(distracting, {*workspace->front});
+        PlatformServices services;
+        services.workspace = std::move(workspace);
+        services.frontTabReader = std::make_unique<FakeFrontTabReader>();
+        services.displayFilter = [state = filter](DefaultsStore &) {
+            return std::make_unique<FakeDisplayFilter>(state);
+        };
+        return services;
+    }
+
+    static std::unique_ptr<DefaultsStore> prepared(const QString &iniPath, bool completed,
+                                                   const QStringList &apps)
+    {
+        {
+            AppSettings settings(std::make_unique<DefaultsStore>(iniPath));
+            settings.setHasCompletedOnboarding(completed);
+            settings.setAppBundleIds(apps);
+        }
+        return std::make_unique<DefaultsStore>(iniPath);
+    }
+
+    std::shared_ptr<FakeDisplayFilterState> filter;
+    FadowApp app;
+    ViewContext context;
+};
+
+void settle(QWidget &widget)
+{
+    const auto progresses = widget.findChildren<EasedProgress *>();
+    QTRY_VERIFY(std::none_of(progresses.begin(), progresses.end(),
+                             [](const EasedProgress *p) { return p->isRunning(); }));
+}
+
+} // namespace
+
+class TestOnboarding : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir dir;
+    QString iniPath() const
+    {
+        return dir.filePath(QString::fromUtf8(QTest::currentTestFunction()) +
+                            QString::fromUtf8(QTest::currentDataTag()) + QStringLiteral(".ini"));
+    }
+
+private Q_SLOTS:
+    void walksTheFourSteps()
+    {
+        Program program(iniPath(), false, {});
+        OnboardingView view(program.context);
+        const QList<std::tuple<OnboardingView::Step, QString, QString>> expected{
+            {OnboardingView::Step::welcome, QStringLiteral("01"), QStringLiteral("start →")},
+            {OnboardingView::Step::filter, QStringLiteral("02"), QStringLiteral("next →")},
+            {OnboardingView::Step::mode, QStringLiteral("03"), QStringLiteral("next →")},
+            {OnboardingView::Step::apps, QStringLiteral("04"), QStringLiteral("start →")},
+        };
+        for (int i = 0; i < expected.size(); ++i) {
+            const auto &[step, counter, forward] = expected[i];
+            QCOMPARE(view.currentStep(), step);
+            QCOMPARE(view.counterPosition()->text(), counter);
+            QCOMPARE(view.counterTotal()->text(), QStringLiteral(" / 04"));
+            QCOMPARE(view.forwardButton()->text(), forward);
+            QCOMPARE(view.backButton()->isEnabled(), i > 0);
+            QCOMPARE(view.backOpacity(), i > 0 ? 1.0 : 0.4);
+            QCOMPARE(view.progressStrip()->current(), i);
+            if (i + 1 < expected.size())
+                view.forwardButton()->click();
+        }
+        QVERIFY(!program.app.settings().hasCompletedOnboarding());
+
+        view.backButton()->click();
+        view.backButton()->click();
+        QCOMPARE(view.currentStep(), OnboardingView::Step::filter);
+        QVERIFY(view.guide());
+        QVERIFY(!view.guide()->isCompact());
+        view.backButton()->click();
+        QCOMPARE(view.step(), 0);
+        // Disabled on the first step: stays there.
+        view.goBack();
+        QCOMPARE(view.step(), 0);
+    }
+
+    void modeSwitchFollowsTheSettings()
+    {
+        Program program(iniPath(), false, {distracting});
+        AppSettings &settings = program.app.settings();
+        OnboardingView view(program.context);
+        view.show();
+        view.goForward();
+        view.goForward();
+        ModeCard *card = view.modeCard();
+        QVERIFY(card);
+        const auto expect = [&](bool onlyIn) {
+            QCOMPARE(card->title()->text(), onlyIn ? QStringLiteral("Fadow only listed apps.")
+                                                   : QStringLiteral("Keep listed apps alive."));
+            QCOMPARE(card->modeSwitch()->isChecked(), onlyIn);
+            const PaletteRole labelRole = onlyIn ? PaletteRole::accent : PaletteRole::inkMuted;
+            QCOMPARE(card->switchLabel()->color().resolve(ColorScheme::dark),
+                     paletteColor(labelRole, ColorScheme::dark));
+            for (int i = 0; i < ModeIllustration::circleCount; ++i)
+                QTRY_COMPARE(view.illustration()->grayAmount(i), (i < 3) == onlyIn ? 1.0 : 0.0);
+        };
+        QCOMPARE(settings.mode(), FilterMode::filterOnlyIn);
+        expect(true);
+
+        card->modeSwitch()->click();
+        QCOMPARE(settings.mode(), FilterMode::filterExceptIn);
+        expect(false);
+        view.goForward();
+        QCOMPARE(view.appsTitle()->text(), QStringLiteral("Apps that stay alive."));
+        QCOMPARE(view.tiles().size(), 1);
+        QVERIFY(!view.tiles().front()->isFadowed());
+
+        // A change made elsewhere shows at once.
+        settings.setMode(FilterMode::filterOnlyIn);
+        QCOMPARE(view.appsTitle()->text(), QStringLiteral("Marked for fadowing."));
+        QVERIFY(view.tiles().front()->isFadowed());
+    }
+
+    void addingSkipsIgnoredAndListedApps()
+    {
+        Program program(iniPath(), false, {distracting});
+        const QString own = QString::fromUtf8(BuildConfig::appId);
+        const QStringList answer{
+            QStringLiteral("org.example.Mail"),    distracting,
+            QStringLiteral("com.apple.shortcuts"), own,
+            QStringLiteral("org.example.Chat"),    QStringLiteral("org.example.Mail")};
+        int asked = 0;
+        OnboardingView view(program.context, nullptr, [&](ViewContext &, QWidget *) {
+            ++asked;
+            return asked == 1 ? answer : QStringList{};
+        });
+        for (int i = 0; i < 3; ++i)
+            view.goForward();
+        view.addAppButton()->click();
+        const QStringList listed{distracting, QStringLiteral("org.example.Mail"),
+                                 QStringLiteral("org.example.Chat")};
+        QCOMPARE(program.app.settings().appBundleIds(), listed);
+        QCOMPARE(view.tiles().size(), 3);
+        // Cancelling changes nothing.
+        view.addAppButton()->click();
+        QCOMPARE(asked, 2);
+        QCOMPARE(program.app.settings().appBundleIds(), listed);
+    }
+
+    void removingTheLastAppShowsThePlaceholder()
+    {
+        Program program(iniPath(), false, {distracting});
+        OnboardingView view(program.context);
+        for (int i = 0; i < 3; ++i)
+            view.goForward();
+        QVERIFY(!view.placeholder());
+        QCOMPARE(view.tiles().size(), 1);
+        Q_EMIT view.tiles().front()->removeRequested(distracting);
+        QVERIFY(program.app.settings().appBundleIds().isEmpty());
+        QVERIFY(view.tiles().isEmpty());
+        QVERIFY(view.placeholder());
+        QCOMPARE(view.placeholder()->note()->text(),
+                 QStringLiteral("Nothing added yet — that's fine. You can do this later."));
+    }
+
+    void finishingWithAnEmptyList()
+    {
+        Program program(iniPath(), false, {});
+        OnboardingView view(program.context);
+        for (int i = 0; i < 3; ++i)
+            view.forwardButton()->click();
+        QVERIFY(!program.app.settings().hasCompletedOnboarding());
+        view.forwardButton()->click();
+        QVERIFY(program.app.settings().hasCompletedOnboarding());
+        QVERIFY(program.app.settings().appBundleIds().isEmpty());
+    }
+
+    // "Show Onboarding" brings the flow back at its first step and the screen back to
+    // colour; finishing again turns a listed app in front gray once more.
+    void showOnboardingFromTheHelpMenu()
+    {
+        Program program(iniPath(), true, {distracting});
+        WindowSet windows(program.context);
+        installAppMenus(*windows.mainWindow().menuBar(), program.app.settings(), windows,
+                        program.app.workspace());
+        windows.openWindow(QString::fromLatin1(MainWindow::identifier));
+        QTRY_VERIFY(program.filter->enabled);
+        QVERIFY(!qobject_cast<OnboardingView *>(windows.mainWindow().centralWidget()));
+
+        QAction *showOnboarding = nullptr;
+        for (QAction *menu : windows.mainWindow().menuBar()->actions()) {
+            for (QAction *action : menu->menu()->actions()) {
+                if (action->text() == QStringLiteral("Show Onboarding"))
+                    showOnboarding = action;
+            }
+        }
+        QVERIFY(showOnboarding);
+        showOnboarding->trigger();
+        auto *flow = qobject_cast<OnboardingView *>(windows.mainWindow().centralWidget());
+        QVERIFY(flow);
+        QCOMPARE(flow->step(), 0);
+        QTRY_VERIFY(!program.filter->enabled);
+        QCOMPARE(program.app.settings().appBundleIds(), QStringList{distracting});
+
+        // Not while the flow runs, whatever the list says.
+        for (int i = 0; i < 3; ++i)
+            flow->goForward();
+        QTest::qWait(50);
+        QVERIFY(!program.filter->enabled);
+        flow->goForward();
+        QTRY_VERIFY(!qobject_cast<OnboardingView *>(windows.mainWindow().centralWidget()));
+        QTRY_VERIFY(program.filter->enabled);
+    }
+
+    void screenshots_data()
+    {
+        QTest::addColumn<ColorScheme>("scheme");
+        QTest::newRow("light") << ColorScheme::light;
+        QTest::newRow("dark") << ColorScheme::dark;
+    }
+
+    void screenshots()
+    {
+        QFETCH(ColorScheme, scheme);
+        Program program(
+            iniPath(), false,
+            {distracting, QStringLiteral("org.example.Mail"), QStringLiteral("org.example.Chat")});
+        OnboardingView view(program.context);
+        overrideColorScheme(&view, scheme);
+        view.resize(view.minimumSize());
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QVERIFY(QDir().mkpath(QStringLiteral(HUSHTONE_SCREENSHOT_DIR)));
+        const QStringList names{QStringLiteral("welcome"), QStringLiteral("filter"),
+                                QStringLiteral("mode"), QStringLiteral("apps")};
+        for (int i = 0; i < names.size(); ++i) {
+            settle(view);
+            save(view, QStringLiteral("onboarding-%1-%2").arg(i + 1).arg(names[i]), scheme);
+            view.goForward();
+        }
+        program.app.settings().setAppBundleIds({});
+        QTRY_VERIFY(view.placeholder() && view.placeholder()->isVisible());
+        save(view, QStringLiteral("onboarding-4-apps-empty"), scheme);
+    }
+
+private:
+    static void save(QWidget &widget, const QString &name, ColorScheme scheme)
+    {
+        constexpr qreal scale = 2;
+        QImage image(widget.size() * scale, QImage::Format_ARGB32);
+        image.setDevicePixelRatio(scale);
+        image.fill(Qt::transparent);
+        widget.render(&image);
+        const QString path =
+            QDir(QStringLiteral(HUSHTONE_SCREENSHOT_DIR))
+                .filePath(QStringLiteral("%1-%2.png")
+                              .arg(name, scheme == ColorScheme::dark ? QStringLiteral("dark")
+                                                                     : QStringLiteral("light")));
+        QVERIFY2(image.save(path), qPrintable(path));
+    }
+};
+
+QTEST_MAIN(TestOnboarding)
+#include "tst_onboarding.moc"
