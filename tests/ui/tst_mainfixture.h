@@ -23,6 +23,8 @@ class MainWorkspace final : public Workspace {
 public:
     QHash<QString, QString> locations;
     QHash<QString, QString> names;
+    // Image paths by location; others get a themed name the test platform does not have.
+    QHash<QString, QString> icons;
     QHash<QString, QList<RunningApplication>> running;
     std::optional<QString> launchError;
     QStringList launched;
@@ -53,7 +55,10 @@ public:
         QMetaObject::invokeMethod(
             this, [done, error = launchError] { done(error); }, Qt::QueuedConnection);
     }
-    QString iconName(const QString &) const override { return QStringLiteral("application"); }
+    QString iconName(const QString &location) const override
+    {
+        return icons.value(location, QStringLiteral("application"));
+    }
     bool openLink(const QUrl &link) override
     {
         openedLinks.append(link);

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFontDatabase>
+#include <QPainter>
 #include <QTest>
 
 // Renders the whole main window content in both schemes into the build tree, for people to
@@ -15,6 +16,24 @@ namespace {
 const char *nameOf(ColorScheme scheme)
 {
     return scheme == ColorScheme::dark ? "dark" : "light";
+}
+
+// A colourful stand-in for an application's icon, so that the fadowed look shows.
+QString iconFile(const QTemporaryDir &folder, int index)
+{
+    QImage image(104, 104, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor::fromHsv((index * 47) % 360, 200, 230));
+    painter.drawRoundedRect(QRectF(4, 4, 96, 96), 22, 22);
+    painter.setBrush(QColor::fromHsv((index * 47 + 180) % 360, 160, 250));
+    painter.drawEllipse(QRectF(30, 30, 44, 44));
+    painter.end();
+    const QString path = folder.filePath(QStringLiteral("icon%1.png").arg(index));
+    image.save(path);
+    return path;
 }
 
 QString directory()
@@ -39,11 +58,13 @@ private Q_SLOTS:
     {
         QTest::addColumn<bool>("filled");
         QTest::addColumn<bool>("failed");
+        QTest::addColumn<bool>("alive");
         QTest::addColumn<ColorScheme>("scheme");
         for (ColorScheme scheme : {ColorScheme::dark, ColorScheme::light}) {
-            QTest::addRow("empty-%s", nameOf(scheme)) << false << false << scheme;
-            QTest::addRow("filled-%s", nameOf(scheme)) << true << false << scheme;
-            QTest::addRow("failed-%s", nameOf(scheme)) << false << true << scheme;
+            QTest::addRow("empty-%s", nameOf(scheme)) << false << false << false << scheme;
+            QTest::addRow("filled-%s", nameOf(scheme)) << true << false << false << scheme;
+            QTest::addRow("filled-alive-%s", nameOf(scheme)) << true << false << true << scheme;
+            QTest::addRow("failed-%s", nameOf(scheme)) << false << true << false << scheme;
         }
     }
 
@@ -51,8 +72,10 @@ private Q_SLOTS:
     {
         QFETCH(bool, filled);
         QFETCH(bool, failed);
+        QFETCH(bool, alive);
         QFETCH(ColorScheme, scheme);
         MainFixture f;
+        QTemporaryDir icons;
         f.workspace.install(QStringLiteral("chromium"), QStringLiteral("Chromium"));
         f.workspace.install(QStringLiteral("google-chrome"), QStringLiteral("Google Chrome"));
         f.watcher.setAccess(Access::granted(), *browserForBundleId(QStringLiteral("chromium")));
@@ -63,8 +86,11 @@ private Q_SLOTS:
             for (const char *name : names) {
                 const QString id = QStringLiteral("org.example.") +
                                    QString::fromUtf8(name).remove(QLatin1Char(' '));
-                if (apps.size() % 3 != 2)
+                if (apps.size() % 3 != 2) {
                     f.workspace.install(id, QString::fromUtf8(name));
+                    f.workspace.icons.insert(*f.workspace.applicationLocation(id),
+                                             iconFile(icons, int(apps.size())));
+                }
                 apps.append(id);
             }
             f.settings.setAppBundleIds(apps);
@@ -77,6 +103,8 @@ private Q_SLOTS:
                  QStringLiteral("netflix.com"), QStringLiteral("linkedin.com"),
                  QStringLiteral("nytimes.com")});
         }
+        if (alive)
+            f.settings.setMode(FilterMode::filterExceptIn);
         if (failed) {
             // The desktop ignores the switch that the other mode asks for.
             f.filterState->ignoresWrites = true;
