@@ -18,6 +18,7 @@ packages=(
   desktop-file-utils appstream  # validate the packaging files
   chromium firefox-esr at-spi2-core python3
   fonts-inter fonts-dejavu-core  # the faces the views pin
+  fonts-wqy-microhei  # the full-width plus of the add buttons
 )
 
 missing=()
