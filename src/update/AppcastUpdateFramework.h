@@ -54,7 +54,6 @@ public:
     bool canCheckForUpdates() const override;
     void checkForUpdates() override;
 
-    bool hasUsableFeed() const { return usableFeed; }
     // When the next background check is due; none while there is no usable feed.
     std::optional<std::chrono::milliseconds> nextBackgroundCheckIn() const;
 

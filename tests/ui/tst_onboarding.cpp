@@ -142,6 +142,11 @@ private Q_SLOTS:
         const auto expect = [&](bool onlyIn) {
             QCOMPARE(card->title()->text(), onlyIn ? QStringLiteral("Fadow only listed apps.")
                                                    : QStringLiteral("Keep listed apps alive."));
+            QCOMPARE(card->description()->text(),
+                     onlyIn ? QStringLiteral("A short list of distractions. Everything else "
+                                             "stays in color.")
+                            : QStringLiteral("A short list of focus apps. Everything else fades "
+                                             "to gray."));
             QCOMPARE(card->modeSwitch()->isChecked(), onlyIn);
             const PaletteRole labelRole = onlyIn ? PaletteRole::accent : PaletteRole::inkMuted;
             QCOMPARE(card->switchLabel()->color().resolve(ColorScheme::dark),

@@ -28,9 +28,7 @@ public:
     MixedText(const QString &text, const QFont &font, SchemeColor color, QWidget *parent = nullptr);
 
     QString text() const;
-    QList<Run> runs() const { return m_runs; }
     void setText(const QString &text);
-    SchemeColor color() const { return m_color; }
     // Points added between lines; negative values tighten them.
     void setLineSpacing(qreal spacing);
     void setWrapping(bool wraps);
