@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Builds the release configuration and measures the real program's idle cost in a private
+# X server and session bus: 10 minutes with an ordinary application in front, then 10 with a
+# browser window in front.   HUSHTONE_IDLE_SECONDS=60 bench/run-idle.sh    shorter phases
+set -euo pipefail
+cd "$(dirname "$0")/.."
+cmake --preset release >/dev/null
+cmake --build --preset release --parallel "$(nproc)" --target bench_idle hushtone
+tests/support/run-in-session.sh build/release/bench/bench_idle "$PWD/build/release/src/app/hushtone"
