@@ -103,6 +103,10 @@ class TestFaults : public QObject {
 
     void startProgram()
     {
+        // On the private X server, as on a desktop: its windows are what shows it started.
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        program.setProcessEnvironment(environment);
         program.setProcessChannelMode(QProcess::ForwardedChannels);
         program.start(QStringLiteral(HUSHTONE_BINARY), QStringList());
         QVERIFY(program.waitForStarted());
