@@ -51,9 +51,11 @@ private Q_SLOTS:
         };
         FadowApp app(std::move(platform), std::make_unique<DefaultsStore>(iniPath));
 
-        const QStringList other =
-            BrowserSession::windowsNamed(QStringLiteral("^hushtone-other-window$"));
-        QVERIFY(!other.isEmpty());
+        QStringList other;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            !(other = BrowserSession::windowsNamed(QStringLiteral("^hushtone-other-window$")))
+                 .isEmpty(),
+            browserTimeoutMs);
         QVERIFY(BrowserSession::activateWindow(other.first()));
 
         const QString listedPage = session.pageUrl(QStringLiteral("one.html"));

@@ -13,7 +13,8 @@ if(HUSHTONE_CHROMIUM AND HUSHTONE_FIREFOX)
     hushtone_add_test(tst_atspireader SESSION
         SOURCES tst_atspireader.cpp
         LIBS hushtone_platform_linux hushtone_browser_session PkgConfig::ATSPI_CONSTANTS)
-    set_tests_properties(tst_atspireader PROPERTIES TIMEOUT 180)
+    # Real browsers are slow to start on a busy machine: nothing else runs beside them.
+    set_tests_properties(tst_atspireader PROPERTIES TIMEOUT 180 RUN_SERIAL TRUE)
 else()
     message(STATUS "Chromium or Firefox ESR missing: the front-tab reader test is not built")
 endif()
