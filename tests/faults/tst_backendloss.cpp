@@ -1,0 +1,157 @@
+// The colour-filter backend going away mid-run and coming back: KDE's KWin (a stand-in on the
+// private session bus) exits while the screen is gray, the program's pieces keep running in
+// this process with the real X11 tracking and the real KWin backend.
+#include "app/FadowApp.h"
+#include "engine/ColorFilterController.h"
+#include "model/AppSettings.h"
+#include "platform/linux/BoundedDBusCall.h"
+#include "platform/linux/DisplayFilterBackends.h"
+#include "platform/linux/LinuxWorkspace.h"
+#include "platform/TestWindowManager.h"
+#include "support/FakeFrontTabReader.h"
+
+#include <QDBusConnection>
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+const QString kwinService = QStringLiteral("org.kde.KWin");
+const QString effect = QStringLiteral("colorblindnesscorrection");
+const QString listedApp = QStringLiteral("org.example.Listed");
+const QString otherApp = QStringLiteral("org.example.Other");
+
+QVariant askKWin(const QString &method, const QVariantList &arguments = {})
+{
+    const QDBusMessage reply =
+        callBounded(QDBusConnection::sessionBus(), kwinService, QStringLiteral("/Effects"),
+                    QStringLiteral("org.kde.kwin.Effects"), method, arguments);
+    return reply.type() == QDBusMessage::ReplyMessage ? reply.arguments().value(0) : QVariant();
+}
+
+bool grayOnKWin()
+{
+    return askKWin(QStringLiteral("isEffectLoaded"), {effect}).toBool();
+}
+
+void addDesktopEntry(const QString &id)
+{
+    const QString folder = qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/applications");
+    QDir().mkpath(folder);
+    QFile entry(folder + u'/' + id + QStringLiteral(".desktop"));
+    QVERIFY(entry.open(QIODevice::WriteOnly));
+    entry.write("[Desktop Entry]\nType=Application\nName=" + id.toUtf8() + "\nExec=true\n");
+}
+
+// Counts the switches that reach the real backend.
+class CountingBackend final : public DisplayFilterBackend {
+public:
+    explicit CountingBackend(std::unique_ptr<DisplayFilterBackend> real) : inner(std::move(real)) {}
+    QString name() const override { return inner->name(); }
+    void setEnabled(bool enabled) override
+    {
+        ++switches;
+        inner->setEnabled(enabled);
+    }
+    bool isEnabled() override { return inner->isEnabled(); }
+
+    std::unique_ptr<DisplayFilterBackend> inner;
+    int switches = 0;
+};
+
+} // namespace
+
+class TestBackendLoss : public QObject {
+    Q_OBJECT
+
+    QProcess kwin;
+    QTemporaryDir dir;
+
+    void startKWin()
+    {
+        kwin.setProcessChannelMode(QProcess::ForwardedChannels);
+        kwin.start(QStringLiteral(FAKE_KWIN_PATH),
+                   {QStringLiteral("--version"), QStringLiteral("6.6.0")});
+        QVERIFY(kwin.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(nameHasOwner(QDBusConnection::sessionBus(), kwinService), 10000);
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(
+            qEnvironmentVariable("XDG_CONFIG_HOME").contains(QStringLiteral("hushtone-session")));
+        addDesktopEntry(listedApp);
+        addDesktopEntry(otherApp);
+    }
+
+    void cleanupTestCase()
+    {
+        kwin.kill();
+        kwin.waitForFinished();
+    }
+
+    // While the backend is gone a failed switch shows the banner and is not retried; the
+    // first change after it is back switches and clears the banner.
+    void backendLeavesAndReturns()
+    {
+        startKWin();
+        const QString iniPath = dir.filePath(QStringLiteral("backendloss.ini"));
+        {
+            AppSettings settings(std::make_unique<DefaultsStore>(iniPath));
+            settings.setHasCompletedOnboarding(true);
+            settings.setAppBundleIds({listedApp});
+        }
+        CountingBackend *counting = nullptr;
+        PlatformServices platform;
+        platform.workspace = std::make_unique<LinuxWorkspace>();
+        platform.frontTabReader = std::make_unique<FakeFrontTabReader>();
+        platform.displayFilter =
+            [&counting](DefaultsStore &store) -> std::unique_ptr<DisplayFilterBackend> {
+            auto wrapper = std::make_unique<CountingBackend>(resolveDisplayFilterBackend(store));
+            counting = wrapper.get();
+            return wrapper;
+        };
+        FadowApp app(std::move(platform), std::make_unique<DefaultsStore>(iniPath));
+
+        TestWindowManager windowManager;
+        const xcb_window_t listed =
+            windowManager.createWindow({.gtkApplicationId = listedApp.toUtf8()});
+        const xcb_window_t other =
+            windowManager.createWindow({.gtkApplicationId = otherApp.toUtf8()});
+        windowManager.setClientList({listed, other});
+
+        windowManager.activate({listed});
+        QTRY_VERIFY_WITH_TIMEOUT(grayOnKWin(), 10000);
+        QCOMPARE(counting->inner->name(), QStringLiteral("KDE Plasma"));
+        windowManager.activate({other});
+        QTRY_VERIFY_WITH_TIMEOUT(!grayOnKWin(), 10000);
+        QVERIFY(!app.controller().lastRunFailed());
+
+        // Gone: the compositor's effects go with it, so only a switch on can fail.
+        kwin.kill();
+        kwin.waitForFinished();
+        QTRY_VERIFY_WITH_TIMEOUT(!nameHasOwner(QDBusConnection::sessionBus(), kwinService), 10000);
+        windowManager.activate({listed});
+        QTRY_VERIFY_WITH_TIMEOUT(app.controller().lastRunFailed(), 10000);
+        const int switchesWhileGone = counting->switches;
+        // A window in which a retry loop would have shown itself several times over.
+        QTest::qWait(3000);
+        QCOMPARE(counting->switches, switchesWhileGone);
+        QVERIFY(app.controller().lastRunFailed());
+
+        startKWin();
+        QTest::qWait(500);
+        QCOMPARE(askKWin(QStringLiteral("receivedCalls")).toStringList(), QStringList());
+        windowManager.activate({other});
+        QTRY_VERIFY_WITH_TIMEOUT(!app.controller().lastRunFailed(), 10000);
+        windowManager.activate({listed});
+        QTRY_VERIFY_WITH_TIMEOUT(grayOnKWin(), 10000);
+        QVERIFY(!app.controller().lastRunFailed());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestBackendLoss)
+#include "tst_backendloss.moc"
