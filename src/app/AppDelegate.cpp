@@ -6,10 +6,9 @@
 #include "engine/ColorFilterController.h"
 #include "model/AppSettings.h"
 
+#include <cstdlib>
 #include <QApplication>
 #include <QSystemTrayIcon>
-
-#include <cstdlib>
 
 namespace {
 AppDelegate *runningDelegate = nullptr;
@@ -103,7 +102,24 @@ void AppDelegate::installStatusItem()
                 if (reason == QSystemTrayIcon::Trigger)
                     toggleSettingsWindow();
             });
+    connect(statusItem.get(), &QSystemTrayIcon::messageClicked, this, [this] {
+        if (notificationClicked)
+            notificationClicked();
+    });
     statusItem->show();
+}
+
+bool AppDelegate::showNotification(const QString &title, const QString &message)
+{
+    if (!statusItem || !QSystemTrayIcon::supportsMessages())
+        return false;
+    statusItem->showMessage(title, message);
+    return true;
+}
+
+void AppDelegate::setNotificationClickHandler(std::function<void()> handler)
+{
+    notificationClicked = std::move(handler);
 }
 
 void AppDelegate::applicationShouldTerminate()

@@ -2,6 +2,7 @@
 
 #include "model/AppVisibility.h"
 
+#include <functional>
 #include <memory>
 #include <QObject>
 
@@ -23,6 +24,11 @@ public:
     void applyVisibility(AppVisibility visibility);
     void toggleSettingsWindow();
 
+    // Shows a message from the tray item; false where there is none or it cannot.
+    bool showNotification(const QString &title, const QString &message);
+    // Run when the user clicks a message shown that way.
+    void setNotificationClickHandler(std::function<void()> handler);
+
     bool hasStatusItem() const { return statusItem != nullptr; }
     const QSystemTrayIcon *trayIcon() const { return statusItem.get(); }
 
@@ -32,5 +38,6 @@ private:
 
     WindowSet &windows;
     std::unique_ptr<QSystemTrayIcon> statusItem;
+    std::function<void()> notificationClicked;
     bool terminated = false;
 };

@@ -1,22 +1,25 @@
 #include "app/AppMenus.h"
 
-#include "app/ContactSupport.h"
 #include "app/HelpWindow.h"
 #include "app/MainWindow.h"
 #include "app/WindowSet.h"
 #include "model/AppSettings.h"
+#include "ui/help/SupportMail.h"
+#include "update/Updater.h"
 
 #include <QCoreApplication>
 #include <QMenu>
 #include <QMenuBar>
 
 void installAppMenus(QMenuBar &menuBar, AppSettings &settings, WindowSet &windows,
-                     Workspace &workspace)
+                     Workspace &workspace, Updater &updater)
 {
     QMenu *application = menuBar.addMenu(MainWindow::tr("Hushtone"));
-    // There is no update framework on this platform, so a check can never start.
     QAction *checkForUpdates = application->addAction(MainWindow::tr("Check for Updates…"));
-    checkForUpdates->setEnabled(false);
+    checkForUpdates->setEnabled(updater.canCheckForUpdates());
+    QObject::connect(&updater, &Updater::canCheckForUpdatesChanged, checkForUpdates,
+                     &QAction::setEnabled);
+    QObject::connect(checkForUpdates, &QAction::triggered, &updater, &Updater::checkForUpdates);
     application->addSeparator();
     QAction *quit = application->addAction(MainWindow::tr("Quit"));
     quit->setShortcut(QKeySequence::Quit);
@@ -37,5 +40,5 @@ void installAppMenus(QMenuBar &menuBar, AppSettings &settings, WindowSet &window
     help->addSeparator();
     QAction *support = help->addAction(MainWindow::tr("Contact Support…"));
     QObject::connect(support, &QAction::triggered, support,
-                     [&workspace] { contactSupport(workspace); });
+                     [&workspace] { composeSupportMail(workspace); });
 }

@@ -14,6 +14,9 @@
 #include "platform/linux/UnixSignalQuit.h"
 #include "ui/design/ColorSchemeSource.h"
 #include "ui/design/ColorSchemeWatcher.h"
+#include "update/AppcastUpdateFramework.h"
+#include "update/UpdateDialogDriver.h"
+#include "update/Updater.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -65,8 +68,22 @@ int main(int argc, char *argv[])
            qPrintable(fadow.settings().defaults().path()));
     WindowSet windows(
         ViewContext{fadow.settings(), fadow.browsers(), fadow.controller(), fadow.workspace(), {}});
-    installAppMenus(*windows.mainWindow().menuBar(), fadow.settings(), windows, fadow.workspace());
     AppDelegate delegate(windows);
+    // The update windows outlive the updater that drives them.
+    UpdateDialogDriver updateWindows([&delegate](const QString &title, const QString &message) {
+        return delegate.showNotification(title, message);
+    });
+    delegate.setNotificationClickHandler([&updateWindows] { updateWindows.showPendingReminder(); });
+    Updater updater([&fadow, &updateWindows](const UpdateDriverDelegate &driverDelegate) {
+        AppcastUpdateFramework::Config config;
+        config.feed = QUrl(QString::fromUtf8(BuildConfig::updateFeedUrl));
+        config.currentVersion = QString::fromUtf8(BuildConfig::version);
+        config.openLink = [&fadow](const QUrl &link) { fadow.workspace().openLink(link); };
+        return std::make_unique<AppcastUpdateFramework>(config, fadow.settings().defaults(),
+                                                        updateWindows, driverDelegate);
+    });
+    installAppMenus(*windows.mainWindow().menuBar(), fadow.settings(), windows, fadow.workspace(),
+                    updater);
     const QString mainWindow = QString::fromLatin1(MainWindow::identifier);
     QObject::connect(&instance, &SingleInstance::showRequested, &delegate,
                      [&windows, &mainWindow] { windows.openWindow(mainWindow); });

@@ -9,6 +9,7 @@
 #include "model/AppSettings.h"
 #include "support/FakeDisplayFilter.h"
 #include "support/FakeFrontTabReader.h"
+#include "support/FakeUpdateFramework.h"
 #include "support/FakeWorkspace.h"
 
 #include <QApplication>
@@ -29,9 +30,10 @@ struct Shell {
           app(platform(front), prepared(iniPath, visibility)),
           windows(
               ViewContext{app.settings(), app.browsers(), app.controller(), app.workspace(), {}}),
-          delegate(windows)
+          updater(FakeUpdateFramework::updaterWith(updates)), delegate(windows)
     {
-        installAppMenus(*windows.mainWindow().menuBar(), app.settings(), windows, app.workspace());
+        installAppMenus(*windows.mainWindow().menuBar(), app.settings(), windows, app.workspace(),
+                        updater);
         delegate.applicationWillFinishLaunching();
         windows.openWindow(QString::fromLatin1(MainWindow::identifier));
         delegate.applicationDidFinishLaunching();
@@ -78,6 +80,8 @@ struct Shell {
     std::shared_ptr<FakeDisplayFilterState> filterState;
     FadowApp app;
     WindowSet windows;
+    FakeUpdateFramework *updates = nullptr;
+    Updater updater;
     AppDelegate delegate;
 };
 
@@ -155,7 +159,20 @@ private Q_SLOTS:
         QCOMPARE(window->objectName(), QStringLiteral("fadow-help"));
         QCOMPARE(window->windowTitle(), QStringLiteral("Hushtone Help"));
         QCOMPARE(window->size(), QSize(640, 720));
-        QVERIFY(!shell.menuAction(QStringLiteral("Check for Updates…"))->isEnabled());
+    }
+
+    void checkForUpdatesFollowsTheFramework()
+    {
+        Shell shell(iniPath());
+        QAction *check = shell.menuAction(QStringLiteral("Check for Updates…"));
+        QVERIFY(check);
+        QVERIFY(!check->isEnabled());
+        shell.updates->setCanCheck(true);
+        QVERIFY(check->isEnabled());
+        check->trigger();
+        QCOMPARE(shell.updates->checks, 1);
+        shell.updates->setCanCheck(false);
+        QVERIFY(!check->isEnabled());
     }
 
     void launchVisibility_data()

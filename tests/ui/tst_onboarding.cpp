@@ -6,6 +6,7 @@
 #include "model/AppSettings.h"
 #include "support/FakeDisplayFilter.h"
 #include "support/FakeFrontTabReader.h"
+#include "support/FakeUpdateFramework.h"
 #include "support/FakeWorkspace.h"
 #include "ui/design/ColorSchemeEnvironment.h"
 #include "ui/design/EasedProgress.h"
@@ -231,8 +232,10 @@ private Q_SLOTS:
     {
         Program program(iniPath(), true, {distracting});
         WindowSet windows(program.context);
+        FakeUpdateFramework *updates = nullptr;
+        Updater updater = FakeUpdateFramework::updaterWith(updates);
         installAppMenus(*windows.mainWindow().menuBar(), program.app.settings(), windows,
-                        program.app.workspace());
+                        program.app.workspace(), updater);
         windows.openWindow(QString::fromLatin1(MainWindow::identifier));
         QTRY_VERIFY(program.filter->enabled);
         QVERIFY(!qobject_cast<OnboardingView *>(windows.mainWindow().centralWidget()));
