@@ -54,12 +54,30 @@ bool defuseForeignVariants(const QString &path)
     qCWarning(lcSettings, "Values of unknown type in %s are kept as text", qPrintable(path));
     return true;
 }
+// QSettings guards each write with "<file>.lock", which names its owner in the same call
+// that creates it. A process killed between the two leaves the file empty, and QLockFile then
+// waits until it is 30 seconds old before it takes it over: the next launch would stall that
+// long on its first write. Only one instance of the program runs, so an empty lock found
+// when the store opens has no owner left.
+void removeAbandonedLock(const QString &path)
+{
+    const QFileInfo lock(path + QStringLiteral(".lock"));
+    if (lock.exists() && lock.size() == 0)
+        QFile::remove(lock.filePath());
+}
+
+bool prepareFile(const QString &path)
+{
+    removeAbandonedLock(path);
+    return defuseForeignVariants(path);
+}
+
 } // namespace
 
 DefaultsStore::DefaultsStore() : DefaultsStore(userIniPath()) {}
 
 DefaultsStore::DefaultsStore(const QString &iniPath)
-    : foreignValuesDefused(defuseForeignVariants(iniPath)), settings(iniPath, QSettings::IniFormat)
+    : foreignValuesDefused(prepareFile(iniPath)), settings(iniPath, QSettings::IniFormat)
 {}
 
 bool DefaultsStore::isUnreadable(const QStringList &expectedKeys) const

@@ -36,7 +36,7 @@ public:
 private:
     bool flush(const QString &key);
 
-    // Declared before settings: the file is made safe to parse before QSettings opens it.
+    // Declared before settings: the file is made safe to open before QSettings opens it.
     bool foreignValuesDefused;
     QSettings settings;
     QSet<QString> keysReportedUnwritable;

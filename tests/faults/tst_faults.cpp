@@ -298,7 +298,10 @@ private Q_SLOTS:
             QVERIFY2(hosts == shortHosts || hosts == other,
                      qPrintable(QString::number(hosts.size())));
         }
-        QFile::remove(path);
+        // What the kills left behind: QSaveFile's unfinished copies and a lock.
+        const QFileInfo written(path);
+        for (const QString &left : written.dir().entryList({written.fileName() + u'*'}))
+            QFile::remove(written.dir().filePath(left));
     }
 };
 

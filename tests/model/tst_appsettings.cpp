@@ -191,6 +191,21 @@ private Q_SLOTS:
         QCOMPARE(onDisk().value(QStringLiteral("isEnabled")).toString(), QStringLiteral("true"));
     }
 
+    // A process killed while creating the write lock leaves it empty; QLockFile would wait
+    // for it to turn 30 seconds old, stalling the first write of the next launch.
+    void abandonedWriteLockIsCleared()
+    {
+        const QString lock = path + QStringLiteral(".lock");
+        {
+            QFile file(lock);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        auto settings = load();
+        QVERIFY(!QFile::exists(lock));
+        settings->setIsEnabled(false);
+        QCOMPARE(onDisk().value(QStringLiteral("isEnabled")).toString(), QStringLiteral("false"));
+    }
+
     void writesStoredFormsAtOnce()
     {
         auto settings = load();
