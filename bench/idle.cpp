@@ -14,45 +14,56 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QHash>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <unistd.h>
 
 namespace {
 
-// CPU time comes from the kernel's tick counts (10 ms each here): over a 10-minute phase
-// that resolves 0.002 %.
+// CPU time comes from the kernel's tick counts (10 ms each here), kept for the whole process
+// including threads that have ended: over a 10-minute phase that resolves 0.002 %. Wakeups
+// are the context switches of each thread, matched by thread id between two readings, so
+// a thread that starts counts from zero and one that ends counts what it did before.
 struct Usage {
     qint64 cpuNanoseconds = 0;
-    qint64 contextSwitches = 0;
-    qsizetype threads = 0;
+    QHash<QString, qint64> contextSwitchesByThread;
 };
 
-// Summed over every thread of the process.
 Usage usageOf(qint64 pid)
 {
     Usage usage;
+    // utime and stime, the 14th and 15th fields, counted after the command's parenthesis.
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (stat.open(QIODevice::ReadOnly)) {
+        const QByteArray line = stat.readAll();
+        const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+        const qint64 ticks = fields.value(11).toLongLong() + fields.value(12).toLongLong();
+        usage.cpuNanoseconds = ticks * 1000000000 / ::sysconf(_SC_CLK_TCK);
+    }
     const QString tasks = QStringLiteral("/proc/%1/task").arg(pid);
     for (const QString &task : QDir(tasks).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        // utime and stime, the 14th and 15th fields, counted after the command's parenthesis.
-        QFile stat(tasks + u'/' + task + QStringLiteral("/stat"));
-        if (stat.open(QIODevice::ReadOnly)) {
-            const QByteArray line = stat.readAll();
-            const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
-            const qint64 ticks = fields.value(11).toLongLong() + fields.value(12).toLongLong();
-            usage.cpuNanoseconds += ticks * 1000000000 / ::sysconf(_SC_CLK_TCK);
-        }
         QFile status(tasks + u'/' + task + QStringLiteral("/status"));
-        if (status.open(QIODevice::ReadOnly)) {
-            for (const QByteArray &line : status.readAll().split('\n')) {
-                if (line.startsWith("voluntary_ctxt_switches:") ||
-                    line.startsWith("nonvoluntary_ctxt_switches:"))
-                    usage.contextSwitches += line.mid(line.indexOf(':') + 1).trimmed().toLongLong();
-            }
+        if (!status.open(QIODevice::ReadOnly))
+            continue;
+        qint64 switches = 0;
+        for (const QByteArray &line : status.readAll().split('\n')) {
+            if (line.startsWith("voluntary_ctxt_switches:") ||
+                line.startsWith("nonvoluntary_ctxt_switches:"))
+                switches += line.mid(line.indexOf(':') + 1).trimmed().toLongLong();
         }
-        ++usage.threads;
+        usage.contextSwitchesByThread.insert(task, switches);
     }
     return usage;
+}
+
+qint64 switchesBetween(const Usage &before, const Usage &after)
+{
+    qint64 total = 0;
+    for (auto thread = after.contextSwitchesByThread.cbegin();
+         thread != after.contextSwitchesByThread.cend(); ++thread)
+        total += thread.value() - before.contextSwitchesByThread.value(thread.key(), 0);
+    return total;
 }
 
 void wait(int milliseconds)
@@ -81,12 +92,12 @@ void measure(const char *phase, qint64 pid, int seconds)
     wait(seconds * 1000);
     const Usage after = usageOf(pid);
     const double elapsed = double(clock.nsecsElapsed());
+    const qint64 switches = switchesBetween(before, after);
     std::printf("%s: %d s, CPU %.4f %% (%.1f ms), %.2f wakeups/s (%lld) over %lld threads\n", phase,
                 seconds, 100.0 * double(after.cpuNanoseconds - before.cpuNanoseconds) / elapsed,
                 double(after.cpuNanoseconds - before.cpuNanoseconds) / 1e6,
-                double(after.contextSwitches - before.contextSwitches) / (elapsed / 1e9),
-                static_cast<long long>(after.contextSwitches - before.contextSwitches),
-                static_cast<long long>(after.threads));
+                double(switches) / (elapsed / 1e9), static_cast<long long>(switches),
+                static_cast<long long>(after.contextSwitchesByThread.size()));
     std::fflush(stdout);
 }
 
