@@ -208,6 +208,7 @@ private Q_SLOTS:
                                       "hasCompletedOnboarding=maybe\nvisibilityRaw=@Rect(1 2 3 4)\n"
                                       "installDate=yesterday\ncolorFilterMayBeOn=7\n";
 
+        static const char nulBytes[] = "[General]\nisEnabled=tr\0ue\nmodeRaw=\0\n";
         const QString none;
         // Nothing to keep; the install date is recorded at once, as on a first launch.
         QTest::newRow("empty") << QByteArray() << QStringLiteral("isEnabled") << false;
@@ -228,8 +229,7 @@ private Q_SLOTS:
         QTest::newRow("not UTF-8")
             << QByteArray("[G\xe9n\xe9ral]\nmode\xff=\xfe\xfe\n") << none << false;
         QTest::newRow("NUL bytes in lines")
-            << QByteArray("[General]\nisEnabled=tr\0ue\nmodeRaw=\0\n", 40)
-            << QStringLiteral("modeRaw") << false;
+            << QByteArray(nulBytes, sizeof nulBytes - 1) << QStringLiteral("modeRaw") << false;
         QTest::newRow("unreadable permissions")
             << QByteArray("[General]\nisEnabled=false\n") << QStringLiteral("isEnabled") << true;
     }
