@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+Q_DECLARE_METATYPE(FrontTabReply)
+
 using namespace std::chrono_literals;
 
 namespace {
@@ -369,6 +371,5 @@ private Q_SLOTS:
     }
 };
 
-Q_DECLARE_METATYPE(FrontTabReply)
 QTEST_GUILESS_MAIN(TestBrowserWatcher)
 #include "tst_browserwatcher.moc"
