@@ -132,7 +132,10 @@ int main(int argc, char **argv)
             QThread::msleep(1000);
             openKb = residentKilobytes(program.processId());
             closeWindow(connection, window);
-            waitForWindow(connection, XCB_UNMAP_NOTIFY, 5000);
+            if (waitForWindow(connection, XCB_UNMAP_NOTIFY, 5000) == XCB_WINDOW_NONE) {
+                std::fprintf(stderr, "the main window did not close\n");
+                return 1;
+            }
             QThread::msleep(1000);
             closedKb = residentKilobytes(program.processId());
         }
