@@ -37,19 +37,19 @@ public:
     TestWindowManager(const TestWindowManager &) = delete;
     TestWindowManager &operator=(const TestWindowManager &) = delete;
 
-    xcb_window_t createWindow(const TestWindowSpec &spec)
+    xcb_window_t createWindow(const TestWindowSpec &claims)
     {
         const xcb_window_t window = xcb_generate_id(connection);
         xcb_create_window(connection, XCB_COPY_FROM_PARENT, window, root, 0, 0, 100, 100, 0,
                           XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, 0, nullptr);
-        setText(window, gtkApplicationId, utf8String, spec.gtkApplicationId);
-        setText(window, kdeDesktopFile, utf8String, spec.kdeDesktopFile);
-        if (!spec.wmInstance.isEmpty() || !spec.wmClass.isEmpty())
+        setText(window, gtkApplicationId, utf8String, claims.gtkApplicationId);
+        setText(window, kdeDesktopFile, utf8String, claims.kdeDesktopFile);
+        if (!claims.wmInstance.isEmpty() || !claims.wmClass.isEmpty())
             setText(window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING,
-                    spec.wmInstance + '\0' + spec.wmClass + '\0');
-        setText(window, XCB_ATOM_WM_CLIENT_MACHINE, XCB_ATOM_STRING, spec.clientMachine);
-        if (spec.pid) {
-            const auto pid = static_cast<uint32_t>(*spec.pid);
+                    claims.wmInstance + '\0' + claims.wmClass + '\0');
+        setText(window, XCB_ATOM_WM_CLIENT_MACHINE, XCB_ATOM_STRING, claims.clientMachine);
+        if (claims.pid) {
+            const auto pid = static_cast<uint32_t>(*claims.pid);
             xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, wmPid, XCB_ATOM_CARDINAL,
                                 32, 1, &pid);
         }

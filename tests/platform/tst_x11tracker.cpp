@@ -84,7 +84,7 @@ class TestX11Tracker : public QObject {
     std::unique_ptr<FixtureProcess> tool;
     std::unique_ptr<FixtureProcess> sharedTool;
 
-    xcb_window_t windowOf(const TestWindowSpec &spec) { return wm->createWindow(spec); }
+    xcb_window_t windowOf(const TestWindowSpec &claims) { return wm->createWindow(claims); }
 
 private Q_SLOTS:
     void initTestCase()
@@ -280,22 +280,22 @@ private Q_SLOTS:
         QFETCH(QString, process);
         QFETCH(QString, expected);
 
-        TestWindowSpec spec{gtkId, kdeFile, instance, wmClass, std::nullopt, {}};
+        TestWindowSpec claims{gtkId, kdeFile, instance, wmClass, std::nullopt, {}};
         if (process.startsWith(QLatin1String("tool")))
-            spec.pid = tool->pid();
+            claims.pid = tool->pid();
         if (process == QLatin1String("tool@elsewhere"))
-            spec.clientMachine = "elsewhere.example.org";
+            claims.clientMachine = "elsewhere.example.org";
         else if (process == QLatin1String("shared"))
-            spec.pid = sharedTool->pid();
+            claims.pid = sharedTool->pid();
         else if (process == QLatin1String("own"))
-            spec.pid = QCoreApplication::applicationPid();
-        wm->activate({windowOf(spec)});
+            claims.pid = QCoreApplication::applicationPid();
+        wm->activate({windowOf(claims)});
 
         const X11ActiveWindowTracker tracker(*entries);
         const std::optional<RunningApplication> front = tracker.frontmostApplication();
         QVERIFY(front);
         QCOMPARE(front->bundleId.value_or(QString()), expected);
-        QCOMPARE(front->pid, process == QLatin1String("tool@elsewhere") ? 0 : spec.pid.value_or(0));
+        QCOMPARE(front->pid, process == QLatin1String("tool@elsewhere") ? 0 : claims.pid.value_or(0));
     }
 
     // The workspace tells the controller what the tracker sees, and finds an application's
