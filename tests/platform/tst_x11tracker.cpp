@@ -295,7 +295,8 @@ private Q_SLOTS:
         const std::optional<RunningApplication> front = tracker.frontmostApplication();
         QVERIFY(front);
         QCOMPARE(front->bundleId.value_or(QString()), expected);
-        QCOMPARE(front->pid, process == QLatin1String("tool@elsewhere") ? 0 : claims.pid.value_or(0));
+        QCOMPARE(front->pid,
+                 process == QLatin1String("tool@elsewhere") ? 0 : claims.pid.value_or(0));
     }
 
     // The workspace tells the controller what the tracker sees, and finds an application's
