@@ -17,6 +17,7 @@ packages=(
   # real components the tests start themselves
   xvfb xauth dbus dbus-x11 gsettings-desktop-schemas openbox xdotool x11-utils
   desktop-file-utils appstream  # validate the packaging files
+  openssl  # the update tests make a throw-away certificate
   chromium firefox-esr at-spi2-core python3
   fonts-inter fonts-dejavu-core  # the faces the views pin
   fonts-wqy-microhei  # the full-width plus of the add buttons
