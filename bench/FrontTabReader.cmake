@@ -16,5 +16,6 @@ target_link_libraries(bench_atspireader PRIVATE hushtone_platform_linux hushtone
 
 add_executable(bench_browser_watcher browser_watcher_latency.cpp)
 hushtone_configure_target(bench_browser_watcher)
+target_include_directories(bench_browser_watcher PRIVATE ${CMAKE_SOURCE_DIR}/tests)
 target_link_libraries(bench_browser_watcher PRIVATE hushtone_platform_linux hushtone_browsers
     hushtone_browser_session)

@@ -8,6 +8,7 @@
 #include "platform/linux/LinuxWorkspace.h"
 #include "platform/TestWindowManager.h"
 #include "support/FakeFrontTabReader.h"
+#include "support/PrivateSession.h"
 
 #include <algorithm>
 #include <chrono>
@@ -69,28 +70,6 @@ double millisecondsBetween(Clock::time_point from, Clock::time_point to)
     return std::chrono::duration<double, std::milli>(to - from).count();
 }
 
-void addDesktopEntry(const QString &id)
-{
-    const QString folder = qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/applications");
-    QDir().mkpath(folder);
-    QFile entry(folder + u'/' + id + QStringLiteral(".desktop"));
-    if (!entry.open(QIODevice::WriteOnly))
-        qFatal("cannot write the desktop entry");
-    entry.write("[Desktop Entry]\nType=Application\nName=" + id.toUtf8() + "\nExec=true\n");
-}
-
-bool waitFor(const std::function<bool()> &done)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > 5000)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -102,8 +81,10 @@ int main(int argc, char **argv)
     qputenv("GSETTINGS_BACKEND", "keyfile");
     QCoreApplication app(argc, argv);
     const QString listedApp = QStringLiteral("org.example.Listed");
-    addDesktopEntry(listedApp);
-    addDesktopEntry(QStringLiteral("org.example.Other"));
+    if (!addDesktopEntry(listedApp))
+        qFatal("cannot write the desktop entry");
+    if (!addDesktopEntry(QStringLiteral("org.example.Other")))
+        qFatal("cannot write the desktop entry");
     QDBusConnection shell =
         QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("shell"));
     shell.registerService(QStringLiteral("org.gnome.Shell"));
@@ -144,7 +125,7 @@ int main(int argc, char **argv)
     for (int i = 0; i < activations; ++i) {
         const Clock::time_point changed = Clock::now();
         windowManager.activate({i % 2 == 0 ? listed : other});
-        if (!waitFor([&] { return timed && timed->switches == i + 1; })) {
+        if (!processEventsUntil([&] { return timed && timed->switches == i + 1; }, 5000)) {
             std::fprintf(stderr, "activation %d switched nothing\n", i);
             return 1;
         }
@@ -173,11 +154,13 @@ int main(int argc, char **argv)
         }
     };
     // The first line xprop prints is the current value.
-    if (!waitFor([&] {
-            loop.waitForReadyRead(1);
-            readAnswers();
-            return answered >= 1;
-        })) {
+    if (!processEventsUntil(
+            [&] {
+                loop.waitForReadyRead(1);
+                readAnswers();
+                return answered >= 1;
+            },
+            5000)) {
         std::fprintf(stderr, "the shell loop did not start\n");
         return 1;
     }
@@ -186,11 +169,13 @@ int main(int argc, char **argv)
         const Clock::time_point changed = Clock::now();
         windowManager.activate({i % 2 == 0 ? listed : other});
         const int expected = answered + 1;
-        if (!waitFor([&] {
-                loop.waitForReadyRead(1);
-                readAnswers();
-                return answered >= expected;
-            })) {
+        if (!processEventsUntil(
+                [&] {
+                    loop.waitForReadyRead(1);
+                    readAnswers();
+                    return answered >= expected;
+                },
+                5000)) {
             std::fprintf(stderr, "the shell loop missed activation %d\n", i);
             return 1;
         }

@@ -7,6 +7,7 @@
 #include "platform/linux/AccessibilitySwitch.h"
 #include "platform/linux/AtspiFrontTabReader.h"
 #include "platform/linux/LinuxWorkspace.h"
+#include "support/PrivateSession.h"
 
 #include <algorithm>
 #include <BrowserSession.h>
@@ -17,18 +18,6 @@
 #include <QThread>
 
 namespace {
-
-bool waitFor(const std::function<bool()> &done, int timeoutMs = 30000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
-}
 
 void print(const char *what, QList<double> values)
 {
@@ -65,10 +54,13 @@ int main(int argc, char **argv)
     two.replace(QStringLiteral("127.0.0.1"), QStringLiteral("localhost"));
     const qint64 pid = session.startBrowser(BrowserSession::Kind::chromium, one);
     QStringList windows;
-    if (pid <= 0 || !waitFor([&] {
-            return !(windows = BrowserSession::windowsNamed(QStringLiteral("^Hushtone One")))
-                        .isEmpty();
-        })) {
+    if (pid <= 0 ||
+        !processEventsUntil(
+            [&] {
+                return !(windows = BrowserSession::windowsNamed(QStringLiteral("^Hushtone One")))
+                            .isEmpty();
+            },
+            30000)) {
         std::fprintf(stderr, "Chromium did not start\n");
         return 1;
     }
@@ -77,11 +69,11 @@ int main(int argc, char **argv)
     const auto hostIs = [&watcher](const char *host) {
         return watcher.frontmostHost() == std::optional<QString>(QString::fromLatin1(host));
     };
-    if (!waitFor([&] { return hostIs("127.0.0.1"); }) ||
+    if (!processEventsUntil([&] { return hostIs("127.0.0.1"); }, 30000) ||
         !BrowserSession::pressKeys(QStringLiteral("ctrl+t")) ||
         !BrowserSession::pressKeys(QStringLiteral("ctrl+l")) || !BrowserSession::typeText(two) ||
         !BrowserSession::pressKeys(QStringLiteral("Delete Return")) ||
-        !waitFor([&] { return hostIs("localhost"); })) {
+        !processEventsUntil([&] { return hostIs("localhost"); }, 30000)) {
         std::fprintf(stderr, "the second tab was never read\n");
         return 1;
     }
@@ -98,7 +90,7 @@ int main(int argc, char **argv)
         const qint64 start = clock.nsecsElapsed();
         BrowserSession::pressKeys(
             back ? QStringLiteral("ctrl+Page_Up") : QStringLiteral("ctrl+Page_Down"), 0);
-        if (!waitFor([&] { return hostIs(back ? "127.0.0.1" : "localhost"); }, 5000)) {
+        if (!processEventsUntil([&] { return hostIs(back ? "127.0.0.1" : "localhost"); }, 5000)) {
             std::fprintf(stderr, "switch %d was not published\n", i);
             return 1;
         }

@@ -6,6 +6,7 @@
 //   bench_idle <hushtone binary>    HUSHTONE_IDLE_SECONDS per phase (600)
 #include "model/AppSettings.h"
 #include "platform/TestWindowManager.h"
+#include "support/PrivateSession.h"
 
 #include <csignal>
 #include <cstdio>
@@ -74,16 +75,6 @@ void wait(int milliseconds)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
 }
 
-void addDesktopEntry(const QString &id)
-{
-    const QString folder = qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/applications");
-    QDir().mkpath(folder);
-    QFile entry(folder + u'/' + id + QStringLiteral(".desktop"));
-    if (!entry.open(QIODevice::WriteOnly))
-        qFatal("cannot write the desktop entry");
-    entry.write("[Desktop Entry]\nType=Application\nName=" + id.toUtf8() + "\nExec=true\n");
-}
-
 void measure(const char *phase, qint64 pid, int seconds)
 {
     const Usage before = usageOf(pid);
@@ -120,7 +111,8 @@ int main(int argc, char **argv)
     QDBusConnection shell =
         QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("shell"));
     shell.registerService(QStringLiteral("org.gnome.Shell"));
-    addDesktopEntry(QStringLiteral("org.example.Editor"));
+    if (!addDesktopEntry(QStringLiteral("org.example.Editor")))
+        qFatal("cannot write the desktop entry");
     {
         const QString iniPath =
             qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/hushtone/hushtone.ini");

@@ -10,7 +10,9 @@
 #include "platform/linux/DisplayFilterBackends.h"
 #include "platform/linux/LinuxWorkspace.h"
 #include "platform/TestWindowManager.h"
+#include "support/CountingDisplayFilter.h"
 #include "support/FakeFrontTabReader.h"
+#include "support/PrivateSession.h"
 
 #include <cstdio>
 #include <functional>
@@ -23,22 +25,6 @@
 #include <QTemporaryDir>
 
 namespace {
-
-// Counts the switches the controller makes through the real backend.
-class CountingBackend final : public DisplayFilterBackend {
-public:
-    explicit CountingBackend(std::unique_ptr<DisplayFilterBackend> real) : inner(std::move(real)) {}
-    QString name() const override { return inner->name(); }
-    void setEnabled(bool enabled) override
-    {
-        ++switches;
-        inner->setEnabled(enabled);
-    }
-    bool isEnabled() override { return inner->isEnabled(); }
-
-    std::unique_ptr<DisplayFilterBackend> inner;
-    int switches = 0;
-};
 
 int setting(const char *name, int fallback)
 {
@@ -64,28 +50,6 @@ qsizetype openFiles()
     return QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::Files | QDir::System).size();
 }
 
-void addDesktopEntry(const QString &id)
-{
-    const QString folder = qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/applications");
-    QDir().mkpath(folder);
-    QFile entry(folder + u'/' + id + QStringLiteral(".desktop"));
-    if (!entry.open(QIODevice::WriteOnly))
-        qFatal("cannot write the desktop entry");
-    entry.write("[Desktop Entry]\nType=Application\nName=" + id.toUtf8() + "\nExec=true\n");
-}
-
-bool waitFor(const std::function<bool()> &done, int milliseconds = 5000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > milliseconds)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -109,7 +73,8 @@ int main(int argc, char **argv)
         windowApps.append(QStringLiteral("org.example.Other%1").arg(i));
     }
     for (const QString &id : windowApps)
-        addDesktopEntry(id);
+        if (!addDesktopEntry(id))
+            qFatal("cannot write the desktop entry");
     QStringList sites;
     for (int i = 0; i < 1000; ++i)
         sites.append(QStringLiteral("site%1.example.org").arg(i));
@@ -126,7 +91,7 @@ int main(int argc, char **argv)
         settings.setAppBundleIds(listedApps);
         settings.setWebsiteHosts(sites);
     }
-    CountingBackend *counting = nullptr;
+    CountingDisplayFilter *counting = nullptr;
     PlatformServices platform;
     platform.workspace = std::make_unique<LinuxWorkspace>();
     platform.frontTabReader = std::make_unique<FakeFrontTabReader>();
@@ -135,7 +100,7 @@ int main(int argc, char **argv)
         std::unique_ptr<DisplayFilterBackend> real = resolveDisplayFilterBackend(store);
         if (!real)
             return nullptr;
-        auto wrapper = std::make_unique<CountingBackend>(std::move(real));
+        auto wrapper = std::make_unique<CountingDisplayFilter>(std::move(real));
         counting = wrapper.get();
         return wrapper;
     };
@@ -168,23 +133,25 @@ int main(int argc, char **argv)
         gray = wantsGray;
 
         windowManager.activate({windows.at(next)});
-        if (!waitFor([&] {
-                return hushtone.controller().currentFrontmostBundleId() == id &&
-                       (counting ? counting->switches : 0) == wishChanges;
-            })) {
+        if (!processEventsUntil(
+                [&] {
+                    return hushtone.controller().currentFrontmostBundleId() == id &&
+                           (counting ? counting->switches : 0) == wishChanges;
+                },
+                5000)) {
             std::fprintf(stderr, "change %d to %s: %d switches for %d wish changes\n", i,
                          qPrintable(id), counting ? counting->switches : -1, wishChanges);
             return 1;
         }
         const qint64 due = qint64(i + 1) * intervalMs;
-        waitFor([&] { return clock.elapsed() >= due; }, intervalMs);
+        processEventsUntil([&] { return clock.elapsed() >= due; }, intervalMs);
         if (i + 1 == warmUp) {
             warmRss = residentKilobytes();
             warmFiles = openFiles();
         }
     }
     // Let the last switch's writes settle before the final figures.
-    waitFor([] { return false; }, 500);
+    processEventsUntil([] { return false; }, 500);
     const long endRss = residentKilobytes();
     const qsizetype endFiles = openFiles();
 

@@ -7,6 +7,7 @@
 #include "platform/linux/LinuxWorkspace.h"
 #include "platform/TestWindowManager.h"
 #include "support/FakeFrontTabReader.h"
+#include "support/PrivateSession.h"
 
 #include <csignal>
 #include <QDBusConnection>
@@ -21,26 +22,6 @@ namespace {
 
 const QString listedApp = QStringLiteral("org.example.Listed");
 const QString otherApp = QStringLiteral("org.example.Other");
-
-// Read by a second process, as another program on the desktop would see it.
-QString magnifierEnabled()
-{
-    QProcess gsettings;
-    gsettings.start(QStringLiteral("gsettings"),
-                    {QStringLiteral("get"), QStringLiteral("org.gnome.desktop.a11y.applications"),
-                     QStringLiteral("screen-magnifier-enabled")});
-    gsettings.waitForFinished(5000);
-    return QString::fromUtf8(gsettings.readAllStandardOutput()).trimmed();
-}
-
-void addDesktopEntry(const QString &id)
-{
-    const QString folder = qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/applications");
-    QDir().mkpath(folder);
-    QFile entry(folder + u'/' + id + QStringLiteral(".desktop"));
-    QVERIFY(entry.open(QIODevice::WriteOnly));
-    entry.write("[Desktop Entry]\nType=Application\nName=" + id.toUtf8() + "\nExec=true\n");
-}
 
 void writeSettings(const QString &iniPath, FilterMode mode, const QStringList &apps)
 {
@@ -62,8 +43,8 @@ private Q_SLOTS:
     {
         QVERIFY(
             qEnvironmentVariable("XDG_CONFIG_HOME").contains(QStringLiteral("hushtone-session")));
-        addDesktopEntry(listedApp);
-        addDesktopEntry(otherApp);
+        QVERIFY(addDesktopEntry(listedApp));
+        QVERIFY(addDesktopEntry(otherApp));
         // GNOME Shell's name on the private bus is what tells the program it runs on GNOME.
         QDBusConnection shell =
             QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("shell"));

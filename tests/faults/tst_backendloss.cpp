@@ -8,7 +8,9 @@
 #include "platform/linux/DisplayFilterBackends.h"
 #include "platform/linux/LinuxWorkspace.h"
 #include "platform/TestWindowManager.h"
+#include "support/CountingDisplayFilter.h"
 #include "support/FakeFrontTabReader.h"
+#include "support/PrivateSession.h"
 
 #include <QDBusConnection>
 #include <QDir>
@@ -36,31 +38,6 @@ bool grayOnKWin()
     return askKWin(QStringLiteral("isEffectLoaded"), {effect}).toBool();
 }
 
-void addDesktopEntry(const QString &id)
-{
-    const QString folder = qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/applications");
-    QDir().mkpath(folder);
-    QFile entry(folder + u'/' + id + QStringLiteral(".desktop"));
-    QVERIFY(entry.open(QIODevice::WriteOnly));
-    entry.write("[Desktop Entry]\nType=Application\nName=" + id.toUtf8() + "\nExec=true\n");
-}
-
-// Counts the switches that reach the real backend.
-class CountingBackend final : public DisplayFilterBackend {
-public:
-    explicit CountingBackend(std::unique_ptr<DisplayFilterBackend> real) : inner(std::move(real)) {}
-    QString name() const override { return inner->name(); }
-    void setEnabled(bool enabled) override
-    {
-        ++switches;
-        inner->setEnabled(enabled);
-    }
-    bool isEnabled() override { return inner->isEnabled(); }
-
-    std::unique_ptr<DisplayFilterBackend> inner;
-    int switches = 0;
-};
-
 } // namespace
 
 class TestBackendLoss : public QObject {
@@ -83,8 +60,8 @@ private Q_SLOTS:
     {
         QVERIFY(
             qEnvironmentVariable("XDG_CONFIG_HOME").contains(QStringLiteral("hushtone-session")));
-        addDesktopEntry(listedApp);
-        addDesktopEntry(otherApp);
+        QVERIFY(addDesktopEntry(listedApp));
+        QVERIFY(addDesktopEntry(otherApp));
     }
 
     void cleanupTestCase()
@@ -104,13 +81,14 @@ private Q_SLOTS:
             settings.setHasCompletedOnboarding(true);
             settings.setAppBundleIds({listedApp});
         }
-        CountingBackend *counting = nullptr;
+        CountingDisplayFilter *counting = nullptr;
         PlatformServices platform;
         platform.workspace = std::make_unique<LinuxWorkspace>();
         platform.frontTabReader = std::make_unique<FakeFrontTabReader>();
         platform.displayFilter =
             [&counting](DefaultsStore &store) -> std::unique_ptr<DisplayFilterBackend> {
-            auto wrapper = std::make_unique<CountingBackend>(resolveDisplayFilterBackend(store));
+            auto wrapper =
+                std::make_unique<CountingDisplayFilter>(resolveDisplayFilterBackend(store));
             counting = wrapper.get();
             return wrapper;
         };

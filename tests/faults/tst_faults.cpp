@@ -2,6 +2,7 @@
 // signal while gray, started on damaged settings files, killed in the middle of a settings
 // write. Each loop runs a few times in CI; HUSHTONE_FAULT_ITERATIONS sets the count by hand.
 #include "model/AppSettings.h"
+#include "support/PrivateSession.h"
 
 #include <csignal>
 #include <QDBusConnection>
@@ -26,17 +27,6 @@ int iterations(int inCi)
 QString iniPath()
 {
     return qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/hushtone/hushtone.ini");
-}
-
-// Read by a second process, as another program on the desktop would see it.
-QString magnifierEnabled()
-{
-    QProcess gsettings;
-    gsettings.start(QStringLiteral("gsettings"),
-                    {QStringLiteral("get"), QStringLiteral("org.gnome.desktop.a11y.applications"),
-                     QStringLiteral("screen-magnifier-enabled")});
-    gsettings.waitForFinished(5000);
-    return QString::fromUtf8(gsettings.readAllStandardOutput()).trimmed();
 }
 
 QString storedCrashFlag()
