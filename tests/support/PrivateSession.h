@@ -1,0 +1,54 @@
+#pragma once
+
+#include <functional>
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QString>
+
+// Small pieces the tests and harnesses share inside the private session of
+// run-in-session.sh.
+
+// Installs a minimal desktop entry "<id>.desktop" in the session's XDG_DATA_HOME; answers
+// whether it was written.
+inline bool addDesktopEntry(const QString &id)
+{
+    const QString folder = qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/applications");
+    QDir().mkpath(folder);
+    QFile entry(folder + u'/' + id + QStringLiteral(".desktop"));
+    if (!entry.open(QIODevice::WriteOnly))
+        return false;
+    return entry.write("[Desktop Entry]\nType=Application\nName=" + id.toUtf8() + "\nExec=true\n") >
+           0;
+}
+
+// A GSettings value as a second process (another program on the desktop) reads it.
+inline QString gsettingsValue(const QString &schema, const QString &key)
+{
+    QProcess gsettings;
+    gsettings.start(QStringLiteral("gsettings"), {QStringLiteral("get"), schema, key});
+    gsettings.waitForFinished(5000);
+    return QString::fromUtf8(gsettings.readAllStandardOutput()).trimmed();
+}
+
+// GNOME Shell's magnifier switch, which the GNOME filter turns on and off.
+inline QString magnifierEnabled()
+{
+    return gsettingsValue(QStringLiteral("org.gnome.desktop.a11y.applications"),
+                          QStringLiteral("screen-magnifier-enabled"));
+}
+
+// Runs the event loop until the condition holds; false when it did not within the time.
+inline bool processEventsUntil(const std::function<bool()> &done, int timeoutMs)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done()) {
+        if (timer.elapsed() > timeoutMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    return true;
+}
