@@ -2,6 +2,7 @@
 
 #include "browsers/Failure.h"
 #include "browsers/FrontTabReader.h"
+#include "browsers/ReaderFuture.h"
 
 #include <functional>
 #include <memory>
@@ -24,12 +25,11 @@ public:
     AccessCheckResult checkAutomationAccess(const Browser &browser, const QList<qint64> &pids,
                                             bool ask);
 
-    // Runs the work on the reader thread. Awaiting the future resumes the caller on its own
-    // thread. Keep the future in a variable while awaiting it: temporaries that live across
-    // a suspension are destroyed twice by the compiler this project builds with.
-    template <typename Work> QFuture<std::invoke_result_t<Work>> perform(Work work)
+    // Runs the work on the reader thread; awaiting the answer resumes the caller on its own
+    // thread, always on a later turn of its event loop.
+    template <typename Work> ReaderFuture<std::invoke_result_t<Work>> perform(Work work)
     {
-        return QtConcurrent::run(&queue, std::move(work));
+        return ReaderFuture<std::invoke_result_t<Work>>(QtConcurrent::run(&queue, std::move(work)));
     }
 
     void setTabChangeListener(std::function<void()> listener);

@@ -125,7 +125,7 @@ QCoro::Task<> BrowserWatcher::pollFrontTab(QPointer<BrowserWatcher> self, Runnin
     }
 
     while (self->loopMayContinue(app, browser, *token)) {
-        const QFuture<TabReadResult> read = self->startRead(browser, app.pid);
+        const ReaderFuture<TabReadResult> read = self->startRead(browser, app.pid);
         co_await read;
         if (!self || token->cancelled)
             co_return;
@@ -141,7 +141,7 @@ QCoro::Task<> BrowserWatcher::pollFrontTab(QPointer<BrowserWatcher> self, Runnin
         self->pollingEnded(*token);
 }
 
-QFuture<TabReadResult> BrowserWatcher::startRead(const Browser &browser, qint64 pid)
+ReaderFuture<TabReadResult> BrowserWatcher::startRead(const Browser &browser, qint64 pid)
 {
     BrowserURLReader *urlReader = &reader;
     return urlReader->perform(
@@ -181,13 +181,13 @@ bool BrowserWatcher::loopMayContinue(const RunningApplication &app, const Browse
 QCoro::Task<> BrowserWatcher::refreshAccess(Browser browser, bool ask)
 {
     QPointer<BrowserWatcher> self(this);
-    const QFuture<AccessCheckResult> check = startAccessCheck(browser, ask);
+    const ReaderFuture<AccessCheckResult> check = startAccessCheck(browser, ask);
     co_await check;
     if (self)
         self->setAccess(accessFrom(check.result(), browser), browser);
 }
 
-QFuture<AccessCheckResult> BrowserWatcher::startAccessCheck(const Browser &browser, bool ask)
+ReaderFuture<AccessCheckResult> BrowserWatcher::startAccessCheck(const Browser &browser, bool ask)
 {
     BrowserURLReader *urlReader = &reader;
     return urlReader->perform([urlReader, browser, pids = runningPids(browser), ask] {

@@ -3,6 +3,7 @@
 #include "browsers/Access.h"
 #include "browsers/Browser.h"
 #include "browsers/Failure.h"
+#include "browsers/ReaderFuture.h"
 #include "engine/FrontTabInput.h"
 
 #include <chrono>
@@ -62,10 +63,10 @@ private:
 
     static QCoro::Task<> pollFrontTab(QPointer<BrowserWatcher> self, RunningApplication app,
                                       Browser browser, std::shared_ptr<PollToken> token);
-    QFuture<TabReadResult> startRead(const Browser &browser, qint64 pid);
+    ReaderFuture<TabReadResult> startRead(const Browser &browser, qint64 pid);
     void handleRead(const TabReadResult &result, const Browser &browser);
     void pollingEnded(const PollToken &token);
-    QFuture<AccessCheckResult> startAccessCheck(const Browser &browser, bool ask);
+    ReaderFuture<AccessCheckResult> startAccessCheck(const Browser &browser, bool ask);
     static Access accessFrom(const AccessCheckResult &result, const Browser &browser);
     std::optional<QFuture<std::optional<QString>>> startLaunch(const Browser &browser);
     static bool launchSucceeded(const std::optional<QString> &error, const Browser &browser);

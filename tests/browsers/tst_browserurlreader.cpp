@@ -151,7 +151,7 @@ private Q_SLOTS:
         BrowserURLReader reader(std::move(fake));
         QList<QThread *> resumedOn;
         auto read = [&]() -> QCoro::Task<> {
-            const QFuture<TabReadResult> pending =
+            const ReaderFuture<TabReadResult> pending =
                 reader.perform([&] { return reader.readFrontTabAddress(chromium(), 1); });
             co_await pending;
             resumedOn.append(QThread::currentThread());
