@@ -190,9 +190,10 @@ void TestAtspiReader::allowedConsentTurnsTheSwitchOn()
     QVERIFY2(log.errors.constFirst().startsWith(
                  QLatin1String("BrowserURLReader: Chromium must be restarted")),
              qPrintable(log.errors.constFirst()));
-    // Firefox joins the bus as soon as the switch is on.
+    // Firefox joins the bus by itself once the switch is on, a moment later.
     const Browser firefox = browser(QStringLiteral("firefox-esr"));
-    QCOMPARE(allowing.determinePermission(firefox, {earlyFirefoxPid}, true), ReaderStatus::ok);
+    QTRY_COMPARE_WITH_TIMEOUT(allowing.determinePermission(firefox, {earlyFirefoxPid}, true),
+                              ReaderStatus::ok, browserTimeoutMs);
     QVERIFY(BrowserSession::activateWindow(window(Kind::firefox, QStringLiteral("Early"))));
     QTRY_COMPARE_WITH_TIMEOUT(allowing.requestFrontTabAddress(firefox, earlyFirefoxPid),
                               address(session.pageUrl(QStringLiteral("early.html"))),
