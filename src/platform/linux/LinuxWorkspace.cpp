@@ -4,10 +4,11 @@
 #include "platform/linux/BackgroundLaunchContext.h"
 #include "platform/linux/DesktopEntryIndex.h"
 #include "platform/linux/DisplaySession.h"
+#include "platform/linux/FrontmostApplicationSource.h"
+#include "platform/linux/FrontmostRoute.h"
 #include "platform/linux/ProcessFacts.h"
 #include "platform/linux/WindowApplication.h"
 #include "platform/linux/WorkspaceLog.h"
-#include "platform/linux/X11ActiveWindowTracker.h"
 #include "platform/linux/X11Connection.h"
 
 #include <gio/gdesktopappinfo.h>
@@ -136,13 +137,15 @@ LinuxWorkspace::LinuxWorkspace(QObject *parent)
     : Workspace(parent), entries(std::make_unique<DesktopEntryIndex>())
 {
     const DisplaySession session = currentDisplaySession();
-    explainMissingTracking(session);
-    if (session != DisplaySession::x11)
+    tracker = chooseFrontmostSource(*entries, session);
+    if (!tracker) {
+        explainMissingTracking(session);
         return;
-    tracker = std::make_unique<X11ActiveWindowTracker>(*entries);
-    connect(tracker.get(), &X11ActiveWindowTracker::frontmostApplicationChanged, this,
+    }
+    connect(tracker.get(), &FrontmostApplicationSource::frontmostApplicationChanged, this,
             &Workspace::applicationActivated);
-    windows = X11Connection::open();
+    if (session == DisplaySession::x11)
+        windows = X11Connection::open();
 }
 
 LinuxWorkspace::~LinuxWorkspace() = default;

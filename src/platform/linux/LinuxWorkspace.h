@@ -5,7 +5,7 @@
 #include <memory>
 
 class DesktopEntryIndex;
-class X11ActiveWindowTracker;
+class FrontmostApplicationSource;
 class X11Connection;
 
 // The workspace of a freedesktop session: applications are desktop entries (through GIO),
@@ -32,7 +32,7 @@ public:
 
 private:
     std::unique_ptr<DesktopEntryIndex> entries;
-    std::unique_ptr<X11ActiveWindowTracker> tracker;
+    std::unique_ptr<FrontmostApplicationSource> tracker;
     // Reads of window lists go over a connection of their own, so they never disturb the
     // tracker's stream of events.
     std::unique_ptr<X11Connection> windows;

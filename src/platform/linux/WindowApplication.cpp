@@ -8,10 +8,16 @@
 
 namespace {
 
-std::optional<QString> installed(const DesktopEntryIndex &entries, QString id)
+QString withoutSuffix(QString id)
 {
     if (id.endsWith(QLatin1String(".desktop")))
         id.chop(8);
+    return id;
+}
+
+std::optional<QString> installed(const DesktopEntryIndex &entries, const QString &claim)
+{
+    const QString id = withoutSuffix(claim);
     if (id.isEmpty() || !entries.contains(id))
         return std::nullopt;
     return id;
@@ -28,6 +34,8 @@ std::optional<QString> matchWmClass(const DesktopEntryIndex &entries, const QStr
 
 std::optional<QString> resolveId(const WindowFacts &facts, const DesktopEntryIndex &entries)
 {
+    if (std::optional<QString> id = installed(entries, facts.shellAppId))
+        return id;
     if (std::optional<QString> id = installed(entries, facts.gtkApplicationId))
         return id;
     if (std::optional<QString> id = installed(entries, facts.kdeDesktopFile))
@@ -46,13 +54,23 @@ std::optional<QString> resolveId(const WindowFacts &facts, const DesktopEntryInd
     return std::nullopt;
 }
 
+// Wayland routes may know no process, only the id the program gives its own windows; the
+// program's own windows count as its own even where its desktop entry is not installed.
+bool isOwnWindow(const WindowFacts &facts)
+{
+    if (facts.pid)
+        return *facts.pid == QCoreApplication::applicationPid();
+    const QString own = QString::fromUtf8(BuildConfig::appId);
+    return withoutSuffix(facts.shellAppId) == own || withoutSuffix(facts.gtkApplicationId) == own;
+}
+
 } // namespace
 
 RunningApplication applicationOfWindow(const WindowFacts &facts, const DesktopEntryIndex &entries)
 {
     RunningApplication application;
     application.pid = facts.pid.value_or(0);
-    if (facts.pid && *facts.pid == QCoreApplication::applicationPid())
+    if (isOwnWindow(facts))
         application.bundleId = QString::fromUtf8(BuildConfig::appId);
     else
         application.bundleId = resolveId(facts, entries);

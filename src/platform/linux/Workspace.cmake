@@ -7,6 +7,9 @@ target_sources(hushtone_platform_linux PRIVATE
     WindowApplication.cpp WindowApplication.h
     WindowFacts.h
     WorkspaceLog.cpp WorkspaceLog.h
+    FrontmostApplicationReporter.cpp FrontmostApplicationReporter.h
+    FrontmostApplicationSource.h
+    FrontmostRoute.cpp FrontmostRoute.h
     X11ActiveWindowTracker.cpp X11ActiveWindowTracker.h
     X11Connection.cpp X11Connection.h
 )

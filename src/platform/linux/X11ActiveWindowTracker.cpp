@@ -1,7 +1,5 @@
 #include "platform/linux/X11ActiveWindowTracker.h"
 
-#include "platform/linux/DesktopEntryIndex.h"
-#include "platform/linux/WindowApplication.h"
 #include "platform/linux/WorkspaceLog.h"
 #include "platform/linux/X11Connection.h"
 
@@ -10,22 +8,20 @@
 
 X11ActiveWindowTracker::X11ActiveWindowTracker(const DesktopEntryIndex &index,
                                                const QByteArray &displayName, QObject *parent)
-    : QObject(parent), entries(index), x11(X11Connection::open(displayName))
+    : FrontmostApplicationSource(parent), reporter(index), x11(X11Connection::open(displayName))
 {
     if (!x11) {
         qCWarning(lcWorkspace, "Cannot connect to the X display %s; no frontmost application",
                   displayName.isEmpty() ? qgetenv("DISPLAY").constData() : displayName.constData());
         return;
     }
-    noWindowTimer.setSingleShot(true);
-    noWindowTimer.setInterval(noWindowSettleTime);
-    connect(&noWindowTimer, &QTimer::timeout, this, [this] { report(std::nullopt); });
+    connect(&reporter, &FrontmostApplicationReporter::frontmostApplicationChanged, this,
+            &FrontmostApplicationSource::frontmostApplicationChanged);
 
     // Watch first, then read: a change between the two is not lost.
     x11->watchRootProperties();
-    if (const std::optional<xcb_window_t> window = x11->activeWindow())
-        if (const std::optional<WindowFacts> facts = x11->windowFacts(*window))
-            current = applicationOfWindow(*facts, entries);
+    const std::optional<xcb_window_t> window = x11->activeWindow();
+    reporter.start(window ? x11->windowFacts(*window) : std::nullopt);
 
     notifier = new QSocketNotifier(x11->fileDescriptor(), QSocketNotifier::Read, this);
     connect(notifier, &QSocketNotifier::activated, this, &X11ActiveWindowTracker::readEvents);
@@ -34,6 +30,11 @@ X11ActiveWindowTracker::X11ActiveWindowTracker(const DesktopEntryIndex &index,
 }
 
 X11ActiveWindowTracker::~X11ActiveWindowTracker() = default;
+
+std::optional<RunningApplication> X11ActiveWindowTracker::frontmostApplication() const
+{
+    return reporter.frontmostApplication();
+}
 
 bool X11ActiveWindowTracker::isConnected() const
 {
@@ -68,28 +69,16 @@ void X11ActiveWindowTracker::readActiveWindow()
 {
     const std::optional<xcb_window_t> window = x11->activeWindow();
     const std::optional<WindowFacts> facts = window ? x11->windowFacts(*window) : std::nullopt;
-    if (!facts) {
-        // No window, or one that is already gone: wait for the window manager's next word.
-        if (!noWindowTimer.isActive())
-            noWindowTimer.start();
-        return;
-    }
-    noWindowTimer.stop();
-    report(applicationOfWindow(*facts, entries));
+    // No window, or one that is already gone: the window manager's next word decides.
+    if (facts)
+        reporter.windowFocused(*facts);
+    else
+        reporter.noWindowFocused();
 }
 
 void X11ActiveWindowTracker::connectionLost()
 {
     qCWarning(lcWorkspace, "Lost the connection to the X server; no frontmost application");
     notifier->setEnabled(false);
-    noWindowTimer.stop();
-    report(std::nullopt);
-}
-
-void X11ActiveWindowTracker::report(const std::optional<RunningApplication> &application)
-{
-    if (application == current)
-        return;
-    current = application;
-    Q_EMIT frontmostApplicationChanged(current);
+    reporter.sourceLost();
 }
