@@ -35,6 +35,15 @@ private Q_SLOTS:
 
     void listedSiteInTheFrontTabTurnsGray()
     {
+        followBrowserThroughOneRun();
+        // A polling task cancelled by the last switch ends on a later turn of the event
+        // loop; let it, so its frame is not left behind at exit.
+        QTest::qWait(100);
+    }
+
+private:
+    void followBrowserThroughOneRun()
+    {
         const QString iniPath = dir.filePath(QStringLiteral("browser.ini"));
         {
             AppSettings settings(std::make_unique<DefaultsStore>(iniPath));
