@@ -105,8 +105,8 @@ private Q_SLOTS:
         QCOMPARE(view.pageTitle()->text(), QStringLiteral("How Hushtone works"));
 
         const auto texts = view.texts();
-        // Three paragraphs, setup, five questions with answers, contact.
-        QCOMPARE(texts.size(), 3 + 1 + 10 + 1);
+        // Three paragraphs, setup, six questions with answers, contact.
+        QCOMPARE(texts.size(), 3 + 1 + 12 + 1);
         QVERIFY(texts[1]->text().startsWith(
             QStringLiteral("In \"Fadow only listed apps\" mode, the screen turns gray")));
         QVERIFY(texts[2]->text().endsWith(QStringLiteral("covers its subdomains: youtube.com "
@@ -118,6 +118,8 @@ private Q_SLOTS:
                                 "which runs \"Fadow Color Filters On\" and \"Fadow Color Filters "
                                 "Off\". This version switches Color Filters itself and doesn't "
                                 "use Shortcuts."));
+        QCOMPARE(texts[14]->text(), QStringLiteral("Which Linux desktops does Hushtone work on?"));
+        QVERIFY(texts[15]->text().contains(QStringLiteral("KWin script")));
     }
 
     void columnStaysNarrowAndCentred_data()

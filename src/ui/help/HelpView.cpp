@@ -141,6 +141,16 @@ HelpView::HelpView(Workspace &workspace, QWidget *parent) : QScrollArea(parent)
     question(tr("The screen stayed gray after quitting Hushtone."),
              tr("Hushtone turns the filter off when it quits. If something interrupted that, "
                 "turn off Color Filters in Accessibility settings."),
+             16);
+    question(tr("Which Linux desktops does Hushtone work on?"),
+             tr("Hushtone follows the app in front on GNOME through its own small GNOME Shell "
+                "extension, which it offers to install (on Wayland, GNOME runs a new extension "
+                "after you log out and back in once), on KDE Plasma through a KWin script it "
+                "loads itself, on Sway, Hyprland and other wlroots compositors, and on any X11 "
+                "desktop such as Xfce, Cinnamon or MATE. The gray comes from the desktop's own "
+                "filter: GNOME, elementary OS, KDE Plasma 6.6 or later, Hyprland, or the X "
+                "server's color correction. Where none of these exists, the main window says "
+                "that Hushtone couldn't switch the filter."),
              28);
 
     sectionLabel(tr("03 — Contact"));
