@@ -100,8 +100,10 @@ private:
     qint64 earlyFirefoxPid = 0;
     qint64 chromiumPid = 0;
     qint64 firefoxPid = 0;
-    AtspiFrontTabReader reader{[](const Browser &) { return true; }};
+    // Counted on the reader's thread. Declared before the reader: it is set before the
+    // reader's thread starts and outlives that thread.
     std::atomic<int> tabChanges{0};
+    AtspiFrontTabReader reader{[](const Browser &) { return true; }};
 };
 
 void TestAtspiReader::initTestCase()

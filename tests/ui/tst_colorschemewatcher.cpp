@@ -72,8 +72,11 @@ public:
 
     static QString name() { return QStringLiteral("fake-portal"); }
 
-    FakePortal portal;
+    // The connection is declared first so that it is released last: QtDBus's thread tears
+    // the connection down when its last reference goes and then walks the objects it still
+    // knows, so the portal must be gone before that.
     QDBusConnection bus;
+    FakePortal portal;
     bool registered = false;
 };
 
