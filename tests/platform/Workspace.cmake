@@ -25,3 +25,7 @@ hushtone_add_test(tst_workspacefacts
 hushtone_add_test(tst_desktopentries SESSION
     SOURCES tst_desktopentries.cpp DesktopEntryFixture.h
     LIBS hushtone_platform_linux)
+
+hushtone_add_test(tst_runningprocesses
+    SOURCES tst_runningprocesses.cpp DesktopEntryFixture.h
+    LIBS hushtone_platform_linux)

@@ -7,6 +7,7 @@
 #include "platform/linux/FrontmostApplicationSource.h"
 #include "platform/linux/FrontmostRoute.h"
 #include "platform/linux/ProcessFacts.h"
+#include "platform/linux/RunningProcesses.h"
 #include "platform/linux/WindowApplication.h"
 #include "platform/linux/WorkspaceLog.h"
 #include "platform/linux/X11Connection.h"
@@ -142,23 +143,45 @@ LinuxWorkspace::LinuxWorkspace(QObject *parent)
         explainMissingTracking(session);
         return;
     }
-    connect(tracker.get(), &FrontmostApplicationSource::frontmostApplicationChanged, this,
-            &Workspace::applicationActivated);
     if (session == DisplaySession::x11)
         windows = X11Connection::open();
+    front = withProcess(tracker->frontmostApplication());
+    connect(tracker.get(), &FrontmostApplicationSource::frontmostApplicationChanged, this,
+            [this](const std::optional<RunningApplication> &application) {
+                front = withProcess(application);
+                Q_EMIT applicationActivated(front);
+            });
+}
+
+std::optional<RunningApplication>
+LinuxWorkspace::withProcess(std::optional<RunningApplication> application) const
+{
+    // Some compositors tell only the app id; the browser watcher needs a process to ask.
+    if (application && application->pid == 0 && application->bundleId && !windows) {
+        const QList<qint64> pids = mainProcessesOf(*application->bundleId, *entries);
+        if (!pids.isEmpty())
+            application->pid = pids.first();
+    }
+    return application;
 }
 
 LinuxWorkspace::~LinuxWorkspace() = default;
 
 std::optional<RunningApplication> LinuxWorkspace::frontmostApplication() const
 {
-    return tracker ? tracker->frontmostApplication() : std::nullopt;
+    return front;
 }
 
 QList<RunningApplication> LinuxWorkspace::runningApplications(const QString &bundleId) const
 {
     QList<RunningApplication> running;
-    if (!windows || windows->hasFailed())
+    if (!windows) {
+        // No window list to read (a Wayland session): the processes tell.
+        for (const qint64 pid : mainProcessesOf(bundleId, *entries))
+            running.append(RunningApplication{bundleId, pid});
+        return running;
+    }
+    if (windows->hasFailed())
         return running;
     QSet<qint64> pids;
     for (const xcb_window_t window : windows->clientWindows()) {

@@ -8,11 +8,10 @@ class DesktopEntryIndex;
 class FrontmostApplicationSource;
 class X11Connection;
 
-// The workspace of a freedesktop session: applications are desktop entries (through GIO),
-// the frontmost and running ones are read from the X server's window-manager properties.
-// In a session without X11 access to other clients' windows there is no frontmost
-// application and none is running; everything else works. GUI thread, after the
-// application object exists.
+// The workspace of a freedesktop session: applications are desktop entries (through GIO);
+// the frontmost one comes from the session's own route (the X server, a compositor
+// protocol, or a helper inside GNOME Shell or KWin), the running ones from the X server's
+// window list or, without one, from /proc. GUI thread, after the application object exists.
 class LinuxWorkspace final : public Workspace {
     Q_OBJECT
 
@@ -31,9 +30,13 @@ public:
     ApplicationInfo ownApplication() const override;
 
 private:
+    std::optional<RunningApplication>
+    withProcess(std::optional<RunningApplication> application) const;
+
     std::unique_ptr<DesktopEntryIndex> entries;
     std::unique_ptr<FrontmostApplicationSource> tracker;
     // Reads of window lists go over a connection of their own, so they never disturb the
     // tracker's stream of events.
     std::unique_ptr<X11Connection> windows;
+    std::optional<RunningApplication> front;
 };

@@ -1,12 +1,16 @@
 #include "platform/linux/ProcessFacts.h"
 
 #include <cerrno>
+#include <cstdlib>
+#include <dirent.h>
 #include <glib.h>
 #include <limits>
 #include <QFile>
 #include <QFileInfo>
 #include <QList>
 #include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -21,6 +25,19 @@ QByteArray readSmallFile(const QString &path)
     if (!file.open(QIODevice::ReadOnly))
         return {};
     return file.read(64 * 1024);
+}
+
+// The fields of /proc/<pid>/stat after "pid (name)", state first; the name may hold any
+// character, so the fields start after its last parenthesis.
+std::optional<QList<QByteArray>> statFieldsAfterName(qint64 pid)
+{
+    if (pid <= 0)
+        return std::nullopt;
+    const QByteArray stat = readSmallFile(procPath(pid, "stat"));
+    const qsizetype close = stat.lastIndexOf(')');
+    if (close < 0 || close + 2 >= stat.size())
+        return std::nullopt;
+    return stat.mid(close + 2).trimmed().split(' ');
 }
 
 // "app-flatpak-org.gnome.Calculator-12345.scope": the instance number follows the id.
@@ -119,11 +136,39 @@ bool isProcessAlive(qint64 pid)
         return false;
     if (kill(static_cast<pid_t>(pid), 0) != 0 && errno != EPERM)
         return false;
-    // "pid (name) S ...": the state follows the last parenthesis, the name may hold any.
-    const QByteArray stat = readSmallFile(procPath(pid, "stat"));
-    const qsizetype close = stat.lastIndexOf(')');
-    if (close < 0 || close + 2 >= stat.size())
+    const std::optional<QList<QByteArray>> fields = statFieldsAfterName(pid);
+    if (!fields || fields->isEmpty())
         return false;
-    const char state = stat.at(close + 2);
-    return state != 'Z' && state != 'X';
+    const QByteArray &state = fields->first();
+    return state != "Z" && state != "X";
+}
+
+std::optional<qint64> parentOf(qint64 pid)
+{
+    const std::optional<QList<QByteArray>> fields = statFieldsAfterName(pid);
+    if (!fields || fields->size() < 2)
+        return std::nullopt;
+    bool ok = false;
+    const qint64 parent = fields->at(1).toLongLong(&ok);
+    return ok ? std::optional(parent) : std::nullopt;
+}
+
+QList<qint64> ownProcesses()
+{
+    QList<qint64> pids;
+    const uid_t me = getuid();
+    DIR *proc = opendir("/proc");
+    if (!proc)
+        return pids;
+    while (const dirent *entry = readdir(proc)) {
+        char *end = nullptr;
+        const long long pid = std::strtoll(entry->d_name, &end, 10);
+        if (pid <= 0 || *end != '\0')
+            continue;
+        struct stat owner {};
+        if (fstatat(dirfd(proc), entry->d_name, &owner, 0) == 0 && owner.st_uid == me)
+            pids.append(pid);
+    }
+    closedir(proc);
+    return pids;
 }

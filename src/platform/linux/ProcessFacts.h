@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <QByteArray>
+#include <QList>
 #include <QString>
 
 // What /proc tells about a local process.
@@ -19,3 +20,9 @@ std::optional<QString> executableOf(qint64 pid);
 
 // True while the process exists and has not exited (a zombie has).
 bool isProcessAlive(qint64 pid);
+
+// The process that started it, or none when it is gone.
+std::optional<qint64> parentOf(qint64 pid);
+
+// The processes of this user that /proc lists now.
+QList<qint64> ownProcesses();

@@ -4,6 +4,7 @@ target_sources(hushtone_platform_linux PRIVATE
     DisplaySession.cpp DisplaySession.h
     LinuxWorkspace.cpp LinuxWorkspace.h
     ProcessFacts.cpp ProcessFacts.h
+    RunningProcesses.cpp RunningProcesses.h
     WindowApplication.cpp WindowApplication.h
     WindowFacts.h
     WorkspaceLog.cpp WorkspaceLog.h
