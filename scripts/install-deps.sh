@@ -16,6 +16,7 @@ packages=(
   libbenchmark-dev
   # real components the tests start themselves
   xvfb xauth dbus dbus-x11 gsettings-desktop-schemas openbox xdotool x11-utils
+  gnome-shell gjs  # the GNOME Shell route: a headless shell and its script runtime
   sway foot libwayland-dev  # the wlroots route: headless Sway, foot windows, wayland-scanner
   desktop-file-utils appstream  # validate the packaging files
   openssl  # the update tests make a throw-away certificate

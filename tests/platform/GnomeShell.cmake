@@ -1,0 +1,12 @@
+# GNOME Shell: the focus reports of Hushtone's extension against Debian's GNOME Shell,
+# headless on a virtual monitor with real Wayland clients, and the extension's setup against
+# a stand-in shell on the private session bus.
+add_library(hushtone_gnome_shell_session STATIC GnomeShellSession.cpp GnomeShellSession.h)
+hushtone_configure_target(hushtone_gnome_shell_session)
+target_include_directories(hushtone_gnome_shell_session PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+target_link_libraries(hushtone_gnome_shell_session PUBLIC hushtone_test_support Qt6::Core Qt6::DBus)
+
+hushtone_add_test(tst_gnomeshellfocus SESSION
+    SOURCES tst_gnomeshellfocus.cpp
+    LIBS hushtone_platform_linux hushtone_gnome_shell_session)
+target_compile_definitions(tst_gnomeshellfocus PRIVATE HUSHTONE_SOURCE_DIR="${CMAKE_SOURCE_DIR}")

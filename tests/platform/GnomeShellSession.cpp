@@ -1,0 +1,182 @@
+#include "GnomeShellSession.h"
+
+#include "support/PrivateSession.h"
+
+#include <QDBusMessage>
+#include <QDir>
+#include <QProcessEnvironment>
+#include <QStandardPaths>
+
+namespace {
+const QString shellService = QStringLiteral("org.gnome.Shell");
+const QString driverPath = QStringLiteral("/app/hushtone/Test/ShellDriver");
+const QString driverInterface = QStringLiteral("app.hushtone.Test.ShellDriver");
+constexpr int startTimeoutMs = 20000;
+constexpr int windowTimeoutMs = 10000;
+
+bool copyFolder(const QString &from, const QString &to)
+{
+    if (!QDir().mkpath(to))
+        return false;
+    const QDir source(from);
+    for (const QString &name : source.entryList(QDir::Files)) {
+        QFile::remove(to + u'/' + name);
+        if (!QFile::copy(source.filePath(name), to + u'/' + name))
+            return false;
+    }
+    return true;
+}
+
+QDBusMessage callDriver(const QString &method, const QVariantList &arguments)
+{
+    QDBusMessage call =
+        QDBusMessage::createMethodCall(shellService, driverPath, driverInterface, method);
+    call.setArguments(arguments);
+    return QDBusConnection::sessionBus().call(call, QDBus::Block, 5000);
+}
+} // namespace
+
+GnomeShellSession::GnomeShellSession()
+    : waylandDisplay(QStringLiteral("hushtone-shell-%1").arg(QCoreApplication::applicationPid()))
+{
+    // GNOME Shell asks logind on the system bus when systemd seems to run; a private bus
+    // keeps it from reaching the machine's own.
+    systemBus.start(QStringLiteral("dbus-daemon"),
+                    {QStringLiteral("--session"), QStringLiteral("--nofork"),
+                     QStringLiteral("--print-address=1")});
+    systemBus.waitForReadyRead(5000);
+    systemBusAddress = QString::fromUtf8(systemBus.readAllStandardOutput()).trimmed();
+}
+
+GnomeShellSession::~GnomeShellSession()
+{
+    quit();
+    for (const std::unique_ptr<QProcess> &client : clients) {
+        client->kill();
+        client->waitForFinished(5000);
+    }
+    systemBus.kill();
+    systemBus.waitForFinished(5000);
+}
+
+bool GnomeShellSession::installExtension(const QString &sourceFolder)
+{
+    const QString extensions =
+        QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+        QStringLiteral("/gnome-shell/extensions/");
+    return copyFolder(sourceFolder, extensions + QFileInfo(sourceFolder).fileName());
+}
+
+bool GnomeShellSession::setEnabledExtensions(const QStringList &uuids)
+{
+    QStringList quoted;
+    for (const QString &uuid : uuids)
+        quoted << u'\'' + uuid + u'\'';
+    return QProcess::execute(QStringLiteral("gsettings"),
+                             {QStringLiteral("set"), QStringLiteral("org.gnome.shell"),
+                              QStringLiteral("enabled-extensions"),
+                              u'[' + quoted.join(u',') + u']'}) == 0;
+}
+
+bool GnomeShellSession::start()
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"), systemBusAddress);
+    environment.insert(QStringLiteral("XDG_SESSION_TYPE"), QStringLiteral("wayland"));
+    environment.remove(QStringLiteral("DISPLAY"));
+    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    shell.setProcessEnvironment(environment);
+    shell.setProcessChannelMode(QProcess::MergedChannels);
+    shell.setStandardOutputFile(work.filePath(QStringLiteral("shell.log")), QIODevice::Append);
+    shell.start(QStringLiteral("gnome-shell"),
+                {QStringLiteral("--headless"), QStringLiteral("--virtual-monitor"),
+                 QStringLiteral("1280x800"), QStringLiteral("--wayland"),
+                 QStringLiteral("--no-x11"), QStringLiteral("--wayland-display"), waylandDisplay});
+    if (!shell.waitForStarted(5000))
+        return false;
+    return processEventsUntil(
+               [this] {
+                   return !isRunning() || callDriver(QStringLiteral("WindowTitles"), {}).type() ==
+                                              QDBusMessage::ReplyMessage;
+               },
+               startTimeoutMs) &&
+           isRunning();
+}
+
+void GnomeShellSession::kill()
+{
+    shell.kill();
+    shell.waitForFinished(5000);
+}
+
+void GnomeShellSession::quit()
+{
+    if (!isRunning())
+        return;
+    callDriver(QStringLiteral("Quit"), {});
+    if (!shell.waitForFinished(5000))
+        kill();
+}
+
+QString GnomeShellSession::shellLog() const
+{
+    QFile log(work.filePath(QStringLiteral("shell.log")));
+    return log.open(QIODevice::ReadOnly) ? QString::fromUtf8(log.readAll()) : QString();
+}
+
+std::optional<qint64> GnomeShellSession::openWindow(const QString &appId, const QString &title)
+{
+    auto client = std::make_unique<QProcess>();
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("WAYLAND_DISPLAY"), waylandDisplay);
+    environment.remove(QStringLiteral("DISPLAY"));
+    client->setProcessEnvironment(environment);
+    client->setStandardOutputFile(work.filePath(title + QStringLiteral(".log")));
+    client->setStandardErrorFile(work.filePath(title + QStringLiteral(".log")));
+    client->start(QStringLiteral("foot"),
+                  {QStringLiteral("--app-id"), appId, QStringLiteral("--title"), title,
+                   QStringLiteral("sleep"), QStringLiteral("infinity")});
+    if (!client->waitForStarted(5000))
+        return std::nullopt;
+    const qint64 pid = client->processId();
+    clients.push_back(std::move(client));
+    const bool shown = processEventsUntil(
+        [&title] {
+            const QDBusMessage reply = callDriver(QStringLiteral("WindowTitles"), {});
+            return reply.type() == QDBusMessage::ReplyMessage &&
+                   reply.arguments().value(0).toStringList().contains(title);
+        },
+        windowTimeoutMs);
+    if (!shown || !activate(title))
+        return std::nullopt;
+    if (!processEventsUntil([this, pid] { return focusedPidIs(pid); }, windowTimeoutMs))
+        return std::nullopt;
+    return pid;
+}
+
+std::optional<qint64> GnomeShellSession::activate(const QString &title)
+{
+    return driverCall(QStringLiteral("Activate"), {title});
+}
+
+std::optional<qint64> GnomeShellSession::unsetFocus()
+{
+    return driverCall(QStringLiteral("UnsetFocus"));
+}
+
+std::optional<qint64> GnomeShellSession::driverCall(const QString &method,
+                                                    const QVariantList &arguments)
+{
+    const QDBusMessage reply = callDriver(method, arguments);
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
+        return std::nullopt;
+    return reply.arguments().constFirst().toLongLong();
+}
+
+bool GnomeShellSession::focusedPidIs(qint64 pid)
+{
+    const QDBusMessage reply = callDriver(QStringLiteral("FocusedPid"), {});
+    return reply.type() == QDBusMessage::ReplyMessage &&
+           reply.arguments().value(0).toLongLong() == pid;
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <QDBusConnection>
+#include <QHash>
+#include <QProcess>
+#include <QString>
+#include <QTemporaryDir>
+
+// A real GNOME Shell, headless on a virtual monitor, as a Wayland compositor of its own
+// inside the private session of run-in-session.sh, with real Wayland clients (Debian's foot)
+// and a test-only extension (driver@hushtone.test) that moves focus on request and tells
+// when the shell's focus changed. GSettings must be on the keyfile backend before the first
+// GSettings call of the process, so that the shell and the test share one private store.
+class GnomeShellSession {
+public:
+    GnomeShellSession();
+    ~GnomeShellSession();
+    GnomeShellSession(const GnomeShellSession &) = delete;
+    GnomeShellSession &operator=(const GnomeShellSession &) = delete;
+
+    // Copies the extension folder into the user's extension folder; its uuid is the
+    // folder's name.
+    static bool installExtension(const QString &sourceFolder);
+    // Sets org.gnome.shell enabled-extensions.
+    static bool setEnabledExtensions(const QStringList &uuids);
+
+    // Starts the shell and waits until the test driver answers.
+    bool start();
+    // Ends the shell the way a crash does.
+    void kill();
+    // Ends the shell cleanly.
+    void quit();
+    bool isRunning() const { return shell.state() != QProcess::NotRunning; }
+    QString shellLog() const;
+
+    // Starts a foot window with this Wayland app id and title; waits until the shell shows
+    // and focuses it. The client's process id, or none.
+    std::optional<qint64> openWindow(const QString &appId, const QString &title);
+    // Moves focus to the window with this title; the shell's focus change time
+    // (CLOCK_MONOTONIC, microseconds), 0 when focus did not change, none on failure.
+    std::optional<qint64> activate(const QString &title);
+    // Leaves no window focused.
+    std::optional<qint64> unsetFocus();
+
+private:
+    std::optional<qint64> driverCall(const QString &method, const QVariantList &arguments = {});
+    bool focusedPidIs(qint64 pid);
+
+    QTemporaryDir work;
+    QProcess systemBus;
+    QString systemBusAddress;
+    QProcess shell;
+    std::vector<std::unique_ptr<QProcess>> clients;
+    QString waylandDisplay;
+};
