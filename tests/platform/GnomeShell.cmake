@@ -10,3 +10,8 @@ hushtone_add_test(tst_gnomeshellfocus SESSION
     SOURCES tst_gnomeshellfocus.cpp
     LIBS hushtone_platform_linux hushtone_gnome_shell_session)
 target_compile_definitions(tst_gnomeshellfocus PRIVATE HUSHTONE_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+
+pkg_check_modules(GNOME_SHELL_TEST_GIO REQUIRED IMPORTED_TARGET gio-2.0)
+hushtone_add_test(tst_gnomeshellsetup SESSION
+    SOURCES tst_gnomeshellsetup.cpp
+    LIBS hushtone_platform_linux PkgConfig::GNOME_SHELL_TEST_GIO)

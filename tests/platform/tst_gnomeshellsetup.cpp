@@ -1,0 +1,333 @@
+#include "model/DefaultsStore.h"
+#include "platform/linux/GnomeShellExtensionSetup.h"
+#include "support/PrivateSession.h"
+
+#include <gio/gio.h>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusVariant>
+#include <QDBusVirtualObject>
+#include <QDir>
+#include <QFileInfo>
+#include <QMutex>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+
+// The setup against a stand-in GNOME Shell on the private session bus of run-in-session.sh
+// (its own connection, answering from a thread of its own), with GSettings on the private
+// keyfile backend and GNOME Shell's installed schema.
+namespace {
+const QString uuid = QStringLiteral("focus@hushtone.app");
+const QString declinedKey = QStringLiteral("declinedShellExtension");
+
+// Answers the few calls of org.gnome.Shell and org.gnome.Shell.Extensions that the setup
+// makes. An extension counts as loaded when the stand-in was told so, as the real shell
+// loads only what it found when it started.
+class StandInShell : public QDBusVirtualObject {
+public:
+    QString introspect(const QString &) const override { return {}; }
+    bool handleMessage(const QDBusMessage &message, const QDBusConnection &connection) override
+    {
+        QMutexLocker lock(&mutex);
+        const QString member = message.member();
+        QDBusMessage reply;
+        if (member == QLatin1String("Get")) {
+            reply = message.createReply(QVariant::fromValue(QDBusVariant(version)));
+        } else if (member == QLatin1String("EnableExtension")) {
+            enableCalls << message.arguments().value(0).toString();
+            if (loaded)
+                state = 1;
+            reply = message.createReply(loaded);
+        } else if (member == QLatin1String("GetExtensionInfo")) {
+            QVariantMap info;
+            if (loaded)
+                info.insert(QStringLiteral("state"), double(state));
+            reply = message.createReply(info);
+        } else {
+            return false;
+        }
+        connection.send(reply);
+        return true;
+    }
+
+    QMutex mutex;
+    QString version = QStringLiteral("43.9");
+    bool loaded = false;
+    int state = 2;
+    QStringList enableCalls;
+};
+
+QString extensionsFolder()
+{
+    return qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/gnome-shell/extensions");
+}
+
+QString installedFile(const QString &name)
+{
+    return extensionsFolder() + u'/' + uuid + u'/' + name;
+}
+
+QByteArray contents(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeInstalled(const QByteArray &metadata)
+{
+    QVERIFY(QDir().mkpath(extensionsFolder() + u'/' + uuid));
+    QFile file(installedFile(QStringLiteral("metadata.json")));
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(metadata);
+    QFile script(installedFile(QStringLiteral("extension.js")));
+    QVERIFY(script.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    script.write("// an older copy\n");
+}
+
+QString enabledExtensions()
+{
+    return gsettingsValue(QStringLiteral("org.gnome.shell"), QStringLiteral("enabled-extensions"));
+}
+
+// Written from this process, whose settings backend the setup reads through.
+void setShellKey(const QString &key, const QString &value)
+{
+    GSettings *settings = g_settings_new("org.gnome.shell");
+    GVariant *parsed =
+        g_variant_parse(nullptr, value.toUtf8().constData(), nullptr, nullptr, nullptr);
+    QVERIFY(parsed);
+    QVERIFY(g_settings_set_value(settings, key.toUtf8().constData(), parsed));
+    g_settings_sync();
+    g_object_unref(settings);
+}
+} // namespace
+
+Q_DECLARE_METATYPE(DisplaySession)
+Q_DECLARE_METATYPE(ShellExtensionState)
+
+class TestGnomeShellSetup : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void cleanupTestCase();
+    void nothingWithoutGnomeShell();
+    void refusalWritesNothingAndIsRemembered();
+    void installsAndEnablesForTheNextStart_data();
+    void installsAndEnablesForTheNextStart();
+    void enablesALoadedExtensionThroughTheShell();
+    void keepsTheInstalledCopyUpToDate_data();
+    void keepsTheInstalledCopyUpToDate();
+    void leavesUserExtensionsOff();
+
+private:
+    ShellExtensionTarget target(DisplaySession session) const;
+    ShellExtensionState ensure(DisplaySession session, bool answer);
+
+    QThread shellThread;
+    StandInShell shell;
+    QTemporaryDir storeDirectory;
+    std::unique_ptr<DefaultsStore> store;
+    QList<bool> questions;
+};
+
+void TestGnomeShellSetup::initTestCase()
+{
+    QVERIFY(qEnvironmentVariable("XDG_DATA_HOME").contains(QStringLiteral("hushtone-session")));
+    QCOMPARE(qgetenv("GSETTINGS_BACKEND"), QByteArray("keyfile"));
+    shell.moveToThread(&shellThread);
+    shellThread.start();
+    QDBusConnection connection =
+        QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("shell"));
+    QVERIFY(connection.registerVirtualObject(QStringLiteral("/org/gnome/Shell"), &shell));
+}
+
+void TestGnomeShellSetup::init()
+{
+    QDir(extensionsFolder()).removeRecursively();
+    setShellKey(QStringLiteral("enabled-extensions"), QStringLiteral("['other@example.org']"));
+    setShellKey(QStringLiteral("disabled-extensions"), QStringLiteral("['focus@hushtone.app']"));
+    setShellKey(QStringLiteral("disable-user-extensions"), QStringLiteral("false"));
+    QFile::remove(storeDirectory.filePath(QStringLiteral("hushtone.ini")));
+    store =
+        std::make_unique<DefaultsStore>(storeDirectory.filePath(QStringLiteral("hushtone.ini")));
+    questions.clear();
+    QMutexLocker lock(&shell.mutex);
+    shell.version = QStringLiteral("43.9");
+    shell.loaded = false;
+    shell.state = 2;
+    shell.enableCalls.clear();
+    QVERIFY(QDBusConnection(QStringLiteral("shell"))
+                .registerService(QStringLiteral("org.gnome.Shell")));
+}
+
+void TestGnomeShellSetup::cleanup()
+{
+    QDBusConnection(QStringLiteral("shell")).unregisterService(QStringLiteral("org.gnome.Shell"));
+}
+
+void TestGnomeShellSetup::cleanupTestCase()
+{
+    QDBusConnection::disconnectFromBus(QStringLiteral("shell"));
+    shellThread.quit();
+    shellThread.wait();
+}
+
+ShellExtensionTarget TestGnomeShellSetup::target(DisplaySession session) const
+{
+    ShellExtensionTarget target;
+    target.extensionsFolder = extensionsFolder();
+    target.session = session;
+    return target;
+}
+
+ShellExtensionState TestGnomeShellSetup::ensure(DisplaySession session, bool answer)
+{
+    return ensureShellExtension(
+        *store,
+        [this, answer](bool reloginNeeded) {
+            questions << reloginNeeded;
+            return answer;
+        },
+        target(session));
+}
+
+void TestGnomeShellSetup::nothingWithoutGnomeShell()
+{
+    cleanup();
+    QCOMPARE(ensure(DisplaySession::wayland, true), ShellExtensionState::notGnomeShell);
+    QVERIFY(questions.isEmpty());
+    QVERIFY(!QFileInfo::exists(extensionsFolder()));
+}
+
+void TestGnomeShellSetup::refusalWritesNothingAndIsRemembered()
+{
+    QCOMPARE(ensure(DisplaySession::wayland, false), ShellExtensionState::declined);
+    QCOMPARE(questions, QList<bool>{true});
+    QVERIFY(!QFileInfo::exists(extensionsFolder()));
+    QCOMPARE(enabledExtensions(), QStringLiteral("['other@example.org']"));
+    QCOMPARE(store->boolValue(declinedKey), std::optional(true));
+    QVERIFY(shell.enableCalls.isEmpty());
+
+    // The next launch does not ask again, from a store read afresh.
+    store =
+        std::make_unique<DefaultsStore>(storeDirectory.filePath(QStringLiteral("hushtone.ini")));
+    QCOMPARE(ensure(DisplaySession::wayland, true), ShellExtensionState::declined);
+    QCOMPARE(questions.size(), 1);
+    QVERIFY(!QFileInfo::exists(extensionsFolder()));
+}
+
+void TestGnomeShellSetup::installsAndEnablesForTheNextStart_data()
+{
+    QTest::addColumn<DisplaySession>("session");
+    QTest::addColumn<QString>("shellVersion");
+    QTest::addColumn<ShellExtensionState>("expected");
+    QTest::addColumn<QByteArray>("scriptForm");
+    QTest::newRow("wayland, 43") << DisplaySession::wayland << QStringLiteral("43.9")
+                                 << ShellExtensionState::afterRelogin
+                                 << QByteArray("function init()");
+    QTest::newRow("x11, 43") << DisplaySession::x11 << QStringLiteral("43.9")
+                             << ShellExtensionState::afterShellRestart
+                             << QByteArray("function init()");
+    QTest::newRow("wayland, 46") << DisplaySession::wayland << QStringLiteral("46.alpha")
+                                 << ShellExtensionState::afterRelogin
+                                 << QByteArray("export default class");
+}
+
+void TestGnomeShellSetup::installsAndEnablesForTheNextStart()
+{
+    QFETCH(DisplaySession, session);
+    QFETCH(QString, shellVersion);
+    QFETCH(ShellExtensionState, expected);
+    QFETCH(QByteArray, scriptForm);
+    shell.version = shellVersion;
+
+    QCOMPARE(ensure(session, true), expected);
+    QCOMPARE(questions, QList<bool>{session != DisplaySession::x11});
+    // The running shell does not know the new extension: its own interface answers no, and
+    // the setting it reads at start carries the choice.
+    QCOMPARE(shell.enableCalls, QStringList{uuid});
+    QCOMPARE(enabledExtensions(), QStringLiteral("['other@example.org', 'focus@hushtone.app']"));
+    QCOMPARE(
+        gsettingsValue(QStringLiteral("org.gnome.shell"), QStringLiteral("disabled-extensions")),
+        QStringLiteral("@as []"));
+    QVERIFY(contents(installedFile(QStringLiteral("extension.js"))).contains(scriptForm));
+    QVERIFY(contents(installedFile(QStringLiteral("metadata.json"))).contains(uuid.toUtf8()));
+    const auto userOnly = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser;
+    QCOMPARE(QFileInfo(installedFile(QStringLiteral("extension.js"))).permissions(), userOnly);
+    QCOMPARE(QFileInfo(installedFile(QStringLiteral("metadata.json"))).permissions(), userOnly);
+    QCOMPARE(QFileInfo(extensionsFolder() + u'/' + uuid).permissions(),
+             userOnly | QFile::ExeOwner | QFile::ExeUser);
+    QCOMPARE(QDir(extensionsFolder() + u'/' + uuid).entryList(QDir::Files | QDir::Hidden),
+             (QStringList{QStringLiteral("extension.js"), QStringLiteral("metadata.json")}));
+}
+
+void TestGnomeShellSetup::enablesALoadedExtensionThroughTheShell()
+{
+    QCOMPARE(ensure(DisplaySession::wayland, true), ShellExtensionState::afterRelogin);
+    // The shell found the extension at its next start, and the user turned it off since.
+    setShellKey(QStringLiteral("enabled-extensions"), QStringLiteral("['other@example.org']"));
+    shell.loaded = true;
+    shell.enableCalls.clear();
+    questions.clear();
+
+    QCOMPARE(ensure(DisplaySession::wayland, true), ShellExtensionState::running);
+    QCOMPARE(questions, QList<bool>{false});
+    QCOMPARE(shell.enableCalls, QStringList{uuid});
+}
+
+void TestGnomeShellSetup::keepsTheInstalledCopyUpToDate_data()
+{
+    QTest::addColumn<QByteArray>("installedMetadata");
+    QTest::addColumn<bool>("replaced");
+    QTest::newRow("older") << QByteArray(R"({"uuid": "focus@hushtone.app", "version": 0,
+        "shell-version": ["43"]})")
+                           << true;
+    QTest::newRow("for another shell") << QByteArray(R"({"uuid": "focus@hushtone.app",
+        "version": 1, "shell-version": ["42"]})")
+                                       << true;
+    QTest::newRow("unreadable") << QByteArray("{ not json") << true;
+    QTest::newRow("newer") << QByteArray(R"({"uuid": "focus@hushtone.app", "version": 99,
+        "shell-version": ["43"]})")
+                           << false;
+}
+
+void TestGnomeShellSetup::keepsTheInstalledCopyUpToDate()
+{
+    QFETCH(QByteArray, installedMetadata);
+    QFETCH(bool, replaced);
+    writeInstalled(installedMetadata);
+    // Enabled at an earlier launch: no new question, whatever the copy.
+    setShellKey(QStringLiteral("enabled-extensions"), QStringLiteral("['focus@hushtone.app']"));
+    setShellKey(QStringLiteral("disabled-extensions"), QStringLiteral("@as []"));
+
+    QCOMPARE(ensure(DisplaySession::wayland, true), ShellExtensionState::afterRelogin);
+    QVERIFY(questions.isEmpty());
+    QCOMPARE(contents(installedFile(QStringLiteral("metadata.json"))) != installedMetadata,
+             replaced);
+    QCOMPARE(contents(installedFile(QStringLiteral("extension.js"))).contains("function init()"),
+             replaced);
+}
+
+void TestGnomeShellSetup::leavesUserExtensionsOff()
+{
+    setShellKey(QStringLiteral("disable-user-extensions"), QStringLiteral("true"));
+    QCOMPARE(ensure(DisplaySession::wayland, true), ShellExtensionState::userExtensionsOff);
+    QVERIFY(questions.isEmpty());
+    QVERIFY(!QFileInfo::exists(extensionsFolder()));
+    QCOMPARE(gsettingsValue(QStringLiteral("org.gnome.shell"),
+                            QStringLiteral("disable-user-extensions")),
+             QStringLiteral("true"));
+}
+
+int main(int argc, char **argv)
+{
+    // Before GLib picks its settings backend: the session's private keyfile, never dconf.
+    qputenv("GSETTINGS_BACKEND", "keyfile");
+    QCoreApplication app(argc, argv);
+    TestGnomeShellSetup test;
+    return QTest::qExec(&test, argc, argv);
+}
+#include "tst_gnomeshellsetup.moc"
