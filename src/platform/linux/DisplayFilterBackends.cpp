@@ -2,6 +2,7 @@
 
 #include "platform/linux/ElementaryMonochromeFilter.h"
 #include "platform/linux/GnomeMagnifierFilter.h"
+#include "platform/linux/HyprlandShaderFilter.h"
 #include "platform/linux/KWinMonochromeFilter.h"
 #include "platform/linux/RandrCtmFilter.h"
 
@@ -15,5 +16,7 @@ std::unique_ptr<DisplayFilterBackend> resolveDisplayFilterBackend(DefaultsStore 
         return elementary;
     if (auto kwin = KWinMonochromeFilter::create(store))
         return kwin;
+    if (auto hyprland = HyprlandShaderFilter::create(store))
+        return hyprland;
     return RandrCtmFilter::create();
 }

@@ -1,5 +1,5 @@
 # The wlroots route: the foreign-toplevel protocol over wayland-client, with the client glue
-# generated from our own copy of the protocol's XML.
+# generated from our own copy of the protocol's XML; and Hyprland's screen-shader filter.
 enable_language(C)
 pkg_check_modules(WAYLAND_CLIENT REQUIRED IMPORTED_TARGET wayland-client)
 pkg_check_modules(WAYLAND_SCANNER REQUIRED wayland-scanner)
@@ -30,6 +30,7 @@ target_include_directories(hushtone_wayland_protocols PUBLIC ${hushtone_wayland_
 target_link_libraries(hushtone_wayland_protocols PUBLIC PkgConfig::WAYLAND_CLIENT)
 
 target_sources(hushtone_platform_linux PRIVATE
+    HyprlandShaderFilter.cpp HyprlandShaderFilter.h
     WlrForeignToplevelSource.cpp WlrForeignToplevelSource.h
     ${hushtone_wayland_generated}/wlr-foreign-toplevel-management-unstable-v1-client.h
 )

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "platform/DisplayFilterBackend.h"
+
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <QByteArray>
+#include <QString>
+
+class DefaultsStore;
+
+// Hyprland's screen shader (decoration:screen_shader) pointed at a grayscale fragment shader
+// that the program writes itself, since wlroots has no colour filter of its own. Spoken to
+// over Hyprland's request socket as hyprctl does, every request bounded. The user's own
+// screen shader is kept while the filter is on and given back when it goes off.
+class HyprlandShaderFilter final : public DisplayFilterBackend {
+public:
+    // The longest one request to Hyprland may take, from connecting to its last byte.
+    static constexpr std::chrono::milliseconds requestTimeout{1000};
+
+    // The filter when this session runs Hyprland (HYPRLAND_INSTANCE_SIGNATURE) and its
+    // request socket answers, else null.
+    static std::unique_ptr<HyprlandShaderFilter> create(DefaultsStore &store);
+
+    QString name() const override { return QStringLiteral("Hyprland"); }
+    void setEnabled(bool enabled) override;
+    bool isEnabled() override;
+
+    // The program's shader file, the only path it ever hands to Hyprland as its shader.
+    QString shaderPath() const { return shader; }
+    // The screen shader a getoption reply names, in Hyprland's JSON or text form; empty for
+    // none; nothing when the reply is no such answer.
+    static std::optional<QString> screenShaderOfReply(const QByteArray &reply);
+    // Store key of the user's own screen shader while the filter is on.
+    static QString savedSettingsKey() { return QStringLiteral("hyprlandScreenShaderSavedData"); }
+
+private:
+    HyprlandShaderFilter(DefaultsStore &store, QString socketPath, QString shaderPath);
+    std::optional<QByteArray> request(const QByteArray &command) const;
+    std::optional<QString> currentShader() const;
+    bool setShader(const QString &path) const;
+    bool writeShaderFile() const;
+    bool keepUserShaderOnce();
+    void restoreUserShader();
+
+    DefaultsStore &store;
+    QString socketPath;
+    QString shader;
+};

@@ -1,0 +1,354 @@
+#include "model/DefaultsStore.h"
+#include "platform/linux/HyprlandShaderFilter.h"
+
+#include <atomic>
+#include <cstring>
+#include <fcntl.h>
+#include <memory>
+#include <mutex>
+#include <poll.h>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+// Stands in for Hyprland's request socket: one request per connection, answered as Hyprland
+// answers "j/getoption decoration:screen_shader" and "/keyword decoration:screen_shader …",
+// then closed. It can also refuse every keyword, or take requests and never answer.
+class FakeHyprland {
+public:
+    enum class Behaviour { answer, refuse, hang };
+
+    explicit FakeHyprland(const QString &socketPath)
+    {
+        QDir().mkpath(QFileInfo(socketPath).absolutePath());
+        listener = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const QByteArray path = QFile::encodeName(socketPath);
+        std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
+        listening = bind(listener, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0 &&
+                    listen(listener, 8) == 0 && pipe2(stopPipe, O_CLOEXEC) == 0;
+        if (listening)
+            thread = std::thread([this] { serve(); });
+    }
+    ~FakeHyprland()
+    {
+        if (listening) {
+            const char stop = 's';
+            (void)!write(stopPipe[1], &stop, 1);
+            thread.join();
+            close(stopPipe[0]);
+            close(stopPipe[1]);
+        }
+        close(listener);
+    }
+
+    bool listening = false;
+    std::atomic<Behaviour> behaviour{Behaviour::answer};
+
+    QString shader() const
+    {
+        const std::lock_guard lock(mutex);
+        return value;
+    }
+    void setShader(const QString &shader)
+    {
+        const std::lock_guard lock(mutex);
+        value = shader;
+    }
+    QList<QByteArray> keywordRequests() const
+    {
+        const std::lock_guard lock(mutex);
+        return keywords;
+    }
+
+private:
+    void serve()
+    {
+        for (;;) {
+            pollfd entries[2] = {{listener, POLLIN, 0}, {stopPipe[0], POLLIN, 0}};
+            poll(entries, 2, -1);
+            if (entries[1].revents)
+                return;
+            const int connection = accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
+            if (connection < 0)
+                continue;
+            char buffer[8192];
+            const ssize_t size = read(connection, buffer, sizeof buffer);
+            if (size > 0)
+                answer(connection, QByteArray(buffer, size));
+            close(connection);
+        }
+    }
+
+    void answer(int connection, const QByteArray &request)
+    {
+        if (behaviour == Behaviour::hang) {
+            // Held open until the client gives up, or the test ends.
+            pollfd entries[2] = {{connection, POLLIN, 0}, {stopPipe[0], POLLIN, 0}};
+            poll(entries, 2, 30000);
+            return;
+        }
+        QByteArray reply = "unknown request";
+        const QByteArray keyword = "/keyword decoration:screen_shader ";
+        if (request == "j/getoption decoration:screen_shader") {
+            const QString current = shader();
+            reply = QJsonDocument(
+                        QJsonObject{
+                            {QStringLiteral("option"), QStringLiteral("decoration:screen_shader")},
+                            {QStringLiteral("str"),
+                             current.isEmpty() ? QStringLiteral("[[EMPTY]]") : current},
+                            {QStringLiteral("set"), !current.isEmpty()},
+                        })
+                        .toJson();
+        } else if (request.startsWith(keyword)) {
+            const std::lock_guard lock(mutex);
+            keywords.append(request);
+            if (behaviour == Behaviour::refuse) {
+                reply = "error: config option <decoration:screen_shader> is locked";
+            } else {
+                value = QString::fromUtf8(request.mid(keyword.size()));
+                reply = "ok";
+            }
+        }
+        (void)!write(connection, reply.constData(), size_t(reply.size()));
+    }
+
+    int listener = -1;
+    int stopPipe[2] = {-1, -1};
+    std::thread thread;
+    mutable std::mutex mutex;
+    QString value;
+    QList<QByteArray> keywords;
+};
+
+QString keptUserShader(DefaultsStore &store)
+{
+    const std::optional<QVariant> kept = store.value(HyprlandShaderFilter::savedSettingsKey());
+    if (!kept)
+        return QStringLiteral("(nothing kept)");
+    return QJsonDocument::fromJson(kept->toByteArray())
+        .object()
+        .value(QStringLiteral("screen_shader"))
+        .toString();
+}
+
+} // namespace
+
+// The Hyprland backend against a stand-in for Hyprland's request socket, in the private
+// runtime directory of run-in-session.sh.
+class TestHyprlandFilter : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir storeDirectory;
+    std::unique_ptr<DefaultsStore> store;
+    std::unique_ptr<FakeHyprland> hyprland;
+    QByteArray signature;
+
+    QString socketUnder(const QString &directory) const
+    {
+        return directory + QStringLiteral("/hypr/") + QString::fromLatin1(signature) +
+               QStringLiteral("/.socket.sock");
+    }
+    QString runtimeSocket() const { return socketUnder(qEnvironmentVariable("XDG_RUNTIME_DIR")); }
+
+    // A running Hyprland whose user has the given screen shader (empty: none).
+    std::unique_ptr<HyprlandShaderFilter> hyprlandWith(const QString &userShader)
+    {
+        hyprland = std::make_unique<FakeHyprland>(runtimeSocket());
+        if (!hyprland->listening)
+            qFatal("the stand-in cannot listen at %s", qPrintable(runtimeSocket()));
+        hyprland->setShader(userShader);
+        return HyprlandShaderFilter::create(*store);
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        store = std::make_unique<DefaultsStore>(
+            storeDirectory.filePath(QStringLiteral("%1.ini").arg(QTest::currentTestFunction())));
+        store->remove(HyprlandShaderFilter::savedSettingsKey());
+        signature = "test_" + QByteArray::number(QCoreApplication::applicationPid()) + '_' +
+                    QTest::currentTestFunction();
+        qputenv("HYPRLAND_INSTANCE_SIGNATURE", signature);
+    }
+    void cleanup()
+    {
+        hyprland.reset();
+        QDir(QFileInfo(runtimeSocket()).absolutePath()).removeRecursively();
+    }
+
+    // Considered only where Hyprland runs and its socket answers; the signature only ever
+    // names a directory.
+    void onlyWhereHyprlandAnswers_data()
+    {
+        QTest::addColumn<QString>("situation");
+        QTest::addColumn<bool>("available");
+        QTest::newRow("not Hyprland") << QStringLiteral("no signature") << false;
+        QTest::newRow("no socket") << QStringLiteral("no socket") << false;
+        QTest::newRow("signature as a path") << QStringLiteral("path signature") << false;
+        QTest::newRow("hung Hyprland") << QStringLiteral("hang") << false;
+        QTest::newRow("socket in the runtime directory") << QStringLiteral("runtime") << true;
+        QTest::newRow("socket under /tmp (before 0.40)") << QStringLiteral("tmp") << true;
+    }
+    void onlyWhereHyprlandAnswers()
+    {
+        QFETCH(const QString, situation);
+        QFETCH(const bool, available);
+        QString socketPath = runtimeSocket();
+        if (situation == QLatin1String("no signature")) {
+            qunsetenv("HYPRLAND_INSTANCE_SIGNATURE");
+        } else if (situation == QLatin1String("path signature")) {
+            // A socket that a signature reaching out of the folder would find.
+            qputenv("HYPRLAND_INSTANCE_SIGNATURE", "../hypr/" + signature);
+        } else if (situation == QLatin1String("tmp")) {
+            socketPath = socketUnder(QStringLiteral("/tmp"));
+        }
+        std::unique_ptr<FakeHyprland> fake;
+        if (situation != QLatin1String("no socket") && situation != QLatin1String("no signature")) {
+            fake = std::make_unique<FakeHyprland>(socketPath);
+            QVERIFY(fake->listening);
+            if (situation == QLatin1String("hang"))
+                fake->behaviour = FakeHyprland::Behaviour::hang;
+        }
+        const std::unique_ptr<HyprlandShaderFilter> filter = HyprlandShaderFilter::create(*store);
+        fake.reset();
+        if (situation == QLatin1String("tmp")) {
+            QDir(QFileInfo(socketPath).absolutePath()).removeRecursively();
+            QDir().rmdir(QStringLiteral("/tmp/hypr"));
+        }
+        QCOMPARE(bool(filter), available);
+    }
+
+    // On: our own shader file, readable by the user alone, becomes the screen shader. Off:
+    // the user's own shader, or none, comes back. Switching off without having switched on
+    // leaves the user's shader alone.
+    void borrowsTheScreenShaderAndGivesItBack_data()
+    {
+        QTest::addColumn<QString>("userShader");
+        QTest::newRow("no shader of the user's") << QString();
+        QTest::newRow("the user's own shader")
+            << QStringLiteral("/home/user/.config/hypr/warm.frag");
+    }
+    void borrowsTheScreenShaderAndGivesItBack()
+    {
+        QFETCH(const QString, userShader);
+        const std::unique_ptr<HyprlandShaderFilter> filter = hyprlandWith(userShader);
+        QVERIFY(filter);
+        QCOMPARE(filter->name(), QStringLiteral("Hyprland"));
+
+        filter->setEnabled(false);
+        QVERIFY(hyprland->keywordRequests().isEmpty());
+        QVERIFY(!filter->isEnabled());
+
+        filter->setEnabled(true);
+        const QString ours = filter->shaderPath();
+        QVERIFY(ours.startsWith(
+            QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) + u'/'));
+        QCOMPARE(hyprland->shader(), ours);
+        QVERIFY(filter->isEnabled());
+        QFile file(ours);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(file.readAll().contains("gl_FragColor"));
+        QCOMPARE(file.permissions() & ~(QFile::ReadUser | QFile::WriteUser),
+                 QFile::ReadOwner | QFile::WriteOwner);
+        QCOMPARE(keptUserShader(*store), userShader);
+
+        filter->setEnabled(false);
+        QCOMPARE(hyprland->shader(), userShader);
+        QVERIFY(!filter->isEnabled());
+        QCOMPARE(keptUserShader(*store), QStringLiteral("(nothing kept)"));
+        QCOMPARE(hyprland->keywordRequests(),
+                 (QList<QByteArray>{"/keyword decoration:screen_shader " + QFile::encodeName(ours),
+                                    "/keyword decoration:screen_shader " + userShader.toUtf8()}));
+    }
+
+    // A run that ended with the filter on left the user's shader in the store: the next run
+    // keeps that copy when it switches on again, and gives it back when it switches off.
+    void givesBackWhatACrashedRunBorrowed()
+    {
+        const QString userShader = QStringLiteral("/home/user/.config/hypr/warm.frag");
+        {
+            const std::unique_ptr<HyprlandShaderFilter> crashed = hyprlandWith(userShader);
+            QVERIFY(crashed);
+            crashed->setEnabled(true);
+            QVERIFY(crashed->isEnabled());
+        }
+        const std::unique_ptr<HyprlandShaderFilter> next = HyprlandShaderFilter::create(*store);
+        QVERIFY(next);
+        next->setEnabled(true);
+        QCOMPARE(keptUserShader(*store), userShader);
+        next->setEnabled(false);
+        QCOMPARE(hyprland->shader(), userShader);
+    }
+
+    // A Hyprland that refuses the keyword or stops answering: the read-back says off, the
+    // user's shader stays, and a hung one costs bounded waits, not a frozen program.
+    void failedSwitchesReadBackOff_data()
+    {
+        QTest::addColumn<FakeHyprland::Behaviour>("behaviour");
+        QTest::newRow("refused") << FakeHyprland::Behaviour::refuse;
+        QTest::newRow("hung") << FakeHyprland::Behaviour::hang;
+    }
+    void failedSwitchesReadBackOff()
+    {
+        QFETCH(const FakeHyprland::Behaviour, behaviour);
+        const QString userShader = QStringLiteral("/home/user/.config/hypr/warm.frag");
+        const std::unique_ptr<HyprlandShaderFilter> filter = hyprlandWith(userShader);
+        QVERIFY(filter);
+        hyprland->behaviour = behaviour;
+
+        QElapsedTimer timer;
+        timer.start();
+        filter->setEnabled(true);
+        QVERIFY(!filter->isEnabled());
+        // A hang would stop the test here; the bound is generous, the request limit is 1 s.
+        QCOMPARE_LT(timer.elapsed(), 10000);
+        QCOMPARE(hyprland->shader(), userShader);
+    }
+
+    void screenShaderOfReply_data()
+    {
+        QTest::addColumn<QByteArray>("reply");
+        QTest::addColumn<std::optional<QString>>("shader");
+        const std::optional<QString> path = QStringLiteral("/home/user/warm.frag");
+        QTest::newRow("JSON") << QByteArray("{\"option\": \"decoration:screen_shader\", \"str\": "
+                                            "\"/home/user/warm.frag\", \"set\": true}")
+                              << path;
+        QTest::newRow("JSON, older form")
+            << QByteArray("\n{\n    \"option\": \"decoration:screen_shader\",\n    \"int\": 0,\n"
+                          "    \"float\": 0.000000,\n    \"str\": \"/home/user/warm.frag\"\n}\n")
+            << path;
+        QTest::newRow("JSON, nothing set")
+            << QByteArray("{\"option\": \"decoration:screen_shader\", \"str\": \"[[EMPTY]]\", "
+                          "\"set\": false}")
+            << std::optional<QString>(QString());
+        QTest::newRow("text") << QByteArray("str: /home/user/warm.frag\nset: true") << path;
+        QTest::newRow("text, older form")
+            << QByteArray("option decoration:screen_shader\n\tint: 0\n\tfloat: 0.00000\n\tstr: "
+                          "\"/home/user/warm.frag\"\n\tdata: 0\n\tset: true")
+            << path;
+        QTest::newRow("unknown option") << QByteArray("no such option") << std::optional<QString>();
+        QTest::newRow("empty") << QByteArray() << std::optional<QString>();
+    }
+    void screenShaderOfReply()
+    {
+        QFETCH(const QByteArray, reply);
+        QFETCH(const std::optional<QString>, shader);
+        QCOMPARE(HyprlandShaderFilter::screenShaderOfReply(reply), shader);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestHyprlandFilter)
+#include "tst_hyprlandfilter.moc"
