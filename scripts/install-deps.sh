@@ -18,6 +18,7 @@ packages=(
   xvfb xauth dbus dbus-x11 gsettings-desktop-schemas openbox xdotool x11-utils
   gnome-shell gjs  # the GNOME Shell route: a headless shell and its script runtime
   sway foot libwayland-dev  # the wlroots route: headless Sway, foot windows, wayland-scanner
+  kwin-wayland qt6-wayland  # the KDE route: KWin's virtual backend and Qt's Wayland client plugin
   desktop-file-utils appstream  # validate the packaging files
   openssl  # the update tests make a throw-away certificate
   chromium firefox-esr at-spi2-core python3

@@ -1,0 +1,245 @@
+#include "platform/linux/BoundedDBusCall.h"
+#include "platform/linux/DesktopEntryIndex.h"
+#include "platform/linux/KWinScriptSource.h"
+#include "platform/VirtualKWin.h"
+#include "support/PrivateSession.h"
+
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusPendingCall>
+#include <QDBusServiceWatcher>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTest>
+
+// Debian's KWin 5.27 on its virtual backend with real Wayland clients, on the private
+// session bus of run-in-session.sh.
+namespace {
+const QString one = QStringLiteral("org.example.One");
+const QString two = QStringLiteral("org.example.Two");
+
+// The ids reported, "none" where nothing is in front.
+QStringList reportedIds(const QSignalSpy &spy)
+{
+    QStringList ids;
+    for (const QList<QVariant> &arguments : spy) {
+        const auto application = arguments.at(0).value<std::optional<RunningApplication>>();
+        ids.append(application ? application->bundleId.value_or(QStringLiteral("unknown"))
+                               : QStringLiteral("none"));
+    }
+    return ids;
+}
+
+QString scriptPath()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation) +
+           QStringLiteral("/app.hushtone.Hushtone/kwin-focus.js");
+}
+} // namespace
+
+class TestKWinScript : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void cleanupTestCase();
+    void scriptTakesOnlyUniqueNames_data();
+    void scriptTakesOnlyUniqueNames();
+    void reportsEachApplicationChangeOnce();
+    void replacesACopyAKilledRunLeft();
+    void refusesReportsFromOthers();
+    void unloadsWhenDestroyed();
+    void endsWhenKWinLeaves();
+
+private:
+    std::unique_ptr<KWinScriptSource> createSource();
+
+    VirtualKWin kwin{QStringLiteral(HUSHTONE_KWIN_TEST_CLIENT)};
+    std::unique_ptr<DesktopEntryIndex> entries;
+};
+
+void TestKWinScript::initTestCase()
+{
+    QVERIFY(qEnvironmentVariable("XDG_RUNTIME_DIR").contains(QStringLiteral("hushtone-session")));
+    QVERIFY(addDesktopEntry(one));
+    QVERIFY(addDesktopEntry(two));
+    entries = std::make_unique<DesktopEntryIndex>();
+    qRegisterMetaType<std::optional<RunningApplication>>();
+    const QString error = kwin.start();
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+}
+
+void TestKWinScript::cleanupTestCase()
+{
+    kwin.stop();
+}
+
+std::unique_ptr<KWinScriptSource> TestKWinScript::createSource()
+{
+    std::unique_ptr<KWinScriptSource> source = KWinScriptSource::create(*entries);
+    if (!source)
+        qWarning("no source; KWin said:\n%s", qPrintable(kwin.log()));
+    return source;
+}
+
+void TestKWinScript::scriptTakesOnlyUniqueNames_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("daemon's form") << QStringLiteral(":1.42") << true;
+    QTest::newRow("other daemons") << QStringLiteral(":abc-1.x_2.3") << true;
+    QTest::newRow("well-known name") << QStringLiteral("org.example.Spy") << false;
+    QTest::newRow("empty") << QString() << false;
+    QTest::newRow("no element") << QStringLiteral(":1") << false;
+    QTest::newRow("ends the string") << QStringLiteral(":1.2\"; callDBus(\"x\")") << false;
+    QTest::newRow("escape") << QStringLiteral(":1.2\\") << false;
+    QTest::newRow("line break") << QStringLiteral(":1.2\n:1.3") << false;
+    QTest::newRow("too long") << QStringLiteral(":1.") + QString(300, u'1') << false;
+}
+
+void TestKWinScript::scriptTakesOnlyUniqueNames()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, accepted);
+    const std::optional<QByteArray> text = KWinScriptSource::scriptText(name);
+    QCOMPARE(text.has_value(), accepted);
+    if (!text)
+        return;
+    QVERIFY(text->contains("\"" + name.toLatin1() + "\""));
+    QVERIFY(text->contains("\"" + KWinScriptSource::callbackPath().toLatin1() + "\""));
+    QVERIFY(
+        !QRegularExpression(QStringLiteral("@[A-Z]+@")).match(QString::fromUtf8(*text)).hasMatch());
+}
+
+void TestKWinScript::reportsEachApplicationChangeOnce()
+{
+    std::unique_ptr<KWinScriptSource> source = createSource();
+    QVERIFY(source);
+    QSignalSpy spy(source.get(), &FrontmostApplicationSource::frontmostApplicationChanged);
+
+    // Two windows of one application: the second one to appear takes focus, unreported.
+    QProcess *oneClient = kwin.startClient(one, 2);
+    QTRY_COMPARE_WITH_TIMEOUT(reportedIds(spy), QStringList({one}), 20000);
+    QCOMPARE(source->frontmostApplication()->pid, oneClient->processId());
+    QProcess *twoClient = kwin.startClient(two, 1);
+    QTRY_COMPARE_WITH_TIMEOUT(reportedIds(spy), QStringList({one, two}), 20000);
+    QCOMPARE(source->frontmostApplication()->pid, twoClient->processId());
+
+    QVERIFY(kwin.activate(one + QStringLiteral(" 0")));
+    QTRY_COMPARE_WITH_TIMEOUT(reportedIds(spy), QStringList({one, two, one}), 10000);
+    // Moving between One's windows says nothing; the switch to Two after it is reported
+    // once, so nothing was said in between.
+    QVERIFY(kwin.activate(one + QStringLiteral(" 1")));
+    QVERIFY(kwin.activate(one + QStringLiteral(" 0")));
+    QVERIFY(kwin.activate(two + QStringLiteral(" 0")));
+    QTRY_COMPARE_WITH_TIMEOUT(reportedIds(spy), QStringList({one, two, one, two}), 10000);
+    QTest::qWait(int(FrontmostApplicationReporter::noWindowSettleTime.count()) * 2);
+    QCOMPARE(reportedIds(spy), QStringList({one, two, one, two}));
+    QCOMPARE(source->frontmostApplication()->bundleId, two);
+}
+
+void TestKWinScript::replacesACopyAKilledRunLeft()
+{
+    // The killed run's copy, and a script loaded after it: KWin then gives the next script
+    // the number of the one loaded after.
+    QTemporaryDir folder;
+    const QString stale = folder.filePath(QStringLiteral("stale.js"));
+    QFile file(stale);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("print('stale copy');\n");
+    file.close();
+    for (const QString &name : {KWinScriptSource::pluginName(), QStringLiteral("later")}) {
+        QVERIFY(VirtualKWin::scripting(QStringLiteral("loadScript"), {stale, name})
+                    .arguments()
+                    .value(0)
+                    .toInt() >= 0);
+        QVERIFY(VirtualKWin::startScripts());
+    }
+    QVERIFY(VirtualKWin::isScriptLoaded(KWinScriptSource::pluginName()));
+
+    std::unique_ptr<KWinScriptSource> source = createSource();
+    QVERIFY(source);
+    QSignalSpy spy(source.get(), &FrontmostApplicationSource::frontmostApplicationChanged);
+    // The script reports the active window as soon as it runs.
+    QTRY_COMPARE_WITH_TIMEOUT(reportedIds(spy), QStringList({two}), 10000);
+    QVERIFY(kwin.activate(one + QStringLiteral(" 1")));
+    QTRY_COMPARE_WITH_TIMEOUT(reportedIds(spy), QStringList({two, one}), 10000);
+}
+
+void TestKWinScript::refusesReportsFromOthers()
+{
+    std::unique_ptr<KWinScriptSource> source = createSource();
+    QVERIFY(source);
+    QTRY_VERIFY_WITH_TIMEOUT(source->frontmostApplication().has_value(), 10000);
+    QSignalSpy spy(source.get(), &FrontmostApplicationSource::frontmostApplicationChanged);
+    const std::optional<RunningApplication> before = source->frontmostApplication();
+
+    QDBusConnection stranger =
+        QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("stranger"));
+    QTest::ignoreMessage(QtWarningMsg,
+                         QRegularExpression(QStringLiteral("Refused a window report from :")));
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("Refused a window report")));
+    for (const QString &claimed : {one, two}) {
+        // Asked from this process, the answer needs this event loop.
+        QDBusMessage call = QDBusMessage::createMethodCall(
+            QDBusConnection::sessionBus().baseService(), KWinScriptSource::callbackPath(),
+            KWinScriptSource::callbackInterface(), QStringLiteral("activeWindowChanged"));
+        call.setArguments({claimed, claimed, claimed, 1});
+        QDBusPendingCall pending = stranger.asyncCall(call);
+        QTRY_VERIFY_WITH_TIMEOUT(pending.isFinished(), 5000);
+        QCOMPARE(pending.error().name(), QStringLiteral("org.freedesktop.DBus.Error.AccessDenied"));
+    }
+    QDBusConnection::disconnectFromBus(QStringLiteral("stranger"));
+    QCOMPARE(spy.count(), 0);
+    QCOMPARE(source->frontmostApplication(), before);
+}
+
+void TestKWinScript::unloadsWhenDestroyed()
+{
+    std::unique_ptr<KWinScriptSource> source = createSource();
+    QVERIFY(source);
+    QVERIFY(VirtualKWin::isScriptLoaded(KWinScriptSource::pluginName()));
+    // The script names this connection; only the user may read or change it.
+    QCOMPARE(QFileInfo(scriptPath()).permissions(),
+             QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
+    QCOMPARE(QFileInfo(QFileInfo(scriptPath()).path()).permissions(),
+             QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadUser |
+                 QFile::WriteUser | QFile::ExeUser);
+
+    source.reset();
+    QTRY_VERIFY_WITH_TIMEOUT(!VirtualKWin::isScriptLoaded(KWinScriptSource::pluginName()), 5000);
+    QVERIFY(!QFile::exists(scriptPath()));
+}
+
+void TestKWinScript::endsWhenKWinLeaves()
+{
+    std::unique_ptr<KWinScriptSource> source = createSource();
+    QVERIFY(source);
+    QTRY_VERIFY_WITH_TIMEOUT(source->frontmostApplication().has_value(), 10000);
+    QSignalSpy spy(source.get(), &FrontmostApplicationSource::frontmostApplicationChanged);
+
+    QTest::ignoreMessage(QtWarningMsg, "KWin left the session bus; no frontmost application");
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("KWin left")));
+    QDBusServiceWatcher watcher(QStringLiteral("org.kde.KWin"), QDBusConnection::sessionBus(),
+                                QDBusServiceWatcher::WatchForUnregistration);
+    QSignalSpy gone(&watcher, &QDBusServiceWatcher::serviceUnregistered);
+    // Killed, so that KWin does not move focus on its way out.
+    kwin.crash();
+    // The source hears of it from the same message as this watcher.
+    QTRY_COMPARE_WITH_TIMEOUT(gone.count(), 1, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(spy.count(), 1, 5000);
+    QCoreApplication::processEvents();
+    QVERIFY(!KWinScriptSource::create(*entries));
+    // Some other program under KWin's name, without its scripting interface.
+    QDBusConnection impostor =
+        QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("impostor"));
+    QVERIFY(impostor.registerService(QStringLiteral("org.kde.KWin")));
+    QVERIFY(!KWinScriptSource::create(*entries));
+    QDBusConnection::disconnectFromBus(QStringLiteral("impostor"));
+    source.reset();
+    QCOMPARE(spy.count(), 1);
+}
+
+QTEST_GUILESS_MAIN(TestKWinScript)
+#include "tst_kwinscript.moc"
