@@ -15,3 +15,9 @@ pkg_check_modules(GNOME_SHELL_TEST_GIO REQUIRED IMPORTED_TARGET gio-2.0)
 hushtone_add_test(tst_gnomeshellsetup SESSION
     SOURCES tst_gnomeshellsetup.cpp
     LIBS hushtone_platform_linux PkgConfig::GNOME_SHELL_TEST_GIO)
+
+# The extension's own bus contract, loaded by Debian's gjs with the shell's tracker stubbed.
+find_program(GJS_PROGRAM gjs REQUIRED)
+add_test(NAME gnome_shell_extension_contract
+         COMMAND ${GJS_PROGRAM} ${CMAKE_CURRENT_SOURCE_DIR}/gnome-shell-driver/extension-contract.js
+                 ${CMAKE_SOURCE_DIR}/packaging/gnome-shell-extension/focus@hushtone.app/extension.js)
