@@ -12,6 +12,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
+#include <sys/prctl.h>
 #include <unistd.h>
 #include <vector>
 
@@ -62,6 +63,7 @@ public:
         environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
         environment.remove(QStringLiteral("DISPLAY"));
         sway.setProcessEnvironment(environment);
+        endWithThisProcess(sway);
         sway.setStandardOutputFile(runtime.filePath(QStringLiteral("sway.log")));
         sway.setStandardErrorFile(runtime.filePath(QStringLiteral("sway.log")));
         QStringList arguments{QStringLiteral("sway"), QStringLiteral("-c"), config.fileName()};
@@ -116,6 +118,7 @@ public:
         if (!dataDirs.isEmpty())
             environment.insert(QStringLiteral("XDG_DATA_DIRS"), QString::fromLocal8Bit(dataDirs));
         client->setProcessEnvironment(environment);
+        endWithThisProcess(*client);
         client->setStandardErrorFile(QProcess::nullDevice());
         // cat ends when foot closes its terminal, so nothing outlives the window.
         client->start(QStringLiteral("foot"),
@@ -196,6 +199,12 @@ private:
                 if (const qint64 id = findContainer(child.toObject(), clientPid))
                     return id;
         return 0;
+    }
+
+    // A test that dies halfway leaves no compositor or client behind.
+    static void endWithThisProcess(QProcess &process)
+    {
+        process.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGKILL); });
     }
 
     static void stop(QProcess &process)
