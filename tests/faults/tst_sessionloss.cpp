@@ -1,0 +1,190 @@
+// The real program losing a piece of the desktop session while a listed application is in
+// front and the screen is gray: the accessibility bus (its launcher and bus daemon killed)
+// or the X server. The program runs on an X server of the test's own, so the test keeps its
+// display when that server goes.
+#include "model/AppSettings.h"
+#include "platform/TestWindowManager.h"
+#include "support/PrivateSession.h"
+
+#include <BrowserSession.h>
+#include <csignal>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+const QString listedApp = QStringLiteral("org.example.Listed");
+const QString crashFlag = QStringLiteral("colorFilterMayBeOn");
+
+QString iniPath()
+{
+    return qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/hushtone/hushtone.ini");
+}
+
+// Every stored setting but the crash flag, which the program keeps itself.
+QVariantMap storedSettings()
+{
+    QSettings stored(iniPath(), QSettings::IniFormat);
+    QVariantMap values;
+    for (const QString &key : stored.allKeys())
+        if (key != crashFlag)
+            values.insert(key, stored.value(key));
+    return values;
+}
+
+} // namespace
+
+class TestSessionLoss : public QObject {
+    Q_OBJECT
+
+    BrowserSession session;
+    QTemporaryDir displayDir;
+    QProcess xvfb;
+    QProcess program;
+    QString display;
+
+    void startDisplay()
+    {
+        const QString displayFile = displayDir.filePath(QStringLiteral("display"));
+        QFile::remove(displayFile);
+        xvfb.start(QStringLiteral("sh"),
+                   {QStringLiteral("-c"),
+                    QStringLiteral("exec Xvfb -displayfd 3 -noreset -nolisten tcp 3>\"$0\""),
+                    displayFile});
+        QVERIFY(xvfb.waitForStarted());
+        QTRY_VERIFY(QFileInfo(displayFile).size() > 0);
+        QFile file(displayFile);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        display = QStringLiteral(":") + QString::fromLatin1(file.readAll()).trimmed();
+    }
+
+    // The accessibility bus launcher's process, by the name it holds on the session bus; the
+    // session started it in a process group of its own, with the bus daemon beside it.
+    static qint64 accessibilityLauncherPid()
+    {
+        const QDBusReply<uint> pid =
+            QDBusConnection::sessionBus().interface()->servicePid(QStringLiteral("org.a11y.Bus"));
+        return pid.isValid() ? qint64(pid.value()) : 0;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(
+            qEnvironmentVariable("XDG_CONFIG_HOME").contains(QStringLiteral("hushtone-session")));
+        QVERIFY(addDesktopEntry(listedApp));
+        // GNOME Shell's name on the private bus is what tells the program it runs on GNOME.
+        QDBusConnection shell =
+            QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("shell"));
+        QVERIFY(shell.registerService(QStringLiteral("org.gnome.Shell")));
+        QDir().mkpath(QFileInfo(iniPath()).path());
+        QCOMPARE(magnifierEnabled(), QStringLiteral("false"));
+    }
+
+    void cleanup()
+    {
+        if (program.state() != QProcess::NotRunning) {
+            program.kill();
+            program.waitForFinished();
+        }
+        xvfb.kill();
+        xvfb.waitForFinished();
+        QProcess::execute(QStringLiteral("gsettings"),
+                          {QStringLiteral("set"),
+                           QStringLiteral("org.gnome.desktop.a11y.applications"),
+                           QStringLiteral("screen-magnifier-enabled"), QStringLiteral("false")});
+    }
+
+    void sessionPieceGoesWhileGray_data()
+    {
+        QTest::addColumn<bool>("xServer");
+        // What the program logs about the loss; nothing while no browser in front has it
+        // reading the accessibility bus.
+        QTest::addColumn<QString>("logged");
+        // Qt's X11 platform ends the program with exit(1) when the server goes.
+        QTest::addColumn<int>("exitCode");
+        QTest::newRow("accessibility bus") << false << QString() << 0;
+        QTest::newRow("X server") << true << QStringLiteral("The X11 connection broke") << 1;
+    }
+
+    // The program logs the loss, keeps the user's settings, leaves the screen in colour with
+    // the crash flag cleared and ends by itself (its display gone) or on SIGTERM, normally.
+    void sessionPieceGoesWhileGray()
+    {
+        QFETCH(bool, xServer);
+        QFETCH(QString, logged);
+        QFETCH(int, exitCode);
+        QVERIFY2(session.startAccessibilityBus(), qPrintable(session.error()));
+        startDisplay();
+        {
+            AppSettings settings(std::make_unique<DefaultsStore>(iniPath()));
+            settings.setHasCompletedOnboarding(true);
+            settings.setMode(FilterMode::filterOnlyIn);
+            settings.setAppBundleIds({listedApp});
+            settings.setIsEnabled(true);
+        }
+        const QVariantMap before = storedSettings();
+
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("DISPLAY"), display);
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        program.setProcessEnvironment(environment);
+        program.setProcessChannelMode(QProcess::MergedChannels);
+        program.start(QStringLiteral(HUSHTONE_BINARY), QStringList());
+        QVERIFY(program.waitForStarted());
+
+        const QByteArray ownDisplay = qgetenv("DISPLAY");
+        qputenv("DISPLAY", display.toLatin1());
+        auto windowManager = std::make_unique<TestWindowManager>();
+        qputenv("DISPLAY", ownDisplay);
+        const xcb_window_t listed =
+            windowManager->createWindow({.gtkApplicationId = listedApp.toUtf8()});
+        windowManager->setClientList({listed});
+        windowManager->activate({listed});
+        QTRY_COMPARE_WITH_TIMEOUT(magnifierEnabled(), QStringLiteral("true"), 15000);
+        QTRY_COMPARE(QSettings(iniPath(), QSettings::IniFormat).value(crashFlag).toString(),
+                     QStringLiteral("true"));
+
+        if (xServer) {
+            xvfb.kill();
+            QVERIFY(xvfb.waitForFinished());
+            QVERIFY(program.waitForFinished(15000));
+        } else {
+            const qint64 launcher = accessibilityLauncherPid();
+            QVERIFY(launcher > 0);
+            QVERIFY(::kill(-pid_t(launcher), SIGKILL) == 0);
+            QTRY_VERIFY(accessibilityLauncherPid() != launcher);
+            // Still at work without it: the listed application keeps the screen gray.
+            QTest::qWait(1000);
+            QCOMPARE(program.state(), QProcess::Running);
+            QCOMPARE(magnifierEnabled(), QStringLiteral("true"));
+            ::kill(pid_t(program.processId()), SIGTERM);
+            QVERIFY(program.waitForFinished(15000));
+        }
+        const QString output = QString::fromLocal8Bit(program.readAll());
+        QVERIFY2(output.contains(logged), qPrintable(output));
+        // Ended by itself or by the signal, never by a crash (so no core either).
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), exitCode);
+        QCOMPARE(magnifierEnabled(), QStringLiteral("false"));
+        QCOMPARE(QSettings(iniPath(), QSettings::IniFormat).value(crashFlag).toString(),
+                 QStringLiteral("false"));
+        QCOMPARE(storedSettings(), before);
+    }
+};
+
+int main(int argc, char **argv)
+{
+    // Before GLib picks its settings backend: the session's private keyfile, never dconf.
+    qputenv("GSETTINGS_BACKEND", "keyfile");
+    QCoreApplication app(argc, argv);
+    TestSessionLoss test;
+    return QTest::qExec(&test, argc, argv);
+}
+#include "tst_sessionloss.moc"
