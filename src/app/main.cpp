@@ -3,12 +3,14 @@
 #include "app/AppMenus.h"
 #include "app/FadowApp.h"
 #include "app/MainWindow.h"
+#include "app/ShellExtensionConsent.h"
 #include "app/SingleInstance.h"
 #include "app/WindowSet.h"
 #include "BuildConfig.h"
 #include "model/AppSettings.h"
 #include "platform/linux/AtspiFrontTabReader.h"
 #include "platform/linux/DisplayFilterBackends.h"
+#include "platform/linux/GnomeShellExtensionSetup.h"
 #include "platform/linux/LinuxWorkspace.h"
 #include "platform/linux/SystemLog.h"
 #include "platform/linux/UnixSignalQuit.h"
@@ -21,6 +23,7 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QLoggingCategory>
+#include <QTimer>
 
 namespace {
 Q_LOGGING_CATEGORY(lcApp, "Application")
@@ -91,6 +94,15 @@ int main(int argc, char *argv[])
     delegate.applicationWillFinishLaunching();
     windows.openWindow(mainWindow);
     delegate.applicationDidFinishLaunching();
+
+    // On GNOME the program's own shell extension tells the frontmost application; the user
+    // is asked once the window is up, and an extension the shell runs at once is used.
+    QTimer::singleShot(0, &app, [&fadow] {
+        if (ensureShellExtension(fadow.settings().defaults(), askForShellExtensionConsent) ==
+            ShellExtensionState::running)
+            if (auto *workspace = qobject_cast<LinuxWorkspace *>(&fadow.workspace()))
+                workspace->shellExtensionStarted();
+    });
 
     const int status = QApplication::exec();
     qCInfo(lcApp, "Hushtone stopped");

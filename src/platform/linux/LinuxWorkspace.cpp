@@ -6,6 +6,7 @@
 #include "platform/linux/DisplaySession.h"
 #include "platform/linux/FrontmostApplicationSource.h"
 #include "platform/linux/FrontmostRoute.h"
+#include "platform/linux/GnomeShellFocusSource.h"
 #include "platform/linux/ProcessFacts.h"
 #include "platform/linux/RunningProcesses.h"
 #include "platform/linux/WindowApplication.h"
@@ -138,13 +139,34 @@ LinuxWorkspace::LinuxWorkspace(QObject *parent)
     : Workspace(parent), entries(std::make_unique<DesktopEntryIndex>())
 {
     const DisplaySession session = currentDisplaySession();
-    tracker = chooseFrontmostSource(*entries, session);
-    if (!tracker) {
+    if (session == DisplaySession::x11)
+        windows = X11Connection::open();
+    std::unique_ptr<FrontmostApplicationSource> source = chooseFrontmostSource(*entries, session);
+    if (!source) {
         explainMissingTracking(session);
         return;
     }
-    if (session == DisplaySession::x11)
-        windows = X11Connection::open();
+    follow(std::move(source));
+}
+
+void LinuxWorkspace::shellExtensionStarted()
+{
+    if (qobject_cast<GnomeShellFocusSource *>(tracker.get()))
+        return;
+    std::unique_ptr<GnomeShellFocusSource> source = GnomeShellFocusSource::create(*entries);
+    if (!source)
+        return;
+    qCInfo(lcWorkspace, "The frontmost application is followed through Hushtone's GNOME Shell "
+                        "extension from now on");
+    const std::optional<RunningApplication> before = front;
+    follow(std::move(source));
+    if (front != before)
+        Q_EMIT applicationActivated(front);
+}
+
+void LinuxWorkspace::follow(std::unique_ptr<FrontmostApplicationSource> source)
+{
+    tracker = std::move(source);
     front = withProcess(tracker->frontmostApplication());
     connect(tracker.get(), &FrontmostApplicationSource::frontmostApplicationChanged, this,
             [this](const std::optional<RunningApplication> &application) {

@@ -29,7 +29,12 @@ public:
     std::optional<ApplicationInfo> readApplication(const QString &location) const override;
     ApplicationInfo ownApplication() const override;
 
+    // Hushtone's GNOME Shell extension has just started answering; from now on it tells the
+    // frontmost application, whatever route was chosen at start.
+    void shellExtensionStarted();
+
 private:
+    void follow(std::unique_ptr<FrontmostApplicationSource> source);
     std::optional<RunningApplication>
     withProcess(std::optional<RunningApplication> application) const;
 
