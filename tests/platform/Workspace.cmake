@@ -29,3 +29,9 @@ hushtone_add_test(tst_desktopentries SESSION
 hushtone_add_test(tst_runningprocesses
     SOURCES tst_runningprocesses.cpp DesktopEntryFixture.h
     LIBS hushtone_platform_linux)
+
+# The choice among the frontmost routes: a stand-in for the GNOME Shell extension on the
+# private bus, a headless Sway, the private X server.
+hushtone_add_test(tst_frontmostroute SESSION
+    SOURCES tst_frontmostroute.cpp DesktopEntryFixture.h HeadlessSway.h
+    LIBS hushtone_platform_linux Qt6::DBus)

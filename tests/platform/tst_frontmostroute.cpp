@@ -1,0 +1,155 @@
+// The workspace's choice of frontmost route: the program's GNOME Shell extension wherever it
+// answers, the compositor's foreign-toplevel list in a Wayland session that offers it, the
+// X server in an X11 session, and nothing where none of them is there, each choice logged
+// with the routes that are missing.
+#include "DesktopEntryFixture.h"
+#include "HeadlessSway.h"
+#include "platform/linux/DesktopEntryIndex.h"
+#include "platform/linux/FrontmostApplicationSource.h"
+#include "platform/linux/FrontmostRoute.h"
+#include "platform/linux/GnomeShellFocusSource.h"
+#include "platform/linux/WlrForeignToplevelSource.h"
+#include "platform/linux/X11ActiveWindowTracker.h"
+
+#include <QDBusAbstractAdaptor>
+#include <QDBusConnection>
+#include <QTest>
+#include <QThread>
+
+namespace {
+
+QStringList &workspaceLines()
+{
+    static QStringList lines;
+    return lines;
+}
+
+void recordWorkspaceLines(QtMsgType, const QMessageLogContext &context, const QString &text)
+{
+    if (qstrcmp(context.category, "Workspace") == 0)
+        workspaceLines().append(text);
+}
+
+// Answers like the program's GNOME Shell extension, from a connection that owns
+// org.gnome.Shell on the private bus.
+class StandInExtension : public QDBusAbstractAdaptor {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "app.hushtone.Hushtone.FocusedApplication")
+
+public:
+    explicit StandInExtension(QObject *parent) : QDBusAbstractAdaptor(parent) {}
+
+public Q_SLOTS:
+    QString GetFocusedApplication(uint &pid)
+    {
+        pid = 4242;
+        return QStringLiteral("org.example.Editor.desktop");
+    }
+};
+
+QString sourceKind(const FrontmostApplicationSource *source)
+{
+    return source ? QString::fromLatin1(source->metaObject()->className()) : QStringLiteral("none");
+}
+
+} // namespace
+
+class TestFrontmostRoute : public QObject {
+    Q_OBJECT
+
+    DesktopEntryFixture fixture;
+    HeadlessSway sway;
+    // The stand-in answers on a thread of its own: the route asks it with a blocking call.
+    QThread extensionThread;
+    QObject *extensionObject = nullptr;
+
+    std::unique_ptr<FrontmostApplicationSource> choose(DisplaySession session)
+    {
+        const DesktopEntryIndex entries;
+        workspaceLines().clear();
+        return chooseFrontmostSource(entries, session);
+    }
+
+    bool startStandInShell()
+    {
+        QDBusConnection shell = QDBusConnection::connectToBus(QDBusConnection::SessionBus,
+                                                              QStringLiteral("stand-in-shell"));
+        extensionObject = new QObject;
+        new StandInExtension(extensionObject);
+        extensionObject->moveToThread(&extensionThread);
+        connect(&extensionThread, &QThread::finished, extensionObject, &QObject::deleteLater);
+        extensionThread.start();
+        return shell.registerObject(QString::fromLatin1(GnomeShellFocusSource::objectPath),
+                                    extensionObject) &&
+               shell.registerService(QString::fromLatin1(GnomeShellFocusSource::shellService));
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        fixture.addEntry(QStringLiteral("org.example.Editor"), {QStringLiteral("Exec=true")});
+        qInstallMessageHandler(recordWorkspaceLines);
+        QString error;
+        QVERIFY2(sway.start(&error), qPrintable(error));
+    }
+
+    void cleanupTestCase()
+    {
+        qInstallMessageHandler(nullptr);
+        extensionThread.quit();
+        extensionThread.wait();
+    }
+
+    void x11SessionUsesTheXServer()
+    {
+        qunsetenv("WAYLAND_DISPLAY");
+        const auto source = choose(DisplaySession::x11);
+        QVERIFY(qobject_cast<X11ActiveWindowTracker *>(source.get()));
+        QVERIFY(workspaceLines().contains(
+            QStringLiteral("The frontmost application is followed through the X server's "
+                           "active window")));
+        QVERIFY(workspaceLines().join('\n').contains(QStringLiteral("KWin is not running")));
+    }
+
+    void waylandSessionUsesTheCompositorsList()
+    {
+        qputenv("WAYLAND_DISPLAY", QFile::encodeName(sway.displaySocket()));
+        const auto source = choose(DisplaySession::wayland);
+        QVERIFY2(qobject_cast<WlrForeignToplevelSource *>(source.get()),
+                 qPrintable(sourceKind(source.get())));
+    }
+
+    void waylandSessionWithoutAnyRouteHasNone()
+    {
+        qunsetenv("WAYLAND_DISPLAY");
+        const auto source = choose(DisplaySession::wayland);
+        QCOMPARE(sourceKind(source.get()), QStringLiteral("none"));
+        QVERIFY(workspaceLines().join('\n').contains(
+            QStringLiteral("the compositor's foreign-toplevel list (not offered)")));
+    }
+
+    void theShellExtensionComesFirstInEverySession_data()
+    {
+        QTest::addColumn<DisplaySession>("session");
+        QTest::newRow("X11") << DisplaySession::x11;
+        QTest::newRow("Wayland") << DisplaySession::wayland;
+    }
+    void theShellExtensionComesFirstInEverySession()
+    {
+        QFETCH(DisplaySession, session);
+        if (!QDBusConnection(QStringLiteral("stand-in-shell")).isConnected())
+            QVERIFY(startStandInShell());
+        qputenv("WAYLAND_DISPLAY", QFile::encodeName(sway.displaySocket()));
+        const auto source = choose(session);
+        QVERIFY2(qobject_cast<GnomeShellFocusSource *>(source.get()),
+                 qPrintable(sourceKind(source.get())));
+        const std::optional<RunningApplication> front = source->frontmostApplication();
+        QVERIFY(front);
+        QCOMPARE(front->bundleId, std::optional(QStringLiteral("org.example.Editor")));
+        QCOMPARE(front->pid, 4242);
+    }
+};
+
+Q_DECLARE_METATYPE(DisplaySession)
+QTEST_GUILESS_MAIN(TestFrontmostRoute)
+#include "tst_frontmostroute.moc"
