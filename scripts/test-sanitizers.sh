@@ -5,6 +5,7 @@
 #   scripts/test-sanitizers.sh            both
 #   scripts/test-sanitizers.sh sanitize   AddressSanitizer + UndefinedBehaviorSanitizer only
 #   scripts/test-sanitizers.sh tsan       ThreadSanitizer only
+# HUSHTONE_SANITIZER_TESTS="tst_a tst_b" builds and runs only those tests.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -20,7 +21,13 @@ export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:die_after_fork=0:su
 for preset in "${presets[@]}"; do
   start=$(date +%s)
   cmake --preset "$preset"
-  cmake --build --preset "$preset" --parallel "$(nproc)"
-  ctest --preset "$preset" --parallel "$(nproc)"
+  if [ -n "${HUSHTONE_SANITIZER_TESTS:-}" ]; then
+    read -r -a tests <<<"$HUSHTONE_SANITIZER_TESTS"
+    cmake --build --preset "$preset" --parallel "$(nproc)" --target "${tests[@]}"
+    ctest --preset "$preset" --parallel "$(nproc)" -R "^($(IFS='|'; echo "${tests[*]}"))\$"
+  else
+    cmake --build --preset "$preset" --parallel "$(nproc)"
+    ctest --preset "$preset" --parallel "$(nproc)"
+  fi
   echo "$preset: built and tested in $(( $(date +%s) - start )) s"
 done

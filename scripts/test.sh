@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the debug configuration and runs the whole test suite,
-# then builds it again with AddressSanitizer + UndefinedBehaviorSanitizer and runs it there.
+# then builds it again with AddressSanitizer + UndefinedBehaviorSanitizer and runs it there,
+# and runs the tests whose work crosses threads under ThreadSanitizer.
 #   HUSHTONE_SKIP_SANITIZERS=1 scripts/test.sh   the debug run only
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -10,4 +11,10 @@ cmake --build --preset dev --parallel "$(nproc)"
 ctest --preset dev --parallel "$(nproc)"
 if [ "${HUSHTONE_SKIP_SANITIZERS:-0}" != 1 ]; then
   scripts/test-sanitizers.sh sanitize
+  # The reader queue and its callers, the accessibility bus and everything served from a
+  # thread of its own; `scripts/test-sanitizers.sh tsan` runs the whole suite.
+  HUSHTONE_SANITIZER_TESTS="tst_browserurlreader tst_browserwatcher tst_systemcolorfilter \
+tst_filterrunqueue tst_colorfiltercontroller tst_atspireader tst_colorschemewatcher \
+tst_frozenbrowser tst_endtoend_browser tst_hyprlandfilter tst_frontmostroute" \
+    scripts/test-sanitizers.sh tsan
 fi
