@@ -49,6 +49,7 @@ private Q_SLOTS:
     void reportsEachApplicationChangeOnce();
     void replacesACopyAKilledRunLeft();
     void refusesReportsFromOthers();
+    void followsKWin6Names();
     void unloadsWhenDestroyed();
     void endsWhenKWinLeaves();
 
@@ -193,6 +194,45 @@ void TestKWinScript::refusesReportsFromOthers()
     QDBusConnection::disconnectFromBus(QStringLiteral("stranger"));
     QCOMPARE(spy.count(), 0);
     QCOMPARE(source->frontmostApplication(), before);
+}
+
+void TestKWinScript::followsKWin6Names()
+{
+    std::unique_ptr<KWinScriptSource> source = createSource();
+    QVERIFY(source);
+    QTRY_VERIFY_WITH_TIMEOUT(source->frontmostApplication().has_value(), 10000);
+    QVERIFY(VirtualKWin::scripting(QStringLiteral("unloadScript"), {KWinScriptSource::pluginName()})
+                .arguments()
+                .value(0)
+                .toBool());
+    QSignalSpy spy(source.get(), &FrontmostApplicationSource::frontmostApplicationChanged);
+
+    // The same script where the workspace has only KWin 6's names for the signal and the
+    // property, here backed by KWin 5's.
+    const std::optional<QByteArray> text =
+        KWinScriptSource::scriptText(QDBusConnection::sessionBus().baseService());
+    QVERIFY(text);
+    QTemporaryDir folder;
+    QFile file(folder.filePath(QStringLiteral("kwin6.js")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("(function (workspace) {\n" + *text +
+               "})({ windowActivated: workspace.clientActivated,\n"
+               "     get activeWindow() { return workspace.activeClient; } });\n");
+    file.close();
+    QVERIFY(VirtualKWin::scripting(QStringLiteral("loadScript"),
+                                   {file.fileName(), QStringLiteral("kwin6-names")})
+                .arguments()
+                .value(0)
+                .toInt() >= 0);
+    QVERIFY(VirtualKWin::startScripts());
+
+    const QString front = source->frontmostApplication()->bundleId.value_or(QString());
+    const QString other = front == one ? two : one;
+    QVERIFY(kwin.activate(other + QStringLiteral(" 0")));
+    QTRY_COMPARE_WITH_TIMEOUT(reportedIds(spy), QStringList({other}), 10000);
+    QVERIFY(kwin.activate(front + QStringLiteral(" 0")));
+    QTRY_COMPARE_WITH_TIMEOUT(reportedIds(spy), QStringList({other, front}), 10000);
+    VirtualKWin::scripting(QStringLiteral("unloadScript"), {QStringLiteral("kwin6-names")});
 }
 
 void TestKWinScript::unloadsWhenDestroyed()
