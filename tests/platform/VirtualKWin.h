@@ -59,7 +59,11 @@ public:
 
     void stop()
     {
-        // KWin first: its clients then leave as they would when a session ends.
+        for (const std::unique_ptr<QProcess> &process : clients) {
+            process->kill();
+            process->waitForFinished(5000);
+        }
+        clients.clear();
         if (kwin.state() != QProcess::NotRunning) {
             kwin.terminate();
             if (!kwin.waitForFinished(10000)) {
@@ -67,11 +71,6 @@ public:
                 kwin.waitForFinished(5000);
             }
         }
-        for (const std::unique_ptr<QProcess> &process : clients) {
-            process->kill();
-            process->waitForFinished(5000);
-        }
-        clients.clear();
     }
 
     // KWin gone at once, as in a crash.
