@@ -132,9 +132,9 @@ KWinScriptSource::KWinScriptSource(const DesktopEntryIndex &entries,
 bool KWinScriptSource::load()
 {
     // Watch before asking who KWin is: a KWin that leaves in between is not missed.
-    kwinWatcher =
+    auto *watcher =
         new QDBusServiceWatcher(kwinService, bus, QDBusServiceWatcher::WatchForOwnerChange, this);
-    connect(kwinWatcher, &QDBusServiceWatcher::serviceOwnerChanged, this,
+    connect(watcher, &QDBusServiceWatcher::serviceOwnerChanged, this,
             [this](const QString &, const QString &, const QString &newOwner) {
                 kwinOwnerChanged(newOwner);
             });

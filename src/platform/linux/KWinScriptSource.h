@@ -11,7 +11,6 @@
 #include <QString>
 
 class DesktopEntryIndex;
-class QDBusServiceWatcher;
 
 // Follows the active window through a small script of the program's own that KWin runs
 // (KDE Plasma 5.27 and 6, Wayland and X11): the script calls back on the session bus
@@ -52,7 +51,6 @@ private:
 
     FrontmostApplicationReporter reporter;
     QDBusConnection bus;
-    QDBusServiceWatcher *kwinWatcher = nullptr;
     // KWin's connection while it runs the script; empty once it has left.
     QString kwinConnection;
     QString scriptPath;
