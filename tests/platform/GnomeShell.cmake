@@ -20,4 +20,4 @@ hushtone_add_test(tst_gnomeshellsetup SESSION
 find_program(GJS_PROGRAM gjs REQUIRED)
 add_test(NAME gnome_shell_extension_contract
          COMMAND ${GJS_PROGRAM} ${CMAKE_CURRENT_SOURCE_DIR}/gnome-shell-driver/extension-contract.js
-                 ${CMAKE_SOURCE_DIR}/packaging/gnome-shell-extension/focus@hushtone.app/extension.js)
+                 ${HUSHTONE_SHELL_EXTENSION_DIR}/focus@hushtone.app/extension.js)
