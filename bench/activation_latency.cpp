@@ -85,9 +85,8 @@ int main(int argc, char **argv)
         qFatal("cannot write the desktop entry");
     if (!addDesktopEntry(QStringLiteral("org.example.Other")))
         qFatal("cannot write the desktop entry");
-    QDBusConnection shell =
-        QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("shell"));
-    shell.registerService(QStringLiteral("org.gnome.Shell"));
+    if (!claimGnomeShellName())
+        qFatal("cannot take GNOME Shell's name on the private bus");
 
     QTemporaryDir dir;
     const QString iniPath = dir.filePath(QStringLiteral("bench.ini"));

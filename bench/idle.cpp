@@ -108,9 +108,8 @@ int main(int argc, char **argv)
     if (!ok || seconds <= 0)
         seconds = 600;
 
-    QDBusConnection shell =
-        QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("shell"));
-    shell.registerService(QStringLiteral("org.gnome.Shell"));
+    if (!claimGnomeShellName())
+        qFatal("cannot take GNOME Shell's name on the private bus");
     if (!addDesktopEntry(QStringLiteral("org.example.Editor")))
         qFatal("cannot write the desktop entry");
     {

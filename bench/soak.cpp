@@ -79,9 +79,8 @@ int main(int argc, char **argv)
     for (int i = 0; i < 1000; ++i)
         sites.append(QStringLiteral("site%1.example.org").arg(i));
 
-    QDBusConnection shell =
-        QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("shell"));
-    shell.registerService(QStringLiteral("org.gnome.Shell"));
+    if (!claimGnomeShellName())
+        qFatal("cannot take GNOME Shell's name on the private bus");
 
     QTemporaryDir dir;
     const QString iniPath = dir.filePath(QStringLiteral("soak.ini"));

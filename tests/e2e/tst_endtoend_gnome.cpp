@@ -45,10 +45,7 @@ private Q_SLOTS:
             qEnvironmentVariable("XDG_CONFIG_HOME").contains(QStringLiteral("hushtone-session")));
         QVERIFY(addDesktopEntry(listedApp));
         QVERIFY(addDesktopEntry(otherApp));
-        // GNOME Shell's name on the private bus is what tells the program it runs on GNOME.
-        QDBusConnection shell =
-            QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("shell"));
-        QVERIFY(shell.registerService(QStringLiteral("org.gnome.Shell")));
+        QVERIFY(claimGnomeShellName());
         QCOMPARE(magnifierEnabled(), QStringLiteral("false"));
     }
 

@@ -1,15 +1,9 @@
 // The colour-filter backend going away mid-run and coming back: KDE's KWin (a stand-in on the
 // private session bus) exits while the screen is gray, the program's pieces keep running in
 // this process with the real X11 tracking and the real KWin backend.
-#include "app/FadowApp.h"
 #include "engine/ColorFilterController.h"
-#include "model/AppSettings.h"
+#include "ListedAppRun.h"
 #include "platform/linux/BoundedDBusCall.h"
-#include "platform/linux/DisplayFilterBackends.h"
-#include "platform/linux/LinuxWorkspace.h"
-#include "platform/TestWindowManager.h"
-#include "support/CountingDisplayFilter.h"
-#include "support/FakeFrontTabReader.h"
 #include "support/PrivateSession.h"
 
 #include <QDBusConnection>
@@ -75,36 +69,13 @@ private Q_SLOTS:
     void backendLeavesAndReturns()
     {
         startKWin();
-        const QString iniPath = dir.filePath(QStringLiteral("backendloss.ini"));
-        {
-            AppSettings settings(std::make_unique<DefaultsStore>(iniPath));
-            settings.setHasCompletedOnboarding(true);
-            settings.setAppBundleIds({listedApp});
-        }
-        CountingDisplayFilter *counting = nullptr;
-        PlatformServices platform;
-        platform.workspace = std::make_unique<LinuxWorkspace>();
-        platform.frontTabReader = std::make_unique<FakeFrontTabReader>();
-        platform.displayFilter =
-            [&counting](DefaultsStore &store) -> std::unique_ptr<DisplayFilterBackend> {
-            auto wrapper =
-                std::make_unique<CountingDisplayFilter>(resolveDisplayFilterBackend(store));
-            counting = wrapper.get();
-            return wrapper;
-        };
-        FadowApp app(std::move(platform), std::make_unique<DefaultsStore>(iniPath));
+        ListedAppRun run(dir.filePath(QStringLiteral("backendloss.ini")), listedApp, otherApp);
+        FadowApp &app = run.program();
 
-        TestWindowManager windowManager;
-        const xcb_window_t listed =
-            windowManager.createWindow({.gtkApplicationId = listedApp.toUtf8()});
-        const xcb_window_t other =
-            windowManager.createWindow({.gtkApplicationId = otherApp.toUtf8()});
-        windowManager.setClientList({listed, other});
-
-        windowManager.activate({listed});
+        run.activateListed();
         QTRY_VERIFY_WITH_TIMEOUT(grayOnKWin(), 10000);
-        QCOMPARE(counting->inner->name(), QStringLiteral("KDE Plasma"));
-        windowManager.activate({other});
+        QCOMPARE(run.filter()->inner->name(), QStringLiteral("KDE Plasma"));
+        run.activateOther();
         QTRY_VERIFY_WITH_TIMEOUT(!grayOnKWin(), 10000);
         QVERIFY(!app.controller().lastRunFailed());
 
@@ -112,20 +83,20 @@ private Q_SLOTS:
         kwin.kill();
         kwin.waitForFinished();
         QTRY_VERIFY_WITH_TIMEOUT(!nameHasOwner(QDBusConnection::sessionBus(), kwinService), 10000);
-        windowManager.activate({listed});
+        run.activateListed();
         QTRY_VERIFY_WITH_TIMEOUT(app.controller().lastRunFailed(), 10000);
-        const int switchesWhileGone = counting->switches;
+        const int switchesWhileGone = run.filter()->switches;
         // A window in which a retry loop would have shown itself several times over.
         QTest::qWait(3000);
-        QCOMPARE(counting->switches, switchesWhileGone);
+        QCOMPARE(run.filter()->switches, switchesWhileGone);
         QVERIFY(app.controller().lastRunFailed());
 
         startKWin();
         QTest::qWait(500);
         QCOMPARE(askKWin(QStringLiteral("receivedCalls")).toStringList(), QStringList());
-        windowManager.activate({other});
+        run.activateOther();
         QTRY_VERIFY_WITH_TIMEOUT(!app.controller().lastRunFailed(), 10000);
-        windowManager.activate({listed});
+        run.activateListed();
         QTRY_VERIFY_WITH_TIMEOUT(grayOnKWin(), 10000);
         QVERIFY(!app.controller().lastRunFailed());
     }

@@ -4,15 +4,9 @@
 // Root may write anywhere regardless of permissions, so as root the folder is made immutable
 // instead (chattr +i), which binds root too. The program's pieces run in this process with
 // the real X11 tracking and the real GNOME backend.
-#include "app/FadowApp.h"
 #include "engine/ColorFilterController.h"
-#include "model/AppSettings.h"
-#include "platform/linux/DisplayFilterBackends.h"
+#include "ListedAppRun.h"
 #include "platform/linux/GSettingsAccess.h"
-#include "platform/linux/LinuxWorkspace.h"
-#include "platform/TestWindowManager.h"
-#include "support/CountingDisplayFilter.h"
-#include "support/FakeFrontTabReader.h"
 #include "support/PrivateSession.h"
 
 #include <QDBusConnection>
@@ -96,10 +90,7 @@ private Q_SLOTS:
             qEnvironmentVariable("XDG_CONFIG_HOME").contains(QStringLiteral("hushtone-session")));
         QVERIFY(addDesktopEntry(listedApp));
         QVERIFY(addDesktopEntry(otherApp));
-        // GNOME Shell's name on the private bus is what tells the program it runs on GNOME.
-        QDBusConnection shell =
-            QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("shell"));
-        QVERIFY(shell.registerService(QStringLiteral("org.gnome.Shell")));
+        QVERIFY(claimGnomeShellName());
         QCOMPARE(magnifierEnabled(), QStringLiteral("false"));
         QVERIFY(QDir().mkpath(settingsFolder()));
     }
@@ -111,36 +102,13 @@ private Q_SLOTS:
     // the first change after it is writable again switches and clears the banner.
     void filterSettingReadOnlyAndWritableAgain()
     {
-        const QString iniPath = dir.filePath(QStringLiteral("lockdown.ini"));
-        {
-            AppSettings settings(std::make_unique<DefaultsStore>(iniPath));
-            settings.setHasCompletedOnboarding(true);
-            settings.setAppBundleIds({listedApp});
-        }
-        CountingDisplayFilter *counting = nullptr;
-        PlatformServices platform;
-        platform.workspace = std::make_unique<LinuxWorkspace>();
-        platform.frontTabReader = std::make_unique<FakeFrontTabReader>();
-        platform.displayFilter =
-            [&counting](DefaultsStore &store) -> std::unique_ptr<DisplayFilterBackend> {
-            auto wrapper =
-                std::make_unique<CountingDisplayFilter>(resolveDisplayFilterBackend(store));
-            counting = wrapper.get();
-            return wrapper;
-        };
-        FadowApp app(std::move(platform), std::make_unique<DefaultsStore>(iniPath));
+        ListedAppRun run(dir.filePath(QStringLiteral("lockdown.ini")), listedApp, otherApp);
+        FadowApp &app = run.program();
 
-        TestWindowManager windowManager;
-        const xcb_window_t listed =
-            windowManager.createWindow({.gtkApplicationId = listedApp.toUtf8()});
-        const xcb_window_t other =
-            windowManager.createWindow({.gtkApplicationId = otherApp.toUtf8()});
-        windowManager.setClientList({listed, other});
-
-        windowManager.activate({listed});
+        run.activateListed();
         QTRY_COMPARE_WITH_TIMEOUT(magnifierEnabled(), QStringLiteral("true"), 10000);
-        QCOMPARE(counting->inner->name(), QStringLiteral("GNOME Shell"));
-        windowManager.activate({other});
+        QCOMPARE(run.filter()->inner->name(), QStringLiteral("GNOME Shell"));
+        run.activateOther();
         QTRY_COMPARE_WITH_TIMEOUT(magnifierEnabled(), QStringLiteral("false"), 10000);
         QVERIFY(!app.controller().lastRunFailed());
 
@@ -149,13 +117,13 @@ private Q_SLOTS:
         QVERIFY(touchSettingsFile());
         QCOMPARE(magnifierWritable(), QStringLiteral("false"));
         QTRY_VERIFY(!magnifierWritableHere());
-        windowManager.activate({listed});
+        run.activateListed();
         QTRY_VERIFY_WITH_TIMEOUT(app.controller().lastRunFailed(), 10000);
         QCOMPARE(magnifierEnabled(), QStringLiteral("false"));
-        const int switchesWhileReadOnly = counting->switches;
+        const int switchesWhileReadOnly = run.filter()->switches;
         // A window in which a retry loop would have shown itself several times over.
         QTest::qWait(3000);
-        QCOMPARE(counting->switches, switchesWhileReadOnly);
+        QCOMPARE(run.filter()->switches, switchesWhileReadOnly);
         QVERIFY(app.controller().lastRunFailed());
 
         QVERIFY(setSettingsWritable(true));
@@ -163,14 +131,14 @@ private Q_SLOTS:
         QCOMPARE(magnifierWritable(), QStringLiteral("true"));
         QTRY_VERIFY(magnifierWritableHere());
         QTest::qWait(500);
-        QCOMPARE(counting->switches, switchesWhileReadOnly);
-        windowManager.activate({other});
+        QCOMPARE(run.filter()->switches, switchesWhileReadOnly);
+        run.activateOther();
         QTRY_VERIFY_WITH_TIMEOUT(!app.controller().lastRunFailed(), 10000);
         QCOMPARE(magnifierEnabled(), QStringLiteral("false"));
-        windowManager.activate({listed});
+        run.activateListed();
         QTRY_COMPARE_WITH_TIMEOUT(magnifierEnabled(), QStringLiteral("true"), 10000);
         QVERIFY(!app.controller().lastRunFailed());
-        windowManager.activate({other});
+        run.activateOther();
         QTRY_COMPARE_WITH_TIMEOUT(magnifierEnabled(), QStringLiteral("false"), 10000);
     }
 };

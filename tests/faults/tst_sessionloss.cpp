@@ -79,10 +79,7 @@ private Q_SLOTS:
         QVERIFY(
             qEnvironmentVariable("XDG_CONFIG_HOME").contains(QStringLiteral("hushtone-session")));
         QVERIFY(addDesktopEntry(listedApp));
-        // GNOME Shell's name on the private bus is what tells the program it runs on GNOME.
-        QDBusConnection shell =
-            QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("shell"));
-        QVERIFY(shell.registerService(QStringLiteral("org.gnome.Shell")));
+        QVERIFY(claimGnomeShellName());
         QDir().mkpath(QFileInfo(iniPath()).path());
         QCOMPARE(magnifierEnabled(), QStringLiteral("false"));
     }

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <QCoreApplication>
+#include <QDBusConnection>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -31,6 +32,15 @@ inline QString gsettingsValue(const QString &schema, const QString &key)
     gsettings.start(QStringLiteral("gsettings"), {QStringLiteral("get"), schema, key});
     gsettings.waitForFinished(5000);
     return QString::fromUtf8(gsettings.readAllStandardOutput()).trimmed();
+}
+
+// Takes GNOME Shell's name on the private bus, which is what tells the program it runs on
+// GNOME; a connection of its own keeps it until the process ends.
+inline bool claimGnomeShellName()
+{
+    QDBusConnection shell =
+        QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("shell"));
+    return shell.registerService(QStringLiteral("org.gnome.Shell"));
 }
 
 // GNOME Shell's magnifier switch, which the GNOME filter turns on and off.

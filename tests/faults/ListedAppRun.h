@@ -1,0 +1,57 @@
+#pragma once
+
+#include "app/FadowApp.h"
+#include "model/AppSettings.h"
+#include "platform/linux/DisplayFilterBackends.h"
+#include "platform/linux/LinuxWorkspace.h"
+#include "platform/TestWindowManager.h"
+#include "support/CountingDisplayFilter.h"
+#include "support/FakeFrontTabReader.h"
+
+#include <memory>
+#include <optional>
+
+// The program's pieces in this process with the real X11 tracking and the real filter
+// backend, whose switches are counted: one listed application and one other, each with a
+// window of the test's own window manager.
+class ListedAppRun {
+public:
+    ListedAppRun(const QString &iniPath, const QString &listedApp, const QString &otherApp)
+    {
+        {
+            AppSettings settings(std::make_unique<DefaultsStore>(iniPath));
+            settings.setHasCompletedOnboarding(true);
+            settings.setAppBundleIds({listedApp});
+        }
+        PlatformServices platform;
+        platform.workspace = std::make_unique<LinuxWorkspace>();
+        platform.frontTabReader = std::make_unique<FakeFrontTabReader>();
+        platform.displayFilter =
+            [this](DefaultsStore &store) -> std::unique_ptr<DisplayFilterBackend> {
+            auto wrapper =
+                std::make_unique<CountingDisplayFilter>(resolveDisplayFilterBackend(store));
+            counting = wrapper.get();
+            return wrapper;
+        };
+        app = std::make_unique<FadowApp>(std::move(platform),
+                                         std::make_unique<DefaultsStore>(iniPath));
+        windowManager.emplace();
+        listed = windowManager->createWindow({.gtkApplicationId = listedApp.toUtf8()});
+        other = windowManager->createWindow({.gtkApplicationId = otherApp.toUtf8()});
+        windowManager->setClientList({listed, other});
+    }
+
+    void activateListed() { windowManager->activate({listed}); }
+    void activateOther() { windowManager->activate({other}); }
+    FadowApp &program() { return *app; }
+    // Null until the program has resolved its filter backend.
+    const CountingDisplayFilter *filter() const { return counting; }
+
+private:
+    CountingDisplayFilter *counting = nullptr;
+    std::unique_ptr<FadowApp> app;
+    // Goes before the program, as a window manager that quits first would.
+    std::optional<TestWindowManager> windowManager;
+    xcb_window_t listed = 0;
+    xcb_window_t other = 0;
+};
