@@ -3,6 +3,7 @@
 // _NET_ACTIVE_WINDOW change -> filter write started and -> read-back done, for Hushtone and
 // for the shell loop a Linux user would write (xprop -spy piped into gsettings set).
 #include "app/FadowApp.h"
+#include "LatencyFigures.h"
 #include "model/AppSettings.h"
 #include "platform/linux/DisplayFilterBackends.h"
 #include "platform/linux/LinuxWorkspace.h"
@@ -49,26 +50,6 @@ public:
     Clock::time_point readBackDone;
     int switches = 0;
 };
-
-struct Percentiles {
-    double p50;
-    double p99;
-};
-
-Percentiles percentiles(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const auto at = [&values](double q) {
-        const size_t index = std::min(values.size() - 1, size_t(q * double(values.size())));
-        return values[index];
-    };
-    return {at(0.5), at(0.99)};
-}
-
-double millisecondsBetween(Clock::time_point from, Clock::time_point to)
-{
-    return std::chrono::duration<double, std::milli>(to - from).count();
-}
 
 } // namespace
 
@@ -183,11 +164,11 @@ int main(int argc, char **argv)
     loop.kill();
     loop.waitForFinished();
 
-    const Percentiles write = percentiles(toWrite);
-    const Percentiles writeOn = percentiles(toWriteOn);
-    const Percentiles writeOff = percentiles(toWriteOff);
-    const Percentiles readBack = percentiles(toReadBack);
-    const Percentiles shellLoop = percentiles(shellToWrite);
+    const LatencyFigures write = latencyFigures(toWrite);
+    const LatencyFigures writeOn = latencyFigures(toWriteOn);
+    const LatencyFigures writeOff = latencyFigures(toWriteOff);
+    const LatencyFigures readBack = latencyFigures(toReadBack);
+    const LatencyFigures shellLoop = latencyFigures(shellToWrite);
     std::printf("%d activations, backend %s (GSettings keyfile)\n", activations,
                 qPrintable(timed->name()));
     std::printf("hushtone  change -> write started   p50 %7.3f ms  p99 %7.3f ms\n", write.p50,

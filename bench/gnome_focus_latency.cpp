@@ -4,6 +4,7 @@
 // property changed, taken inside the shell by the test driver extension; both sides read
 // CLOCK_MONOTONIC. Prints p50/p99 in milliseconds.
 #include "GnomeShellSession.h"
+#include "LatencyFigures.h"
 #include "platform/linux/DesktopEntryIndex.h"
 #include "platform/linux/GnomeShellFocusSource.h"
 #include "support/PrivateSession.h"
@@ -25,12 +26,6 @@ qint64 monotonicMicroseconds()
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
     return qint64(now.tv_sec) * 1000000 + now.tv_nsec / 1000;
-}
-
-double percentile(std::vector<double> values, double q)
-{
-    std::sort(values.begin(), values.end());
-    return values[std::min(values.size() - 1, size_t(q * double(values.size())))];
 }
 
 int fail(const char *what, const GnomeShellSession &shell)
@@ -94,7 +89,7 @@ int main(int argc, char **argv)
     }
     std::printf("GNOME Shell focus change -> frontmostApplicationChanged over %d switches: "
                 "p50 %.3f ms, p99 %.3f ms, max %.3f ms\n",
-                switches, percentile(latencies, 0.5), percentile(latencies, 0.99),
+                switches, percentileOf(latencies, 0.5), percentileOf(latencies, 0.99),
                 *std::max_element(latencies.begin(), latencies.end()));
     return 0;
 }

@@ -8,6 +8,7 @@
 //  - request -> frontmostApplicationChanged: from this harness's answer to the driver, so it
 //    also holds one bus hop into KWin and KWin's activation work; an upper bound.
 //  - request -> client activated, KWin's own part, for comparison.
+#include "LatencyFigures.h"
 #include "platform/linux/DesktopEntryIndex.h"
 #include "platform/linux/KWinScriptSource.h"
 #include "platform/VirtualKWin.h"
@@ -57,26 +58,6 @@ public Q_SLOTS:
 private:
     QDBusMessage pending;
 };
-
-struct Percentiles {
-    double p50;
-    double p99;
-};
-
-Percentiles percentiles(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const auto at = [&values](double q) {
-        const size_t index = std::min(values.size() - 1, size_t(q * double(values.size())));
-        return values[index];
-    };
-    return {at(0.5), at(0.99)};
-}
-
-double millisecondsBetween(Clock::time_point from, Clock::time_point to)
-{
-    return std::chrono::duration<double, std::milli>(to - from).count();
-}
 
 // The newest "active <title> <ns>" stamp each client printed, by title.
 class ActivationStamps {
@@ -196,11 +177,11 @@ QString measure(VirtualKWin &kwin, const QStringList &ids)
     }
     QDBusConnection::sessionBus().unregisterObject(QStringLiteral("/bench"));
 
-    const Percentiles request = percentiles(fromRequest);
+    const LatencyFigures request = latencyFigures(fromRequest);
     std::printf("%d focus switches, KWin 5.27 virtual backend, Wayland clients\n", switches);
     if (!fromClient.empty()) {
-        const Percentiles client = percentiles(fromClient);
-        const Percentiles kwinOwn = percentiles(kwinPart);
+        const LatencyFigures client = latencyFigures(fromClient);
+        const LatencyFigures kwinOwn = latencyFigures(kwinPart);
         std::printf("client activated -> signal   p50 %7.3f ms  p99 %7.3f ms  (%d of %d switches "
                     "stamped by the client)\n",
                     client.p50, client.p99, switches - unstamped, switches);

@@ -5,6 +5,7 @@
 // compositor's change; swaymsg runs from a separate shell, as another program would. Prints p50/p99
 // of that event -> frontmostApplicationChanged, and of swaymsg started ->
 // frontmostApplicationChanged for context.
+#include "LatencyFigures.h"
 #include "platform/HeadlessSway.h"
 #include "platform/linux/DesktopEntryIndex.h"
 #include "platform/linux/WlrForeignToplevelSource.h"
@@ -33,26 +34,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 constexpr int warmUpSwitches = 10;
 constexpr int switches = 200;
-
-double millisecondsBetween(Clock::time_point from, Clock::time_point to)
-{
-    return std::chrono::duration<double, std::milli>(to - from).count();
-}
-
-struct Percentiles {
-    double p50;
-    double p99;
-    double max;
-};
-
-Percentiles percentiles(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const auto at = [&values](double q) {
-        return values[std::min(values.size() - 1, size_t(q * double(values.size())))];
-    };
-    return {at(0.5), at(0.99), values.back()};
-}
 
 // Sway's IPC "window" events with change "focus": the app id of each newly focused window
 // and when its message arrived.
@@ -231,8 +212,8 @@ int main(int argc, char **argv)
 
     launcher.closeWriteChannel();
     launcher.waitForFinished();
-    const Percentiles compositor = percentiles(fromCompositor);
-    const Percentiles command = percentiles(fromCommand);
+    const LatencyFigures compositor = latencyFigures(fromCompositor);
+    const LatencyFigures command = latencyFigures(fromCommand);
     std::printf("wlroots route, headless Sway, %d switches between two applications\n", switches);
     std::printf("  Sway's focus event -> frontmostApplicationChanged: p50 %.3f ms  p99 %.3f ms  "
                 "max %.3f ms\n",
