@@ -16,6 +16,8 @@
 #include <QTest>
 #include <QThread>
 
+Q_DECLARE_METATYPE(DisplaySession)
+
 namespace {
 
 QStringList &workspaceLines()
@@ -150,6 +152,5 @@ private Q_SLOTS:
     }
 };
 
-Q_DECLARE_METATYPE(DisplaySession)
 QTEST_GUILESS_MAIN(TestFrontmostRoute)
 #include "tst_frontmostroute.moc"
