@@ -10,6 +10,7 @@ if(NOT TARGET hushtone_gnome_shell_session)
 endif()
 add_executable(bench_gnome_focus_latency gnome_focus_latency.cpp)
 hushtone_configure_target(bench_gnome_focus_latency)
-target_compile_definitions(bench_gnome_focus_latency PRIVATE HUSHTONE_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+target_compile_definitions(bench_gnome_focus_latency PRIVATE HUSHTONE_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+    HUSHTONE_SHELL_EXTENSION_DIR="${HUSHTONE_SHELL_EXTENSION_DIR}")
 target_link_libraries(bench_gnome_focus_latency PRIVATE hushtone_platform_linux
     hushtone_gnome_shell_session)

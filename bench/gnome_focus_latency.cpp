@@ -50,9 +50,8 @@ int main(int argc, char **argv)
         addDesktopEntry(id);
     DesktopEntryIndex entries;
     GnomeShellSession shell;
-    if (!GnomeShellSession::installExtension(QStringLiteral(HUSHTONE_SOURCE_DIR
-                                                            "/packaging/gnome-shell-extension/"
-                                                            "focus@hushtone.app")) ||
+    if (!GnomeShellSession::installExtension(
+            QStringLiteral(HUSHTONE_SHELL_EXTENSION_DIR "/focus@hushtone.app")) ||
         !GnomeShellSession::installExtension(QStringLiteral(
             HUSHTONE_SOURCE_DIR "/tests/platform/gnome-shell-driver/driver@hushtone.test")) ||
         !GnomeShellSession::setEnabledExtensions(
