@@ -21,6 +21,7 @@ packages=(
   kwin-wayland qt6-wayland  # the KDE route: KWin's virtual backend and Qt's Wayland client plugin
   desktop-file-utils appstream  # validate the packaging files
   openssl  # the update tests make a throw-away certificate
+  e2fsprogs  # chattr: the lockdown test makes a settings folder read-only even for root
   chromium firefox-esr at-spi2-core python3
   fonts-inter fonts-dejavu-core  # the faces the views pin
   fonts-wqy-microhei  # the full-width plus of the add buttons
