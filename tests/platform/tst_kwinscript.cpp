@@ -51,6 +51,7 @@ private Q_SLOTS:
     void refusesReportsFromOthers();
     void followsKWin6Names();
     void unloadsWhenDestroyed();
+    void resumesWhenKWinRestarts();
     void endsWhenKWinLeaves();
 
 private:
@@ -250,6 +251,26 @@ void TestKWinScript::unloadsWhenDestroyed()
     source.reset();
     QTRY_VERIFY_WITH_TIMEOUT(!VirtualKWin::isScriptLoaded(KWinScriptSource::pluginName()), 5000);
     QVERIFY(!QFile::exists(scriptPath()));
+}
+
+void TestKWinScript::resumesWhenKWinRestarts()
+{
+    std::unique_ptr<KWinScriptSource> source = createSource();
+    QVERIFY(source);
+    QTRY_VERIFY_WITH_TIMEOUT(source->frontmostApplication().has_value(), 10000);
+
+    QTest::ignoreMessage(QtWarningMsg, "KWin left the session bus; no frontmost application");
+    kwin.crash();
+    QTRY_VERIFY_WITH_TIMEOUT(!source->frontmostApplication(), 10000);
+    // The clients went with the compositor; the restarted one gets a new window.
+    const QString error = kwin.start();
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    QTRY_VERIFY_WITH_TIMEOUT(VirtualKWin::isScriptLoaded(KWinScriptSource::pluginName()), 10000);
+    QProcess *client = kwin.startClient(one, 1);
+    QTRY_VERIFY_WITH_TIMEOUT(source->frontmostApplication() &&
+                                 source->frontmostApplication()->pid == client->processId(),
+                             20000);
+    QCOMPARE(source->frontmostApplication()->bundleId, one);
 }
 
 void TestKWinScript::endsWhenKWinLeaves()

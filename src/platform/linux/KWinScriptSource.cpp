@@ -116,9 +116,23 @@ std::unique_ptr<KWinScriptSource> KWinScriptSource::create(const DesktopEntryInd
     if (!bus.isConnected())
         return nullptr;
     std::unique_ptr<KWinScriptSource> source(new KWinScriptSource(entries, bus));
+    // Watch before asking who KWin is: a KWin that leaves in between is not missed.
+    source->watchKWin();
     if (!source->load())
         return nullptr;
     return source;
+}
+
+void KWinScriptSource::watchKWin()
+{
+    auto *watcher =
+        new QDBusServiceWatcher(kwinService, bus, QDBusServiceWatcher::WatchForOwnerChange, this);
+    connect(watcher, &QDBusServiceWatcher::serviceOwnerChanged, this,
+            [this](const QString &, const QString &, const QString &newOwner) {
+                kwinOwnerChanged(newOwner);
+            });
+    reloadTimer.setInterval(reloadInterval);
+    connect(&reloadTimer, &QTimer::timeout, this, &KWinScriptSource::reloadAfterRestart);
 }
 
 KWinScriptSource::KWinScriptSource(const DesktopEntryIndex &entries,
@@ -131,13 +145,6 @@ KWinScriptSource::KWinScriptSource(const DesktopEntryIndex &entries,
 
 bool KWinScriptSource::load()
 {
-    // Watch before asking who KWin is: a KWin that leaves in between is not missed.
-    auto *watcher =
-        new QDBusServiceWatcher(kwinService, bus, QDBusServiceWatcher::WatchForOwnerChange, this);
-    connect(watcher, &QDBusServiceWatcher::serviceOwnerChanged, this,
-            [this](const QString &, const QString &, const QString &newOwner) {
-                kwinOwnerChanged(newOwner);
-            });
     const std::optional<QString> owner = ownerOf(bus, kwinService);
     if (!owner)
         return false;
@@ -161,7 +168,9 @@ bool KWinScriptSource::load()
         return false;
 
     // The script reports as soon as it runs, so it must find its callback in place.
-    registered = bus.registerObject(callbackPath(), this, QDBusConnection::ExportScriptableSlots);
+    if (!registered)
+        registered =
+            bus.registerObject(callbackPath(), this, QDBusConnection::ExportScriptableSlots);
     if (!registered) {
         qCWarning(lcWorkspace, "Cannot offer %s on the session bus; no frontmost application",
                   qPrintable(callbackPath()));
@@ -252,10 +261,34 @@ void KWinScriptSource::activeWindowChanged(const QString &desktopFileName,
 
 void KWinScriptSource::kwinOwnerChanged(const QString &newOwner)
 {
-    if (kwinConnection.isEmpty() || newOwner == kwinConnection)
+    if (newOwner == kwinConnection)
         return;
-    // A KWin that took over the name runs none of the script.
-    kwinConnection.clear();
-    qCWarning(lcWorkspace, "KWin left the session bus; no frontmost application");
-    reporter.sourceLost();
+    if (!kwinConnection.isEmpty()) {
+        // A KWin that took over the name runs none of the script.
+        kwinConnection.clear();
+        loaded = false;
+        qCWarning(lcWorkspace, "KWin left the session bus; no frontmost application");
+        reporter.sourceLost();
+    }
+    // KWin restarts in place (on X11 after a crash, or "kwin --replace"); it takes its
+    // name before it offers scripting, so loading is tried again for a little while.
+    reloadAttempts = 0;
+    if (newOwner.isEmpty())
+        reloadTimer.stop();
+    else
+        reloadTimer.start();
+}
+
+void KWinScriptSource::reloadAfterRestart()
+{
+    if (load()) {
+        reloadTimer.stop();
+        qCInfo(lcWorkspace, "KWin is back and runs the script again");
+        return;
+    }
+    if (++reloadAttempts >= maxReloadAttempts) {
+        reloadTimer.stop();
+        qCWarning(lcWorkspace, "KWin came back without running the script; no frontmost "
+                               "application");
+    }
 }

@@ -3,19 +3,21 @@
 #include "platform/linux/FrontmostApplicationReporter.h"
 #include "platform/linux/FrontmostApplicationSource.h"
 
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <QByteArray>
 #include <QDBusConnection>
 #include <QDBusContext>
 #include <QString>
+#include <QTimer>
 
 class DesktopEntryIndex;
 
 // Follows the active window through a small script of the program's own that KWin runs
 // (KDE Plasma 5.27 and 6, Wayland and X11): the script calls back on the session bus
 // whenever the active window changes. Only KWin's own connection is heard. The script is
-// unloaded again when the source goes. GUI thread.
+// unloaded again when the source goes, and loaded again when KWin restarts. GUI thread.
 class KWinScriptSource final : public FrontmostApplicationSource, protected QDBusContext {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "app.hushtone.Hushtone.KWinFocus")
@@ -45,9 +47,14 @@ public Q_SLOTS:
 
 private:
     KWinScriptSource(const DesktopEntryIndex &entries, const QDBusConnection &bus);
+    void watchKWin();
     bool load();
     bool runScript(int id);
     void kwinOwnerChanged(const QString &newOwner);
+    void reloadAfterRestart();
+
+    static constexpr std::chrono::milliseconds reloadInterval{500};
+    static constexpr int maxReloadAttempts = 20;
 
     FrontmostApplicationReporter reporter;
     QDBusConnection bus;
@@ -57,4 +64,6 @@ private:
     bool registered = false;
     bool loaded = false;
     bool strangerLogged = false;
+    QTimer reloadTimer;
+    int reloadAttempts = 0;
 };
