@@ -1,0 +1,92 @@
+// The program's pieces in a Wayland session: a headless Sway with foot windows, the real
+// workspace picking the compositor's foreign-toplevel list as its route, and a filter that
+// records its switches. A listed app turns the screen gray, another turns it back, and the
+// program's own window changes nothing.
+#include "app/FadowApp.h"
+#include "engine/ColorFilterController.h"
+#include "model/AppSettings.h"
+#include "platform/HeadlessSway.h"
+#include "platform/linux/LinuxWorkspace.h"
+#include "support/FakeDisplayFilter.h"
+#include "support/FakeFrontTabReader.h"
+#include "support/PrivateSession.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+const QString listedApp = QStringLiteral("org.example.Listed");
+const QString otherApp = QStringLiteral("org.example.Other");
+const QString ownApp = QStringLiteral("app.hushtone.Hushtone");
+} // namespace
+
+class TestEndToEndWayland : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir dir;
+    HeadlessSway sway;
+
+    HeadlessSway::Window open(const QString &appId)
+    {
+        const std::optional<HeadlessSway::Window> window = sway.openWindow(appId);
+        if (!window)
+            qFatal("foot did not open a window for %s: %s", qPrintable(appId),
+                   qPrintable(sway.log()));
+        return *window;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(addDesktopEntry(listedApp));
+        QVERIFY(addDesktopEntry(otherApp));
+        QString error;
+        QVERIFY2(sway.start(&error), qPrintable(error));
+        qputenv("XDG_SESSION_TYPE", "wayland");
+        qputenv("WAYLAND_DISPLAY", QFile::encodeName(sway.displaySocket()));
+        qunsetenv("DISPLAY");
+    }
+
+    void listedAppInFrontTurnsGray()
+    {
+        const QString iniPath = dir.filePath(QStringLiteral("wayland.ini"));
+        {
+            AppSettings settings(std::make_unique<DefaultsStore>(iniPath));
+            settings.setHasCompletedOnboarding(true);
+            settings.setAppBundleIds({listedApp});
+        }
+        auto filter = std::make_shared<FakeDisplayFilterState>();
+        PlatformServices platform;
+        platform.workspace = std::make_unique<LinuxWorkspace>();
+        platform.frontTabReader = std::make_unique<FakeFrontTabReader>();
+        platform.displayFilter = [filter](DefaultsStore &) {
+            return std::make_unique<FakeDisplayFilter>(filter);
+        };
+        FadowApp app(std::move(platform), std::make_unique<DefaultsStore>(iniPath));
+
+        const HeadlessSway::Window other = open(otherApp);
+        const HeadlessSway::Window listed = open(listedApp);
+        QTRY_VERIFY_WITH_TIMEOUT(filter->enabled, 10000);
+        QCOMPARE(app.workspace().frontmostApplication()->bundleId, listedApp);
+
+        // The program's own window is not another application: the screen stays as it is.
+        const HeadlessSway::Window own = open(ownApp);
+        QTRY_COMPARE_WITH_TIMEOUT(app.workspace().frontmostApplication()->bundleId,
+                                  std::optional(ownApp), 10000);
+        // A wrong switch would land within milliseconds; give it far longer than that.
+        QTest::qWait(300);
+        QVERIFY(filter->enabled);
+        QCOMPARE(filter->setCount(), 1);
+
+        QVERIFY(sway.focus(other));
+        QTRY_VERIFY_WITH_TIMEOUT(!filter->enabled, 10000);
+        QVERIFY(sway.focus(listed));
+        QTRY_VERIFY_WITH_TIMEOUT(filter->enabled, 10000);
+        QCOMPARE(filter->setCount(), 3);
+        QVERIFY(sway.closeWindow(own));
+        QVERIFY(!app.controller().lastRunFailed());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestEndToEndWayland)
+#include "tst_endtoend_wayland.moc"
