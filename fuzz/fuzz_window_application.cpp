@@ -73,6 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     facts.kdeDesktopFile = input.text();
     facts.wmInstance = input.text();
     facts.wmClass = input.text();
+    facts.shellAppId = input.text();
 
     const RunningApplication application = applicationOfWindow(facts, *entries);
     FUZZ_REQUIRE(application.pid == facts.pid.value_or(0));
