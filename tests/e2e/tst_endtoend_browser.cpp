@@ -8,6 +8,7 @@
 #include "platform/linux/AtspiFrontTabReader.h"
 #include "platform/linux/LinuxWorkspace.h"
 #include "support/FakeDisplayFilter.h"
+#include "support/PrivateSession.h"
 
 #include <BrowserSession.h>
 #include <QTemporaryDir>
@@ -36,9 +37,7 @@ private Q_SLOTS:
     void listedSiteInTheFrontTabTurnsGray()
     {
         followBrowserThroughOneRun();
-        // A polling task cancelled by the last switch ends on a later turn of the event
-        // loop; let it, so its frame is not left behind at exit.
-        QTest::qWait(100);
+        letCancelledTasksEnd();
     }
 
 private:

@@ -113,6 +113,7 @@ public:
         if (browserPid > 0)
             ::kill(pid_t(browserPid), SIGCONT);
         app.reset();
+        letCancelledTasksEnd();
     }
 
     // Brings up the session's pieces, the program's pieces and Chromium on a listed page in

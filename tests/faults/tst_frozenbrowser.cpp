@@ -51,8 +51,6 @@ private Q_SLOTS:
         QVERIFY(scenario.thaw());
         QCOMPARE(watcher.frontmostHost(), std::optional(FrozenBrowserScenario::listedHost()));
         QCOMPARE(scenario.filter->setCount(), switches);
-        // A polling task cancelled at teardown ends on a later turn of the event loop.
-        QTest::qWait(100);
     }
 };
 

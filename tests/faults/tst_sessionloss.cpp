@@ -131,6 +131,12 @@ private Q_SLOTS:
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("DISPLAY"), display);
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        // Qt ends the program with exit() from deep inside the event loop when the X server
+        // goes, so nothing is torn down; under AddressSanitizer that would read as leaks.
+        if (xServer && environment.contains(QStringLiteral("ASAN_OPTIONS")))
+            environment.insert(QStringLiteral("ASAN_OPTIONS"),
+                               environment.value(QStringLiteral("ASAN_OPTIONS")) +
+                                   QStringLiteral(":detect_leaks=0"));
         program.setProcessEnvironment(environment);
         program.setProcessChannelMode(QProcess::MergedChannels);
         program.start(QStringLiteral(HUSHTONE_BINARY), QStringList());
@@ -167,7 +173,7 @@ private Q_SLOTS:
         const QString output = QString::fromLocal8Bit(program.readAll());
         QVERIFY2(output.contains(logged), qPrintable(output));
         // Ended by itself or by the signal, never by a crash (so no core either).
-        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QVERIFY2(program.exitStatus() == QProcess::NormalExit, qPrintable(output.right(3000)));
         QCOMPARE(program.exitCode(), exitCode);
         QCOMPARE(magnifierEnabled(), QStringLiteral("false"));
         QCOMPARE(QSettings(iniPath(), QSettings::IniFormat).value(crashFlag).toString(),

@@ -62,3 +62,14 @@ inline bool processEventsUntil(const std::function<bool()> &done, int timeoutMs)
     }
     return true;
 }
+
+// Runs the event loop for a moment after the program's pieces are gone, so that a polling
+// task they cancelled (waiting on its pause or on a read the reader queue has since
+// finished) runs to its end instead of being left suspended at exit.
+inline void letCancelledTasksEnd()
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < 100)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
