@@ -15,7 +15,9 @@ using Kind = BrowserSession::Kind;
 
 namespace {
 
-constexpr int browserTimeoutMs = 20000;
+// Only the longest wait for a browser; a loaded machine under ThreadSanitizer has taken
+// Firefox over 20 s to join the accessibility bus.
+constexpr int browserTimeoutMs = 60000;
 
 Browser browser(const QString &bundleId)
 {
