@@ -8,7 +8,7 @@
 #include <xcb/xcb.h>
 
 // What a test window claims about itself.
-struct TestWindowSpec {
+struct TestWindowClaims {
     QByteArray gtkApplicationId = {};
     QByteArray kdeDesktopFile = {};
     QByteArray wmInstance = {};
@@ -37,7 +37,7 @@ public:
     TestWindowManager(const TestWindowManager &) = delete;
     TestWindowManager &operator=(const TestWindowManager &) = delete;
 
-    xcb_window_t createWindow(const TestWindowSpec &claims)
+    xcb_window_t createWindow(const TestWindowClaims &claims)
     {
         const xcb_window_t window = xcb_generate_id(connection);
         xcb_create_window(connection, XCB_COPY_FROM_PARENT, window, root, 0, 0, 100, 100, 0,

@@ -84,7 +84,7 @@ class TestX11Tracker : public QObject {
     std::unique_ptr<FixtureProcess> tool;
     std::unique_ptr<FixtureProcess> sharedTool;
 
-    xcb_window_t windowOf(const TestWindowSpec &claims) { return wm->createWindow(claims); }
+    xcb_window_t windowOf(const TestWindowClaims &claims) { return wm->createWindow(claims); }
 
 private Q_SLOTS:
     void initTestCase()
@@ -280,7 +280,7 @@ private Q_SLOTS:
         QFETCH(QString, process);
         QFETCH(QString, expected);
 
-        TestWindowSpec claims{gtkId, kdeFile, instance, wmClass, std::nullopt, {}};
+        TestWindowClaims claims{gtkId, kdeFile, instance, wmClass, std::nullopt, {}};
         if (process.startsWith(QLatin1String("tool")))
             claims.pid = tool->pid();
         if (process == QLatin1String("tool@elsewhere"))
