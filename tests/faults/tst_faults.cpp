@@ -125,10 +125,7 @@ private Q_SLOTS:
             program.kill();
             program.waitForFinished();
         }
-        QProcess::execute(QStringLiteral("gsettings"),
-                          {QStringLiteral("set"),
-                           QStringLiteral("org.gnome.desktop.a11y.applications"),
-                           QStringLiteral("screen-magnifier-enabled"), QStringLiteral("false")});
+        switchMagnifierOff();
     }
 
     // A forced kill leaves the screen gray and the flag set; the next launch, with the

@@ -92,10 +92,7 @@ private Q_SLOTS:
         }
         xvfb.kill();
         xvfb.waitForFinished();
-        QProcess::execute(QStringLiteral("gsettings"),
-                          {QStringLiteral("set"),
-                           QStringLiteral("org.gnome.desktop.a11y.applications"),
-                           QStringLiteral("screen-magnifier-enabled"), QStringLiteral("false")});
+        switchMagnifierOff();
     }
 
     void sessionPieceGoesWhileGray_data()

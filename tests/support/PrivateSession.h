@@ -50,6 +50,15 @@ inline QString magnifierEnabled()
                           QStringLiteral("screen-magnifier-enabled"));
 }
 
+// Switches GNOME Shell's magnifier off again, so a failed case leaves the next one no gray
+// screen to start from.
+inline void switchMagnifierOff()
+{
+    QProcess::execute(QStringLiteral("gsettings"),
+                      {QStringLiteral("set"), QStringLiteral("org.gnome.desktop.a11y.applications"),
+                       QStringLiteral("screen-magnifier-enabled"), QStringLiteral("false")});
+}
+
 // Runs the event loop until the condition holds; false when it did not within the time.
 inline bool processEventsUntil(const std::function<bool()> &done, int timeoutMs)
 {
