@@ -10,8 +10,8 @@
 #include "browsers/Browser.h"
 #include "browsers/ReaderStatus.h"
 #include "BrowserSession.h"
-#include "platform/linux/AccessibilitySwitch.h"
-#include "platform/linux/AtspiFrontTabReader.h"
+#include "platform/linux/atspi/AccessibilitySwitch.h"
+#include "platform/linux/atspi/AtspiFrontTabReader.h"
 
 #include <algorithm>
 #include <atomic>

@@ -1,8 +1,8 @@
 // What finding an application's processes through /proc costs, as a Wayland session does
 // whenever the browser watcher asks whether the browser in front still runs.
-#include "platform/linux/DesktopEntryIndex.h"
-#include "platform/linux/ProcessFacts.h"
-#include "platform/linux/RunningProcesses.h"
+#include "platform/linux/desktop/DesktopEntryIndex.h"
+#include "platform/linux/desktop/ProcessFacts.h"
+#include "platform/linux/desktop/RunningProcesses.h"
 
 #include <benchmark/benchmark.h>
 #include <QCoreApplication>

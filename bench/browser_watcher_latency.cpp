@@ -4,9 +4,9 @@
 #include "browsers/BrowserURLReader.h"
 #include "browsers/BrowserWatcher.h"
 #include "model/AppSettings.h"
-#include "platform/linux/AccessibilitySwitch.h"
-#include "platform/linux/AtspiFrontTabReader.h"
-#include "platform/linux/LinuxWorkspace.h"
+#include "platform/linux/atspi/AccessibilitySwitch.h"
+#include "platform/linux/atspi/AtspiFrontTabReader.h"
+#include "platform/linux/desktop/LinuxWorkspace.h"
 #include "support/PrivateSession.h"
 
 #include <algorithm>

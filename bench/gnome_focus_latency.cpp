@@ -5,8 +5,8 @@
 // CLOCK_MONOTONIC. Prints p50/p99 in milliseconds.
 #include "GnomeShellSession.h"
 #include "LatencyFigures.h"
-#include "platform/linux/DesktopEntryIndex.h"
-#include "platform/linux/GnomeShellFocusSource.h"
+#include "platform/linux/desktop/DesktopEntryIndex.h"
+#include "platform/linux/frontmost/GnomeShellFocusSource.h"
 #include "support/PrivateSession.h"
 
 #include <algorithm>

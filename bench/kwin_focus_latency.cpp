@@ -9,8 +9,8 @@
 //    also holds one bus hop into KWin and KWin's activation work; an upper bound.
 //  - request -> client activated, KWin's own part, for comparison.
 #include "LatencyFigures.h"
-#include "platform/linux/DesktopEntryIndex.h"
-#include "platform/linux/KWinScriptSource.h"
+#include "platform/linux/desktop/DesktopEntryIndex.h"
+#include "platform/linux/frontmost/KWinScriptSource.h"
 #include "platform/VirtualKWin.h"
 #include "support/PrivateSession.h"
 

@@ -7,8 +7,8 @@
 // frontmostApplicationChanged for context.
 #include "LatencyFigures.h"
 #include "platform/HeadlessSway.h"
-#include "platform/linux/DesktopEntryIndex.h"
-#include "platform/linux/WlrForeignToplevelSource.h"
+#include "platform/linux/desktop/DesktopEntryIndex.h"
+#include "platform/linux/frontmost/WlrForeignToplevelSource.h"
 #include "support/PrivateSession.h"
 
 #include <algorithm>

@@ -2,9 +2,9 @@
 // what its process's sandbox files hold: the application id is an installed entry or none.
 #include "BuildConfig.h"
 #include "FuzzInput.h"
-#include "platform/linux/DesktopEntryIndex.h"
-#include "platform/linux/ProcessFacts.h"
-#include "platform/linux/WindowApplication.h"
+#include "platform/linux/desktop/DesktopEntryIndex.h"
+#include "platform/linux/desktop/ProcessFacts.h"
+#include "platform/linux/frontmost/WindowApplication.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,7 +1,7 @@
 #include "app/SingleInstance.h"
 
 #include "BuildConfig.h"
-#include "platform/linux/PeerCredentials.h"
+#include "platform/linux/session/PeerCredentials.h"
 
 #include <QDir>
 #include <QLocalServer>

@@ -2,7 +2,7 @@
 
 #include "app/HelpWindow.h"
 #include "app/MainWindow.h"
-#include "platform/linux/TaskbarPresence.h"
+#include "platform/linux/session/TaskbarPresence.h"
 
 #include <QWindow>
 

@@ -4,9 +4,9 @@
 #include "app/FadowApp.h"
 #include "engine/ColorFilterController.h"
 #include "model/AppSettings.h"
-#include "platform/linux/AccessibilitySwitch.h"
-#include "platform/linux/AtspiFrontTabReader.h"
-#include "platform/linux/LinuxWorkspace.h"
+#include "platform/linux/atspi/AccessibilitySwitch.h"
+#include "platform/linux/atspi/AtspiFrontTabReader.h"
+#include "platform/linux/desktop/LinuxWorkspace.h"
 #include "support/FakeDisplayFilter.h"
 #include "support/PrivateSession.h"
 

@@ -6,7 +6,7 @@
 #include "engine/ColorFilterController.h"
 #include "model/AppSettings.h"
 #include "platform/HeadlessSway.h"
-#include "platform/linux/LinuxWorkspace.h"
+#include "platform/linux/desktop/LinuxWorkspace.h"
 #include "support/FakeDisplayFilter.h"
 #include "support/FakeFrontTabReader.h"
 #include "support/PrivateSession.h"

@@ -3,9 +3,9 @@
 #include "app/FadowApp.h"
 #include "browsers/BrowserWatcher.h"
 #include "model/AppSettings.h"
-#include "platform/linux/AccessibilitySwitch.h"
-#include "platform/linux/AtspiFrontTabReader.h"
-#include "platform/linux/LinuxWorkspace.h"
+#include "platform/linux/atspi/AccessibilitySwitch.h"
+#include "platform/linux/atspi/AtspiFrontTabReader.h"
+#include "platform/linux/desktop/LinuxWorkspace.h"
 #include "support/FakeDisplayFilter.h"
 #include "support/PrivateSession.h"
 

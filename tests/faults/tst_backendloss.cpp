@@ -3,7 +3,7 @@
 // this process with the real X11 tracking and the real KWin backend.
 #include "engine/ColorFilterController.h"
 #include "ListedAppRun.h"
-#include "platform/linux/BoundedDBusCall.h"
+#include "platform/linux/common/BoundedDBusCall.h"
 #include "support/PrivateSession.h"
 
 #include <QDBusConnection>

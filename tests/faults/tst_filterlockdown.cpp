@@ -6,7 +6,7 @@
 // the real X11 tracking and the real GNOME backend.
 #include "engine/ColorFilterController.h"
 #include "ListedAppRun.h"
-#include "platform/linux/GSettingsAccess.h"
+#include "platform/linux/filters/GSettingsAccess.h"
 #include "support/PrivateSession.h"
 
 #include <QDBusConnection>

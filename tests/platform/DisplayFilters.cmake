@@ -1,7 +1,5 @@
 # The grayscale-filter backends, each against the real component or a stand-in service on
 # the private session bus.
-pkg_check_modules(FILTER_TEST_GIO REQUIRED IMPORTED_TARGET gio-2.0)
-pkg_check_modules(FILTER_TEST_XCB REQUIRED IMPORTED_TARGET xcb xcb-randr)
 
 hushtone_add_test(tst_kconfiggroupedit
     SOURCES tst_kconfiggroupedit.cpp
@@ -9,7 +7,7 @@ hushtone_add_test(tst_kconfiggroupedit
 
 hushtone_add_test(tst_gsettingsfilters SESSION
     SOURCES tst_gsettingsfilters.cpp
-    LIBS hushtone_platform_linux PkgConfig::FILTER_TEST_GIO)
+    LIBS hushtone_platform_linux Hushtone::Gio)
 
 add_executable(fake_kwin FakeKWin.cpp)
 hushtone_configure_target(fake_kwin)
@@ -23,4 +21,4 @@ add_dependencies(tst_kwinfilter fake_kwin)
 
 hushtone_add_test(tst_ctmfilter SESSION
     SOURCES tst_ctmfilter.cpp
-    LIBS hushtone_platform_linux PkgConfig::FILTER_TEST_XCB)
+    LIBS hushtone_platform_linux Hushtone::Xcb)

@@ -1,5 +1,4 @@
 # The accessibility-bus reader against Debian's Chromium and Firefox ESR in a private session.
-pkg_check_modules(ATSPI_CONSTANTS REQUIRED IMPORTED_TARGET atspi-2)
 find_program(HUSHTONE_CHROMIUM chromium)
 find_program(HUSHTONE_FIREFOX firefox-esr)
 add_library(hushtone_browser_session STATIC BrowserSession.cpp BrowserSession.h)
@@ -12,7 +11,7 @@ target_link_libraries(hushtone_browser_session PUBLIC Qt6::Core Qt6::DBus)
 if(HUSHTONE_CHROMIUM AND HUSHTONE_FIREFOX)
     hushtone_add_test(tst_atspireader SESSION
         SOURCES tst_atspireader.cpp
-        LIBS hushtone_platform_linux hushtone_browser_session PkgConfig::ATSPI_CONSTANTS)
+        LIBS hushtone_platform_linux hushtone_browser_session Hushtone::Atspi)
     # Real browsers are slow to start on a busy machine: nothing else runs beside them.
     set_tests_properties(tst_atspireader PROPERTIES TIMEOUT 180 RUN_SERIAL TRUE)
 else()

@@ -11,10 +11,9 @@ hushtone_add_test(tst_gnomeshellfocus SESSION
     LIBS hushtone_platform_linux hushtone_gnome_shell_session)
 target_compile_definitions(tst_gnomeshellfocus PRIVATE HUSHTONE_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
 
-pkg_check_modules(GNOME_SHELL_TEST_GIO REQUIRED IMPORTED_TARGET gio-2.0)
 hushtone_add_test(tst_gnomeshellsetup SESSION
     SOURCES tst_gnomeshellsetup.cpp
-    LIBS hushtone_platform_linux PkgConfig::GNOME_SHELL_TEST_GIO)
+    LIBS hushtone_platform_linux Hushtone::Gio)
 
 # The extension's own bus contract, loaded by Debian's gjs with the shell's tracker stubbed.
 find_program(GJS_PROGRAM gjs REQUIRED)

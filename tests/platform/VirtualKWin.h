@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/linux/BoundedDBusCall.h"
+#include "platform/linux/common/BoundedDBusCall.h"
 #include "support/PrivateSession.h"
 
 #include <memory>

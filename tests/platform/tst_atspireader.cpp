@@ -1,9 +1,9 @@
 #include "browsers/Browser.h"
 #include "browsers/ReaderStatus.h"
 #include "BrowserSession.h"
-#include "platform/linux/AccessibilitySwitch.h"
-#include "platform/linux/AtspiBus.h"
-#include "platform/linux/AtspiFrontTabReader.h"
+#include "platform/linux/atspi/AccessibilitySwitch.h"
+#include "platform/linux/atspi/AtspiBus.h"
+#include "platform/linux/atspi/AtspiFrontTabReader.h"
 #include "support/LogCapture.h"
 
 #include <atomic>

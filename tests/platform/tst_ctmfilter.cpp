@@ -1,5 +1,5 @@
-#include "platform/linux/CtmMatrix.h"
-#include "platform/linux/RandrCtmFilter.h"
+#include "platform/linux/filters/CtmMatrix.h"
+#include "platform/linux/filters/RandrCtmFilter.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -1,7 +1,7 @@
 #include "BuildConfig.h"
 #include "DesktopEntryFixture.h"
-#include "platform/linux/DesktopEntryIndex.h"
-#include "platform/linux/LinuxWorkspace.h"
+#include "platform/linux/desktop/DesktopEntryIndex.h"
+#include "platform/linux/desktop/LinuxWorkspace.h"
 
 #include <memory>
 #include <QTest>

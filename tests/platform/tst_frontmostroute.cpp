@@ -4,12 +4,12 @@
 // with the routes that are missing.
 #include "DesktopEntryFixture.h"
 #include "HeadlessSway.h"
-#include "platform/linux/DesktopEntryIndex.h"
-#include "platform/linux/FrontmostApplicationSource.h"
-#include "platform/linux/FrontmostRoute.h"
-#include "platform/linux/GnomeShellFocusSource.h"
-#include "platform/linux/WlrForeignToplevelSource.h"
-#include "platform/linux/X11ActiveWindowTracker.h"
+#include "platform/linux/desktop/DesktopEntryIndex.h"
+#include "platform/linux/frontmost/FrontmostApplicationSource.h"
+#include "platform/linux/frontmost/FrontmostRoute.h"
+#include "platform/linux/frontmost/GnomeShellFocusSource.h"
+#include "platform/linux/frontmost/WlrForeignToplevelSource.h"
+#include "platform/linux/frontmost/X11ActiveWindowTracker.h"
 
 #include <QDBusAbstractAdaptor>
 #include <QDBusConnection>

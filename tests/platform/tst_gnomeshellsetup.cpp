@@ -1,5 +1,5 @@
 #include "model/DefaultsStore.h"
-#include "platform/linux/GnomeShellExtensionSetup.h"
+#include "platform/linux/frontmost/GnomeShellExtensionSetup.h"
 #include "support/PrivateSession.h"
 
 #include <gio/gio.h>

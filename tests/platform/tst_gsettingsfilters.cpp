@@ -1,7 +1,7 @@
 #include "model/DefaultsStore.h"
-#include "platform/linux/ElementaryMonochromeFilter.h"
-#include "platform/linux/GnomeMagnifierFilter.h"
-#include "platform/linux/GSettingsAccess.h"
+#include "platform/linux/filters/ElementaryMonochromeFilter.h"
+#include "platform/linux/filters/GnomeMagnifierFilter.h"
+#include "platform/linux/filters/GSettingsAccess.h"
 
 #include <QDBusConnection>
 #include <QDir>

@@ -1,5 +1,5 @@
 #include "model/DefaultsStore.h"
-#include "platform/linux/HyprlandShaderFilter.h"
+#include "platform/linux/filters/HyprlandShaderFilter.h"
 
 #include <atomic>
 #include <cstring>

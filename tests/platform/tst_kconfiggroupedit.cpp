@@ -1,4 +1,4 @@
-#include "platform/linux/KConfigGroupEdit.h"
+#include "platform/linux/filters/KConfigGroupEdit.h"
 
 #include <QTest>
 

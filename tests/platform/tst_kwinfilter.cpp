@@ -1,7 +1,7 @@
 #include "model/DefaultsStore.h"
-#include "platform/linux/BoundedDBusCall.h"
-#include "platform/linux/DisplayFilterBackends.h"
-#include "platform/linux/KWinMonochromeFilter.h"
+#include "platform/linux/common/BoundedDBusCall.h"
+#include "platform/linux/filters/DisplayFilterBackends.h"
+#include "platform/linux/filters/KWinMonochromeFilter.h"
 
 #include <QDBusConnection>
 #include <QElapsedTimer>

@@ -1,6 +1,6 @@
-#include "platform/linux/BoundedDBusCall.h"
-#include "platform/linux/DesktopEntryIndex.h"
-#include "platform/linux/KWinScriptSource.h"
+#include "platform/linux/common/BoundedDBusCall.h"
+#include "platform/linux/desktop/DesktopEntryIndex.h"
+#include "platform/linux/frontmost/KWinScriptSource.h"
 #include "platform/VirtualKWin.h"
 #include "support/PrivateSession.h"
 

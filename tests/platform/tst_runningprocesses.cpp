@@ -1,10 +1,10 @@
 // Without a window list (a Wayland session) the workspace finds running applications
 // through /proc: a program that starts more of itself counts once, by its first process.
 #include "DesktopEntryFixture.h"
-#include "platform/linux/DesktopEntryIndex.h"
-#include "platform/linux/LinuxWorkspace.h"
-#include "platform/linux/ProcessFacts.h"
-#include "platform/linux/RunningProcesses.h"
+#include "platform/linux/desktop/DesktopEntryIndex.h"
+#include "platform/linux/desktop/LinuxWorkspace.h"
+#include "platform/linux/desktop/ProcessFacts.h"
+#include "platform/linux/desktop/RunningProcesses.h"
 
 #include <QProcess>
 #include <QTest>

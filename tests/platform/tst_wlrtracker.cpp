@@ -1,9 +1,9 @@
 #include "BuildConfig.h"
 #include "DesktopEntryFixture.h"
 #include "HeadlessSway.h"
-#include "platform/linux/DesktopEntryIndex.h"
-#include "platform/linux/FrontmostApplicationReporter.h"
-#include "platform/linux/WlrForeignToplevelSource.h"
+#include "platform/linux/desktop/DesktopEntryIndex.h"
+#include "platform/linux/frontmost/FrontmostApplicationReporter.h"
+#include "platform/linux/frontmost/WlrForeignToplevelSource.h"
 
 #include <atomic>
 #include <memory>

@@ -1,5 +1,5 @@
-#include "platform/linux/DisplaySession.h"
-#include "platform/linux/ProcessFacts.h"
+#include "platform/linux/session/DisplaySession.h"
+#include "platform/linux/desktop/ProcessFacts.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 #include "DesktopEntryFixture.h"
-#include "platform/linux/DesktopEntryIndex.h"
-#include "platform/linux/LinuxWorkspace.h"
-#include "platform/linux/X11ActiveWindowTracker.h"
+#include "platform/linux/desktop/DesktopEntryIndex.h"
+#include "platform/linux/desktop/LinuxWorkspace.h"
+#include "platform/linux/frontmost/X11ActiveWindowTracker.h"
 
 #include <memory>
 #include <QProcess>

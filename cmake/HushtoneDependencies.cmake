@@ -1,0 +1,22 @@
+# The C libraries below Qt, probed once for the whole tree. Every target links these
+# imported targets instead of asking pkg-config again.
+find_package(PkgConfig REQUIRED)
+
+pkg_check_modules(HUSHTONE_GIO REQUIRED IMPORTED_TARGET GLOBAL gio-2.0 gio-unix-2.0)
+add_library(Hushtone::Gio ALIAS PkgConfig::HUSHTONE_GIO)
+
+pkg_check_modules(HUSHTONE_XCB REQUIRED IMPORTED_TARGET GLOBAL xcb xcb-ewmh xcb-icccm xcb-randr)
+add_library(Hushtone::Xcb ALIAS PkgConfig::HUSHTONE_XCB)
+
+pkg_check_modules(HUSHTONE_ATSPI REQUIRED IMPORTED_TARGET GLOBAL atspi-2)
+add_library(Hushtone::Atspi ALIAS PkgConfig::HUSHTONE_ATSPI)
+
+pkg_check_modules(HUSHTONE_WAYLAND_CLIENT REQUIRED IMPORTED_TARGET GLOBAL wayland-client)
+add_library(Hushtone::WaylandClient ALIAS PkgConfig::HUSHTONE_WAYLAND_CLIENT)
+
+# Only the tests serve Wayland (a compositor stand-in), but probing here keeps one list.
+pkg_check_modules(HUSHTONE_WAYLAND_SERVER REQUIRED IMPORTED_TARGET GLOBAL wayland-server)
+add_library(Hushtone::WaylandServer ALIAS PkgConfig::HUSHTONE_WAYLAND_SERVER)
+
+pkg_check_modules(HUSHTONE_WAYLAND_SCANNER REQUIRED wayland-scanner)
+pkg_get_variable(HUSHTONE_WAYLAND_SCANNER_EXECUTABLE wayland-scanner wayland_scanner)

@@ -1,3 +1,0 @@
-#include "platform/linux/WorkspaceLog.h"
-
-Q_LOGGING_CATEGORY(lcWorkspace, "Workspace")

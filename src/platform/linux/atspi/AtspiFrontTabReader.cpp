@@ -1,0 +1,267 @@
+#include "platform/linux/atspi/AtspiFrontTabReader.h"
+
+#include "browsers/ReaderStatus.h"
+#include "platform/linux/atspi/AccessibilitySwitch.h"
+
+#include <atspi/atspi-constants.h>
+#include <cerrno>
+#include <csignal>
+#include <QLoggingCategory>
+
+namespace {
+
+Q_LOGGING_CATEGORY(readerLog, "BrowserURLReader")
+
+bool processIsAlive(qint64 pid)
+{
+    return pid > 0 && (::kill(pid_t(pid), 0) == 0 || errno == EPERM);
+}
+
+// The Chromium family reads the accessibility switch only at start-up; Firefox joins the bus
+// as soon as the switch is turned on. The family is the one whose documents carry "URI".
+bool buildsTreeOnlyAtStart(const Browser &browser)
+{
+    return browser.urlProperty == QLatin1String("URI");
+}
+
+bool hasState(quint64 states, AtspiStateType state)
+{
+    return (states >> state) & 1u;
+}
+
+FrontTabReply sendError(qint64 status)
+{
+    return {status, ReaderStatus::ok, std::nullopt};
+}
+
+FrontTabReply replyError(qint64 status)
+{
+    return {std::nullopt, status, std::nullopt};
+}
+
+// A call on the browser that gave no answer, as the reply to the read.
+FrontTabReply failedCall(AtspiError error)
+{
+    switch (error) {
+    case AtspiError::timedOut:
+        return sendError(ReaderStatus::timedOut);
+    case AtspiError::gone:
+        return sendError(ReaderStatus::processNotRunning);
+    case AtspiError::missing:
+        // The window or the tab closed while it was being read.
+        return replyError(ReaderStatus::noSuchObject);
+    case AtspiError::none:
+    case AtspiError::failed:
+        break;
+    }
+    return sendError(ReaderStatus::browserNotAccessible);
+}
+
+} // namespace
+
+AtspiFrontTabReader::AtspiFrontTabReader(AskUser ask) : askUser(std::move(ask)) {}
+
+AtspiFrontTabReader::~AtspiFrontTabReader()
+{
+    if (bus)
+        bus->disconnect();
+}
+
+void AtspiFrontTabReader::setTabChangeListener(std::function<void()> listener)
+{
+    events.setListener(std::move(listener));
+}
+
+qint64 AtspiFrontTabReader::switchStatus() const
+{
+    if (userDeclined)
+        return ReaderStatus::notPermitted;
+    const std::optional<bool> enabled = AccessibilitySwitch::isEnabled();
+    if (!enabled)
+        return ReaderStatus::browserNotAccessible;
+    return *enabled ? ReaderStatus::ok : ReaderStatus::consentRequired;
+}
+
+const AtspiBus *AtspiFrontTabReader::ensureBus()
+{
+    if (bus && !bus->connection().isConnected()) {
+        bus->disconnect();
+        bus.reset();
+        knownApplications.clear();
+    }
+    if (!bus) {
+        const std::optional<QString> address = AccessibilitySwitch::busAddress();
+        if (!address)
+            return nullptr;
+        bus = AtspiBus::connect(*address);
+        if (!bus)
+            return nullptr;
+        events.subscribe(*bus);
+    }
+    return &*bus;
+}
+
+AtspiFrontTabReader::Application *AtspiFrontTabReader::applicationOf(const AtspiObject &root)
+{
+    if (const auto known = knownApplications.find(root.service); known != knownApplications.end())
+        return &*known;
+    // The bus itself knows each connection's process, so no application is asked here.
+    const AtspiReply<qint64> pid = bus->processId(root.service);
+    if (!pid.ok())
+        return nullptr;
+    return &*knownApplications.insert(root.service, {pid.value, std::nullopt});
+}
+
+std::optional<QString> AtspiFrontTabReader::nameOf(const AtspiObject &root,
+                                                   Application &application)
+{
+    if (!application.name) {
+        const AtspiReply<QString> name = bus->name(root);
+        if (name.ok())
+            application.name = name.value;
+    }
+    return application.name;
+}
+
+AtspiFrontTabReader::Lookup AtspiFrontTabReader::findApplication(const Browser &browser,
+                                                                 const QList<qint64> &pids)
+{
+    const AtspiReply<QList<AtspiObject>> roots = bus->applications();
+    if (!roots.ok())
+        return {std::nullopt, roots.error == AtspiError::timedOut
+                                  ? ReaderStatus::timedOut
+                                  : ReaderStatus::browserNotAccessible};
+    QSet<QString> present;
+    for (const AtspiObject &root : roots.value)
+        present.insert(root.service);
+    knownApplications.removeIf(
+        [&present](const auto &entry) { return !present.contains(entry.key()); });
+
+    // By process first: that asks no application, so one that hangs does not hold the read.
+    for (const AtspiObject &root : roots.value) {
+        const Application *application = applicationOf(root);
+        if (application && pids.contains(application->pid))
+            return {root, ReaderStatus::ok};
+    }
+    // Sandboxed browsers reach the bus through a proxy with a process of its own.
+    for (const AtspiObject &root : roots.value) {
+        Application *application = applicationOf(root);
+        if (!application)
+            continue;
+        const std::optional<QString> name = nameOf(root, *application);
+        if (name && name->compare(browser.name, Qt::CaseInsensitive) == 0)
+            return {root, ReaderStatus::ok};
+    }
+    return {std::nullopt, ReaderStatus::browserNotAccessible};
+}
+
+void AtspiFrontTabReader::reportNotAccessible(const Browser &browser)
+{
+    // A browser that joins the bus by itself may just be on its way; a restart is no cure.
+    if (!buildsTreeOnlyAtStart(browser) || reportedNotAccessible.contains(browser.bundleId))
+        return;
+    reportedNotAccessible.insert(browser.bundleId);
+    qCCritical(readerLog,
+               "%s must be restarted before Hushtone can read its tabs: it was started before "
+               "accessibility support was switched on",
+               qUtf8Printable(browser.name));
+}
+
+FrontTabReply AtspiFrontTabReader::requestFrontTabAddress(const Browser &browser, qint64 pid)
+{
+    if (const qint64 status = switchStatus(); status != ReaderStatus::ok)
+        return sendError(status);
+    if (!ensureBus())
+        return sendError(ReaderStatus::browserNotAccessible);
+
+    const Lookup lookup = findApplication(browser, pid > 0 ? QList<qint64>{pid} : QList<qint64>{});
+    if (!lookup.root) {
+        if (lookup.status != ReaderStatus::browserNotAccessible)
+            return sendError(lookup.status);
+        if (!processIsAlive(pid))
+            return sendError(ReaderStatus::processNotRunning);
+        reportNotAccessible(browser);
+        return sendError(ReaderStatus::browserNotAccessible);
+    }
+    reportedNotAccessible.remove(browser.bundleId);
+    return readDocumentAddress(browser, *lookup.root);
+}
+
+FrontTabReply AtspiFrontTabReader::readDocumentAddress(const Browser &browser,
+                                                       const AtspiObject &root)
+{
+    const AtspiReply<QList<AtspiObject>> windows = bus->children(root);
+    if (!windows.ok())
+        return failedCall(windows.error);
+
+    std::optional<AtspiObject> activeWindow;
+    for (const AtspiObject &window : windows.value) {
+        const AtspiReply<quint64> states = bus->states(window);
+        if (states.error == AtspiError::timedOut || states.error == AtspiError::gone)
+            return failedCall(states.error);
+        if (states.ok() && hasState(states.value, ATSPI_STATE_ACTIVE)) {
+            activeWindow = window;
+            break;
+        }
+    }
+    if (!activeWindow)
+        return replyError(ReaderStatus::noSuchObject);
+
+    AtspiReply<QList<AtspiObject>> documents =
+        bus->relationTargets(*activeWindow, ATSPI_RELATION_EMBEDS);
+    if (documents.error == AtspiError::timedOut || documents.error == AtspiError::gone)
+        return failedCall(documents.error);
+    if (!documents.ok() || documents.value.isEmpty()) {
+        documents = bus->showingWebDocuments(*activeWindow);
+        if (documents.error == AtspiError::timedOut || documents.error == AtspiError::gone)
+            return failedCall(documents.error);
+    }
+    if (!documents.ok() || documents.value.isEmpty())
+        return replyError(ReaderStatus::noSuchObject);
+
+    const AtspiReply<QString> address =
+        bus->documentAttribute(documents.value.constFirst(), browser.urlProperty);
+    if (!address.ok())
+        return failedCall(address.error);
+    // A page still loading has no address yet.
+    if (address.value.isEmpty())
+        return {};
+    return {std::nullopt, ReaderStatus::ok, address.value};
+}
+
+qint64 AtspiFrontTabReader::determinePermission(const Browser &browser, const QList<qint64> &pids,
+                                                bool ask)
+{
+    // A refusal holds for the run, for reads and for checks that may not ask; a request the
+    // user makes (the browser chip) asks again, so a refusal by mistake is not final.
+    if (ask)
+        userDeclined = false;
+    const qint64 status = switchStatus();
+    if (status == ReaderStatus::consentRequired) {
+        if (!ask)
+            return status;
+        if (!askUser || !askUser(browser)) {
+            userDeclined = true;
+            return ReaderStatus::notPermitted;
+        }
+        if (!AccessibilitySwitch::setEnabled(true))
+            return ReaderStatus::browserNotAccessible;
+        if (pids.isEmpty() || !buildsTreeOnlyAtStart(browser))
+            return ReaderStatus::ok;
+    } else if (status != ReaderStatus::ok) {
+        return status;
+    }
+
+    if (pids.isEmpty())
+        return ReaderStatus::processNotRunning;
+    if (!ensureBus())
+        return ReaderStatus::browserNotAccessible;
+    const Lookup lookup = findApplication(browser, pids);
+    if (lookup.root) {
+        reportedNotAccessible.remove(browser.bundleId);
+        return ReaderStatus::ok;
+    }
+    if (lookup.status == ReaderStatus::browserNotAccessible)
+        reportNotAccessible(browser);
+    return lookup.status;
+}

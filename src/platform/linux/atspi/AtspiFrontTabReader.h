@@ -1,0 +1,65 @@
+#pragma once
+
+#include "browsers/FrontTabReader.h"
+#include "platform/linux/atspi/AtspiBus.h"
+#include "platform/linux/atspi/AtspiTabEvents.h"
+
+#include <functional>
+#include <optional>
+#include <QHash>
+#include <QSet>
+
+// Reads browsers' front tabs over the AT-SPI accessibility bus: the browser's application on
+// the bus, its active window, the document that window embeds, and the document's address
+// attribute. The session's accessibility switch stands in for the permission to do so.
+//
+// Threads: the two blocking operations must be called on one thread, any thread, which needs
+// no event loop. Tab-change events arrive on a thread of the reader's own (AtspiTabEvents);
+// the listener is called there.
+class AtspiFrontTabReader final : public FrontTabReader {
+public:
+    // Shows the program's own consent dialog for turning accessibility support on and answers
+    // whether the user allowed it. It is called on the reader's thread and must itself bring
+    // the question to the GUI thread (a blocking queued invocation) and wait for the answer.
+    using AskUser = std::function<bool(const Browser &)>;
+
+    explicit AtspiFrontTabReader(AskUser askUser);
+    ~AtspiFrontTabReader() override;
+
+    FrontTabReply requestFrontTabAddress(const Browser &browser, qint64 pid) override;
+    qint64 determinePermission(const Browser &browser, const QList<qint64> &pids,
+                               bool ask) override;
+    void setTabChangeListener(std::function<void()> listener) override;
+
+private:
+    // What is known of one application on the bus; its name is asked for only when needed.
+    struct Application {
+        qint64 pid = 0;
+        std::optional<QString> name;
+    };
+    // The browser's application on the bus, or the status that says why there is none
+    // (browserNotAccessible when it is not on the bus).
+    struct Lookup {
+        std::optional<AtspiObject> root;
+        qint64 status = 0;
+    };
+
+    // ok when the switch allows reading; otherwise the status to answer with.
+    qint64 switchStatus() const;
+    const AtspiBus *ensureBus();
+    Lookup findApplication(const Browser &browser, const QList<qint64> &pids);
+    Application *applicationOf(const AtspiObject &root);
+    std::optional<QString> nameOf(const AtspiObject &root, Application &application);
+    FrontTabReply readDocumentAddress(const Browser &browser, const AtspiObject &root);
+    // Logs, once until it joins the bus, that a browser must be restarted to be read.
+    void reportNotAccessible(const Browser &browser);
+
+    AskUser askUser;
+    AtspiTabEvents events;
+    std::optional<AtspiBus> bus;
+    // What is known of each application on the bus, by its connection's unique name (a
+    // connection's process and name never change).
+    QHash<QString, Application> knownApplications;
+    QSet<QString> reportedNotAccessible;
+    bool userDeclined = false;
+};

@@ -1,0 +1,193 @@
+#include "platform/linux/common/X11Connection.h"
+
+#include <array>
+#include <cstdlib>
+#include <cstring>
+#include <unistd.h>
+
+namespace {
+
+struct FreeReply {
+    void operator()(void *reply) const { std::free(reply); }
+};
+template <typename T> using Reply = std::unique_ptr<T, FreeReply>;
+
+// Property lengths are counted in 32-bit units; 4 KiB holds any id or class name.
+constexpr uint32_t textLength = 1024;
+constexpr uint32_t listLength = 65536;
+
+xcb_atom_t atomFromReply(xcb_connection_t *connection, xcb_intern_atom_cookie_t cookie)
+{
+    const Reply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(connection, cookie, nullptr));
+    return reply ? reply->atom : XCB_NONE;
+}
+
+QByteArray valueOf(const xcb_get_property_reply_t *reply)
+{
+    if (!reply || reply->type == XCB_NONE)
+        return {};
+    return QByteArray(static_cast<const char *>(xcb_get_property_value(reply)),
+                      xcb_get_property_value_length(reply));
+}
+
+QString textOf(const xcb_get_property_reply_t *reply)
+{
+    QByteArray bytes = valueOf(reply);
+    if (const qsizetype end = bytes.indexOf('\0'); end >= 0)
+        bytes.truncate(end);
+    return QString::fromUtf8(bytes);
+}
+
+std::optional<uint32_t> cardinalOf(const xcb_get_property_reply_t *reply)
+{
+    if (!reply || reply->format != 32 || xcb_get_property_value_length(reply) < 4)
+        return std::nullopt;
+    return *static_cast<const uint32_t *>(xcb_get_property_value(reply));
+}
+
+QByteArray localHostName()
+{
+    std::array<char, 256> name{};
+    if (gethostname(name.data(), name.size() - 1) != 0)
+        return {};
+    return QByteArray(name.data());
+}
+
+// WM_CLIENT_MACHINE may carry the short or the fully qualified name of this host.
+bool isSameHost(const QByteArray &machine, const QByteArray &host)
+{
+    if (machine == host)
+        return true;
+    const auto shortName = [](const QByteArray &name) { return name.left(name.indexOf('.')); };
+    return !host.isEmpty() && shortName(machine) == shortName(host);
+}
+
+} // namespace
+
+std::unique_ptr<X11Connection> X11Connection::open(const QByteArray &displayName)
+{
+    int screenNumber = 0;
+    xcb_connection_t *connection =
+        xcb_connect(displayName.isEmpty() ? nullptr : displayName.constData(), &screenNumber);
+    if (xcb_connection_has_error(connection)) {
+        xcb_disconnect(connection);
+        return nullptr;
+    }
+    xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection));
+    for (int i = 0; i < screenNumber && screens.rem > 0; ++i)
+        xcb_screen_next(&screens);
+    if (screens.rem == 0) {
+        xcb_disconnect(connection);
+        return nullptr;
+    }
+
+    const auto intern = [connection](const char *name) {
+        return xcb_intern_atom(connection, 0, static_cast<uint16_t>(std::strlen(name)), name);
+    };
+    const xcb_intern_atom_cookie_t cookies[] = {
+        intern("_NET_ACTIVE_WINDOW"),  intern("_NET_CLIENT_LIST"),         intern("_NET_WM_PID"),
+        intern("_GTK_APPLICATION_ID"), intern("_KDE_NET_WM_DESKTOP_FILE"),
+    };
+    Atoms atoms;
+    atoms.activeWindow = atomFromReply(connection, cookies[0]);
+    atoms.clientList = atomFromReply(connection, cookies[1]);
+    atoms.wmPid = atomFromReply(connection, cookies[2]);
+    atoms.gtkApplicationId = atomFromReply(connection, cookies[3]);
+    atoms.kdeDesktopFile = atomFromReply(connection, cookies[4]);
+    if (atoms.activeWindow == XCB_NONE || xcb_connection_has_error(connection)) {
+        xcb_disconnect(connection);
+        return nullptr;
+    }
+    return std::unique_ptr<X11Connection>(new X11Connection(connection, screens.data->root, atoms));
+}
+
+X11Connection::X11Connection(xcb_connection_t *xcb, xcb_window_t root, const Atoms &known)
+    : connection(xcb), rootWindow(root), atoms(known), hostName(localHostName())
+{}
+
+X11Connection::~X11Connection()
+{
+    xcb_disconnect(connection);
+}
+
+int X11Connection::fileDescriptor() const
+{
+    return xcb_get_file_descriptor(connection);
+}
+
+bool X11Connection::hasFailed() const
+{
+    return xcb_connection_has_error(connection) != 0;
+}
+
+void X11Connection::watchRootProperties()
+{
+    const uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
+    xcb_change_window_attributes(connection, rootWindow, XCB_CW_EVENT_MASK, &mask);
+    xcb_flush(connection);
+}
+
+std::optional<xcb_window_t> X11Connection::activeWindow() const
+{
+    const Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
+        connection,
+        xcb_get_property(connection, 0, rootWindow, atoms.activeWindow, XCB_ATOM_WINDOW, 0, 1),
+        nullptr));
+    return cardinalOf(reply.get());
+}
+
+QList<xcb_window_t> X11Connection::clientWindows() const
+{
+    const Reply<xcb_get_property_reply_t> reply(
+        xcb_get_property_reply(connection,
+                               xcb_get_property(connection, 0, rootWindow, atoms.clientList,
+                                                XCB_ATOM_WINDOW, 0, listLength),
+                               nullptr));
+    if (!reply || reply->format != 32)
+        return {};
+    const auto *windows = static_cast<const xcb_window_t *>(xcb_get_property_value(reply.get()));
+    const int count = xcb_get_property_value_length(reply.get()) / 4;
+    return QList<xcb_window_t>(windows, windows + count);
+}
+
+std::optional<WindowFacts> X11Connection::windowFacts(xcb_window_t window) const
+{
+    if (window == XCB_NONE)
+        return std::nullopt;
+    const auto ask = [this, window](xcb_atom_t property, xcb_atom_t type, uint32_t length) {
+        return xcb_get_property(connection, 0, window, property, type, 0, length);
+    };
+    // All five go out before the first answer is awaited: one round trip in all.
+    const xcb_get_property_cookie_t cookies[] = {
+        ask(atoms.gtkApplicationId, XCB_GET_PROPERTY_TYPE_ANY, textLength),
+        ask(atoms.kdeDesktopFile, XCB_GET_PROPERTY_TYPE_ANY, textLength),
+        ask(XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, textLength),
+        ask(atoms.wmPid, XCB_ATOM_CARDINAL, 1),
+        ask(XCB_ATOM_WM_CLIENT_MACHINE, XCB_GET_PROPERTY_TYPE_ANY, textLength),
+    };
+    std::array<Reply<xcb_get_property_reply_t>, std::size(cookies)> replies;
+    bool gone = false;
+    for (std::size_t i = 0; i < replies.size(); ++i) {
+        xcb_generic_error_t *error = nullptr;
+        replies[i].reset(xcb_get_property_reply(connection, cookies[i], &error));
+        if (error) {
+            gone = true;
+            std::free(error);
+        }
+    }
+    if (gone)
+        return std::nullopt;
+
+    WindowFacts facts;
+    facts.gtkApplicationId = textOf(replies[0].get());
+    facts.kdeDesktopFile = textOf(replies[1].get());
+    const QList<QByteArray> wmClass = valueOf(replies[2].get()).split('\0');
+    facts.wmInstance = QString::fromLocal8Bit(wmClass.value(0));
+    facts.wmClass = QString::fromLocal8Bit(wmClass.value(1));
+    const QByteArray machine = textOf(replies[4].get()).toUtf8();
+    // A process id means something only on the machine the client runs on.
+    if (const std::optional<uint32_t> pid = cardinalOf(replies[3].get());
+        pid && *pid > 0 && (machine.isEmpty() || isSameHost(machine, hostName)))
+        facts.pid = *pid;
+    return facts;
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "platform/linux/frontmost/WindowFacts.h"
+
+#include <memory>
+#include <optional>
+#include <QByteArray>
+#include <QList>
+#include <xcb/xcb.h>
+
+// One connection to the X server with the atoms the workspace reads. Every read is one
+// round trip, so the answers are the server's current ones.
+class X11Connection {
+public:
+    // Connects to the named display ($DISPLAY when empty); none when that fails.
+    static std::unique_ptr<X11Connection> open(const QByteArray &displayName = {});
+    ~X11Connection();
+    X11Connection(const X11Connection &) = delete;
+    X11Connection &operator=(const X11Connection &) = delete;
+
+    xcb_connection_t *raw() const { return connection; }
+    xcb_window_t root() const { return rootWindow; }
+    xcb_atom_t activeWindowAtom() const { return atoms.activeWindow; }
+    int fileDescriptor() const;
+    bool hasFailed() const;
+
+    // Asks the server for the root window's property changes as events.
+    void watchRootProperties();
+    // The root's _NET_ACTIVE_WINDOW: none when the window manager sets none, XCB_NONE
+    // while it names no window.
+    std::optional<xcb_window_t> activeWindow() const;
+    // The root's _NET_CLIENT_LIST, the managed top-level windows.
+    QList<xcb_window_t> clientWindows() const;
+    // The window's facts, or none when the window no longer exists.
+    std::optional<WindowFacts> windowFacts(xcb_window_t window) const;
+
+private:
+    struct Atoms {
+        xcb_atom_t activeWindow = XCB_NONE;
+        xcb_atom_t clientList = XCB_NONE;
+        xcb_atom_t wmPid = XCB_NONE;
+        xcb_atom_t gtkApplicationId = XCB_NONE;
+        xcb_atom_t kdeDesktopFile = XCB_NONE;
+    };
+
+    X11Connection(xcb_connection_t *connection, xcb_window_t root, const Atoms &atoms);
+
+    xcb_connection_t *connection;
+    xcb_window_t rootWindow;
+    Atoms atoms;
+    QByteArray hostName;
+};

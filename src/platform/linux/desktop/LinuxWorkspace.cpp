@@ -1,0 +1,323 @@
+#include "platform/linux/desktop/LinuxWorkspace.h"
+
+#include "BuildConfig.h"
+#include "platform/linux/desktop/BackgroundLaunchContext.h"
+#include "platform/linux/desktop/DesktopEntryIndex.h"
+#include "platform/linux/session/DisplaySession.h"
+#include "platform/linux/frontmost/FrontmostApplicationSource.h"
+#include "platform/linux/frontmost/FrontmostRoute.h"
+#include "platform/linux/frontmost/GnomeShellFocusSource.h"
+#include "platform/linux/desktop/ProcessFacts.h"
+#include "platform/linux/desktop/RunningProcesses.h"
+#include "platform/linux/frontmost/WindowApplication.h"
+#include "platform/linux/desktop/WorkspaceLog.h"
+#include "platform/linux/common/X11Connection.h"
+
+#include <gio/gdesktopappinfo.h>
+#include <gio/gio.h>
+#include <QDir>
+#include <QFileInfo>
+#include <QSet>
+#include <QTimer>
+#include <QXmlStreamReader>
+
+namespace {
+
+const QString fallbackIcon = QStringLiteral("application-x-executable");
+const QString ownName = QStringLiteral("Hushtone");
+
+template <typename T> struct GObjectRef {
+    T *object;
+    explicit GObjectRef(T *o) : object(o) {}
+    ~GObjectRef()
+    {
+        if (object)
+            g_object_unref(object);
+    }
+    GObjectRef(const GObjectRef &) = delete;
+    GObjectRef &operator=(const GObjectRef &) = delete;
+    explicit operator bool() const { return object != nullptr; }
+};
+
+void explainMissingTracking(DisplaySession session)
+{
+    static bool explained = false;
+    if (explained || session == DisplaySession::x11)
+        return;
+    explained = true;
+    const char *supported = "The frontmost application is followed in X11 sessions: GNOME on "
+                            "Xorg, KDE Plasma (X11), Xfce, Cinnamon, MATE and any window "
+                            "manager that sets _NET_ACTIVE_WINDOW";
+    if (session == DisplaySession::wayland)
+        qCWarning(lcWorkspace,
+                  "This is a Wayland session, where other applications' windows "
+                  "cannot be observed; no frontmost application is reported. %s",
+                  supported);
+    else
+        qCWarning(lcWorkspace,
+                  "No graphical session (DISPLAY is not set); no frontmost "
+                  "application is reported. %s",
+                  supported);
+}
+
+// Desktop-entry ids name files, never paths.
+bool isPlausibleId(const QString &id)
+{
+    return !id.isEmpty() && !id.contains(QLatin1Char('/')) && !id.contains(QChar(u'\0'));
+}
+
+GDesktopAppInfo *entryAt(const QString &location)
+{
+    if (location.isEmpty())
+        return nullptr;
+    return g_desktop_app_info_new_from_filename(QFile::encodeName(location).constData());
+}
+
+QStringList dataDirs()
+{
+    QStringList dirs{QString::fromUtf8(g_get_user_data_dir())};
+    for (const gchar *const *dir = g_get_system_data_dirs(); *dir; ++dir)
+        dirs.append(QString::fromUtf8(*dir));
+    return dirs;
+}
+
+// An entry below an applications directory is named by its path there, "/" turned to "-"
+// ("kde/org.kde.foo.desktop" is "kde-org.kde.foo"); anywhere else by its file name.
+QString idOfLocation(const QString &location)
+{
+    const QString path = QFileInfo(location).absoluteFilePath();
+    QString relative = QFileInfo(path).fileName();
+    for (const QString &dir : dataDirs()) {
+        const QString applications = QDir::cleanPath(dir + QStringLiteral("/applications")) + '/';
+        if (path.startsWith(applications)) {
+            relative = path.mid(applications.size()).replace(QLatin1Char('/'), QLatin1Char('-'));
+            break;
+        }
+    }
+    if (relative.endsWith(QLatin1String(".desktop")))
+        relative.chop(8);
+    return relative;
+}
+
+// The newest release AppStream lists for the application; releases come newest first.
+std::optional<QString> appStreamVersion(const QString &id, const QString &location)
+{
+    QStringList dirs = dataDirs();
+    dirs.prepend(QFileInfo(location).absoluteDir().absoluteFilePath(QStringLiteral("..")));
+    QSet<QString> seen;
+    for (const QString &dir : dirs) {
+        for (const QString &name :
+             {QStringLiteral("metainfo/%1.metainfo.xml"), QStringLiteral("metainfo/%1.appdata.xml"),
+              QStringLiteral("appdata/%1.appdata.xml")}) {
+            QFile file(QDir::cleanPath(dir + '/' + name.arg(id)));
+            if (seen.contains(file.fileName()) || !file.open(QIODevice::ReadOnly))
+                continue;
+            seen.insert(file.fileName());
+            QXmlStreamReader xml(&file);
+            bool inReleases = false;
+            while (!xml.atEnd()) {
+                xml.readNext();
+                if (xml.isStartElement() && xml.name() == QLatin1String("releases"))
+                    inReleases = true;
+                else if (xml.isEndElement() && xml.name() == QLatin1String("releases"))
+                    inReleases = false;
+                else if (inReleases && xml.isStartElement() &&
+                         xml.name() == QLatin1String("release")) {
+                    const QString version = xml.attributes().value("version").toString();
+                    if (!version.isEmpty())
+                        return version;
+                }
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+LinuxWorkspace::LinuxWorkspace(QObject *parent)
+    : Workspace(parent), entries(std::make_unique<DesktopEntryIndex>())
+{
+    const DisplaySession session = currentDisplaySession();
+    if (session == DisplaySession::x11)
+        windows = X11Connection::open();
+    std::unique_ptr<FrontmostApplicationSource> source = chooseFrontmostSource(*entries, session);
+    if (!source) {
+        explainMissingTracking(session);
+        return;
+    }
+    follow(std::move(source));
+}
+
+void LinuxWorkspace::shellExtensionStarted()
+{
+    if (qobject_cast<GnomeShellFocusSource *>(tracker.get()))
+        return;
+    std::unique_ptr<GnomeShellFocusSource> source = GnomeShellFocusSource::create(*entries);
+    if (!source)
+        return;
+    qCInfo(lcWorkspace, "The frontmost application is followed through Hushtone's GNOME Shell "
+                        "extension from now on");
+    const std::optional<RunningApplication> before = front;
+    follow(std::move(source));
+    if (front != before)
+        Q_EMIT applicationActivated(front);
+}
+
+void LinuxWorkspace::follow(std::unique_ptr<FrontmostApplicationSource> source)
+{
+    tracker = std::move(source);
+    front = withProcess(tracker->frontmostApplication());
+    connect(tracker.get(), &FrontmostApplicationSource::frontmostApplicationChanged, this,
+            [this](const std::optional<RunningApplication> &application) {
+                front = withProcess(application);
+                Q_EMIT applicationActivated(front);
+            });
+}
+
+std::optional<RunningApplication>
+LinuxWorkspace::withProcess(std::optional<RunningApplication> application) const
+{
+    // Some compositors tell only the app id; the browser watcher needs a process to ask.
+    if (application && application->pid == 0 && application->bundleId && !windows) {
+        const QList<qint64> pids = mainProcessesOf(*application->bundleId, *entries);
+        if (!pids.isEmpty())
+            application->pid = pids.first();
+    }
+    return application;
+}
+
+LinuxWorkspace::~LinuxWorkspace() = default;
+
+std::optional<RunningApplication> LinuxWorkspace::frontmostApplication() const
+{
+    return front;
+}
+
+QList<RunningApplication> LinuxWorkspace::runningApplications(const QString &bundleId) const
+{
+    QList<RunningApplication> running;
+    if (!windows) {
+        // No window list to read (a Wayland session): the processes tell.
+        for (const qint64 pid : mainProcessesOf(bundleId, *entries))
+            running.append(RunningApplication{bundleId, pid});
+        return running;
+    }
+    if (windows->hasFailed())
+        return running;
+    QSet<qint64> pids;
+    for (const xcb_window_t window : windows->clientWindows()) {
+        const std::optional<WindowFacts> facts = windows->windowFacts(window);
+        if (!facts || !facts->pid || pids.contains(*facts->pid))
+            continue;
+        const RunningApplication application = applicationOfWindow(*facts, *entries);
+        if (application.bundleId == bundleId && isProcessAlive(application.pid)) {
+            pids.insert(application.pid);
+            running.append(application);
+        }
+    }
+    return running;
+}
+
+std::optional<QString> LinuxWorkspace::applicationLocation(const QString &bundleId) const
+{
+    if (!isPlausibleId(bundleId))
+        return std::nullopt;
+    const GObjectRef<GDesktopAppInfo> info(
+        g_desktop_app_info_new((bundleId + QStringLiteral(".desktop")).toUtf8().constData()));
+    if (!info)
+        return std::nullopt;
+    const char *file = g_desktop_app_info_get_filename(info.object);
+    if (!file)
+        return std::nullopt;
+    return QFile::decodeName(file);
+}
+
+void LinuxWorkspace::launchInBackground(const QString &location,
+                                        std::function<void(std::optional<QString> error)> done)
+{
+    std::optional<QString> failure;
+    if (const GObjectRef<GDesktopAppInfo> info(entryAt(location)); !info) {
+        failure = QStringLiteral("%1 is not an application's desktop entry").arg(location);
+    } else {
+        const GObjectRef<GAppLaunchContext> context(newBackgroundLaunchContext());
+        GError *error = nullptr;
+        // GIO runs the entry's Exec line as an argument vector, or activates the
+        // application over D-Bus; no shell is involved.
+        if (!g_app_info_launch(G_APP_INFO(info.object), nullptr, context.object, &error)) {
+            failure = QString::fromUtf8(error ? error->message : "the launch failed");
+            g_clear_error(&error);
+        }
+    }
+    if (failure)
+        qCWarning(lcWorkspace, "Could not launch %s: %s", qPrintable(location),
+                  qPrintable(*failure));
+    QTimer::singleShot(0, this, [done = std::move(done), failure] { done(failure); });
+}
+
+QString LinuxWorkspace::iconName(const QString &location) const
+{
+    const GObjectRef<GDesktopAppInfo> info(entryAt(location));
+    if (!info)
+        return fallbackIcon;
+    GIcon *icon = g_app_info_get_icon(G_APP_INFO(info.object));
+    if (icon && G_IS_THEMED_ICON(icon)) {
+        const gchar *const *names = g_themed_icon_get_names(G_THEMED_ICON(icon));
+        if (names && names[0] && *names[0])
+            return QString::fromUtf8(names[0]);
+    } else if (icon && G_IS_FILE_ICON(icon)) {
+        if (gchar *path = g_file_get_path(g_file_icon_get_file(G_FILE_ICON(icon)))) {
+            const QString file = QFile::decodeName(path);
+            g_free(path);
+            if (QFileInfo(file).isFile())
+                return file;
+        }
+    }
+    return fallbackIcon;
+}
+
+bool LinuxWorkspace::openLink(const QUrl &link)
+{
+    if (!link.isValid() || link.scheme().isEmpty())
+        return false;
+    GError *error = nullptr;
+    const bool opened =
+        g_app_info_launch_default_for_uri(link.toEncoded().constData(), nullptr, &error);
+    if (!opened) {
+        qCWarning(lcWorkspace, "No application opened %s: %s", link.toEncoded().constData(),
+                  error ? error->message : "no handler");
+        g_clear_error(&error);
+    }
+    return opened;
+}
+
+std::optional<ApplicationInfo> LinuxWorkspace::readApplication(const QString &location) const
+{
+    const GObjectRef<GDesktopAppInfo> info(entryAt(location));
+    if (!info)
+        return std::nullopt;
+    ApplicationInfo application;
+    application.bundleId = idOfLocation(location);
+    if (const char *name = g_app_info_get_name(G_APP_INFO(info.object)); name && *name)
+        application.name = QString::fromUtf8(name);
+    // An entry's own Version key is the version of the entry format, not of the program.
+    gchar *version = g_desktop_app_info_get_string(info.object, "X-AppImage-Version");
+    if (version && *version)
+        application.version = QString::fromUtf8(version);
+    g_free(version);
+    if (!application.version)
+        application.version = appStreamVersion(application.bundleId, location);
+    return application;
+}
+
+ApplicationInfo LinuxWorkspace::ownApplication() const
+{
+    ApplicationInfo own;
+    own.bundleId = QString::fromUtf8(BuildConfig::appId);
+    own.name = ownName;
+    if (const std::optional<QString> location = applicationLocation(own.bundleId))
+        if (const std::optional<ApplicationInfo> installed = readApplication(*location))
+            own.name = installed->name.value_or(ownName);
+    own.version = QString::fromUtf8(BuildConfig::version);
+    return own;
+}

@@ -1,0 +1,3 @@
+#include "platform/linux/desktop/WorkspaceLog.h"
+
+Q_LOGGING_CATEGORY(lcWorkspace, "Workspace")

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "platform/DisplayFilterBackend.h"
+#include "platform/linux/filters/GSettingsAccess.h"
+#include "platform/linux/filters/SavedUserSettings.h"
+
+#include <memory>
+#include <QDBusConnection>
+
+class DefaultsStore;
+
+// elementary OS's window manager (Gala) has a monochrome filter of its own, switched through
+// GSettings. The user's own filter strength is borrowed while it is on.
+class ElementaryMonochromeFilter final : public DisplayFilterBackend {
+public:
+    // The filter when Gala's schema is installed and Gala runs on the bus, else null.
+    static std::unique_ptr<ElementaryMonochromeFilter>
+    create(DefaultsStore &store, const QDBusConnection &bus = QDBusConnection::sessionBus());
+
+    QString name() const override { return QStringLiteral("elementary OS"); }
+    void setEnabled(bool enabled) override;
+    bool isEnabled() override;
+
+    static QString savedSettingsKey() { return QStringLiteral("elementaryMonochromeSavedData"); }
+
+private:
+    ElementaryMonochromeFilter(DefaultsStore &store, GSettingsHandle accessibility);
+
+    GSettingsHandle accessibility;
+    SavedUserSettings userSettings;
+};

@@ -1,0 +1,97 @@
+#include "platform/linux/filters/GnomeMagnifierFilter.h"
+
+#include "platform/linux/common/BoundedDBusCall.h"
+
+namespace {
+const char *const applicationsSchema = "org.gnome.desktop.a11y.applications";
+const char *const magnifierSchema = "org.gnome.desktop.a11y.magnifier";
+const char *const enabledKey = "screen-magnifier-enabled";
+const char *const saturationKey = "color-saturation";
+const QString shellService = QStringLiteral("org.gnome.Shell");
+
+const QStringList borrowedKeys = {
+    QStringLiteral("mag-factor"),       QStringLiteral("screen-position"),
+    QStringLiteral("lens-mode"),        QStringLiteral("scroll-at-edges"),
+    QStringLiteral("show-cross-hairs"), QStringLiteral("invert-lightness"),
+    QStringLiteral("brightness-red"),   QStringLiteral("brightness-green"),
+    QStringLiteral("brightness-blue"),  QStringLiteral("contrast-red"),
+    QStringLiteral("contrast-green"),   QStringLiteral("contrast-blue"),
+    QStringLiteral("color-saturation"),
+};
+} // namespace
+
+std::unique_ptr<GnomeMagnifierFilter> GnomeMagnifierFilter::create(DefaultsStore &store,
+                                                                   const QDBusConnection &bus)
+{
+    GSettingsHandle applications =
+        openInstalledSettings(applicationsSchema, {QString::fromLatin1(enabledKey)});
+    GSettingsHandle magnifier = openInstalledSettings(magnifierSchema, borrowedKeys);
+    if (!applications || !magnifier || !nameHasOwner(bus, shellService))
+        return nullptr;
+    return std::unique_ptr<GnomeMagnifierFilter>(
+        new GnomeMagnifierFilter(store, std::move(applications), std::move(magnifier), bus));
+}
+
+GnomeMagnifierFilter::GnomeMagnifierFilter(DefaultsStore &store,
+                                           GSettingsHandle applicationSettings,
+                                           GSettingsHandle magnifierSettings,
+                                           const QDBusConnection &bus)
+    : applications(std::move(applicationSettings)), magnifier(std::move(magnifierSettings)),
+      userSettings(store, savedSettingsKey(), magnifier.get(), borrowedKeys),
+      shellWatcher(shellService, bus, QDBusServiceWatcher::WatchForRegistration)
+{
+    connect(&shellWatcher, &QDBusServiceWatcher::serviceRegistered, this,
+            &GnomeMagnifierFilter::shellStarted);
+    // The magnifier's keys change together: one change set is one write to the settings
+    // backend instead of thirteen, and the shell never sees a half-made configuration.
+    g_settings_delay(magnifier.get());
+}
+
+void GnomeMagnifierFilter::setEnabled(bool enabled)
+{
+    if (enabled) {
+        userSettings.keepOnce();
+        writeGrayscaleConfiguration();
+        g_settings_apply(magnifier.get());
+        g_settings_set_boolean(applications.get(), enabledKey, TRUE);
+    } else {
+        g_settings_set_boolean(applications.get(), enabledKey, FALSE);
+        userSettings.restore();
+        g_settings_apply(magnifier.get());
+    }
+}
+
+bool GnomeMagnifierFilter::isEnabled()
+{
+    // Waits until the backend has taken every write: before that a write it rejects would
+    // still read back as if it had been made.
+    g_settings_sync();
+    return g_settings_get_boolean(applications.get(), enabledKey) &&
+           g_settings_get_double(magnifier.get(), saturationKey) == 0.0;
+}
+
+void GnomeMagnifierFilter::writeGrayscaleConfiguration()
+{
+    GSettings *settings = magnifier.get();
+    g_settings_set_double(settings, "mag-factor", 1.0);
+    g_settings_set_string(settings, "screen-position", "full-screen");
+    g_settings_set_boolean(settings, "lens-mode", FALSE);
+    g_settings_set_boolean(settings, "scroll-at-edges", FALSE);
+    g_settings_set_boolean(settings, "show-cross-hairs", FALSE);
+    g_settings_set_boolean(settings, "invert-lightness", FALSE);
+    for (const char *key : {"brightness-red", "brightness-green", "brightness-blue", "contrast-red",
+                            "contrast-green", "contrast-blue"})
+        g_settings_set_double(settings, key, 0.0);
+    g_settings_set_double(settings, saturationKey, 0.0);
+}
+
+void GnomeMagnifierFilter::shellStarted()
+{
+    // A starting GNOME Shell ignores a stored saturation of exactly 0, so the magnifier
+    // would come back in colour; writing the value again makes the shell apply it.
+    if (!isEnabled())
+        return;
+    g_settings_set_double(magnifier.get(), saturationKey, 0.0);
+    g_settings_apply(magnifier.get());
+    g_settings_sync();
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "platform/DisplayFilterBackend.h"
+#include "platform/linux/filters/GSettingsAccess.h"
+#include "platform/linux/filters/SavedUserSettings.h"
+
+#include <memory>
+#include <QDBusConnection>
+#include <QDBusServiceWatcher>
+#include <QObject>
+
+class DefaultsStore;
+
+// GNOME Shell's screen magnifier at factor 1 over the whole screen, with colour saturation 0:
+// a full-screen grayscale filter. Switched through GSettings; the user's own magnifier
+// settings are borrowed while it is on and given back when it is switched off.
+class GnomeMagnifierFilter final : public QObject, public DisplayFilterBackend {
+    Q_OBJECT
+public:
+    // The filter when the schemas are installed and GNOME Shell runs on the bus, else null.
+    static std::unique_ptr<GnomeMagnifierFilter>
+    create(DefaultsStore &store, const QDBusConnection &bus = QDBusConnection::sessionBus());
+
+    QString name() const override { return QStringLiteral("GNOME Shell"); }
+    void setEnabled(bool enabled) override;
+    bool isEnabled() override;
+
+    // Store key of the user's own magnifier values while the filter is on.
+    static QString savedSettingsKey() { return QStringLiteral("gnomeMagnifierSavedData"); }
+
+private:
+    GnomeMagnifierFilter(DefaultsStore &store, GSettingsHandle applications,
+                         GSettingsHandle magnifier, const QDBusConnection &bus);
+    void writeGrayscaleConfiguration();
+    void shellStarted();
+
+    GSettingsHandle applications;
+    GSettingsHandle magnifier;
+    SavedUserSettings userSettings;
+    QDBusServiceWatcher shellWatcher;
+};

@@ -1,0 +1,317 @@
+#include "platform/linux/filters/HyprlandShaderFilter.h"
+
+#include "model/DefaultsStore.h"
+
+#include <cerrno>
+#include <cstring>
+#include <poll.h>
+#include <QDir>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLoggingCategory>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+namespace {
+Q_LOGGING_CATEGORY(lcHyprland, "SystemColorFilter")
+
+using Clock = std::chrono::steady_clock;
+
+const QByteArray optionName = "decoration:screen_shader";
+const QString shaderKey = QStringLiteral("screen_shader");
+// What Hyprland answers for a string option that holds nothing.
+const QString emptyValue = QStringLiteral("[[EMPTY]]");
+constexpr qsizetype longestReply = 64 * 1024;
+
+// Every pixel takes its own luma (Rec. 709 weights), as the other backends' filters do.
+// GLSL ES 1.00, which every Hyprland compiles.
+const QByteArray grayscaleShader =
+    "// Hushtone's grayscale filter.\n"
+    "precision highp float;\n"
+    "varying vec2 v_texcoord;\n"
+    "uniform sampler2D tex;\n"
+    "\n"
+    "void main() {\n"
+    "    vec4 color = texture2D(tex, v_texcoord);\n"
+    "    float luma = dot(color.rgb, vec3(0.2126, 0.7152, 0.0722));\n"
+    "    gl_FragColor = vec4(vec3(luma), color.a);\n"
+    "}\n";
+
+class SocketFd {
+public:
+    SocketFd() : fd(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0)) {}
+    ~SocketFd()
+    {
+        if (fd >= 0)
+            close(fd);
+    }
+    SocketFd(const SocketFd &) = delete;
+    SocketFd &operator=(const SocketFd &) = delete;
+
+    const int fd;
+};
+
+bool waitFor(int fd, short events, Clock::time_point deadline)
+{
+    pollfd entry{fd, events, 0};
+    for (;;) {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+        const int ready = poll(&entry, 1, int(std::max<qint64>(0, left.count())));
+        if (ready >= 0 || errno != EINTR)
+            return ready > 0;
+    }
+}
+
+bool connectWithin(int fd, const QByteArray &path, Clock::time_point deadline)
+{
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
+    if (connect(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0)
+        return true;
+    if (errno != EINPROGRESS)
+        return false;
+    if (!waitFor(fd, POLLOUT, deadline)) {
+        errno = ETIMEDOUT;
+        return false;
+    }
+    int error = 0;
+    socklen_t length = sizeof error;
+    if (getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &length) != 0)
+        return false;
+    errno = error;
+    return error == 0;
+}
+
+bool sendWithin(int fd, QByteArray data, Clock::time_point deadline)
+{
+    while (!data.isEmpty()) {
+        const ssize_t sent = send(fd, data.constData(), size_t(data.size()), MSG_NOSIGNAL);
+        if (sent > 0)
+            data.remove(0, sent);
+        else if (sent < 0 && errno != EAGAIN && errno != EINTR)
+            return false;
+        else if (sent < 0 && errno == EAGAIN && !waitFor(fd, POLLOUT, deadline))
+            return false;
+    }
+    return true;
+}
+
+// Hyprland answers and closes the connection; the answer is everything up to the close.
+std::optional<QByteArray> receiveWithin(int fd, Clock::time_point deadline)
+{
+    QByteArray reply;
+    char buffer[4096];
+    for (;;) {
+        const ssize_t received = recv(fd, buffer, sizeof buffer, 0);
+        if (received == 0)
+            return reply;
+        if (received > 0) {
+            reply.append(buffer, received);
+            if (reply.size() > longestReply)
+                return std::nullopt;
+        } else if (errno != EAGAIN && errno != EINTR) {
+            return std::nullopt;
+        } else if (errno == EAGAIN && !waitFor(fd, POLLIN, deadline)) {
+            return std::nullopt;
+        }
+    }
+}
+
+// The instance's request socket: under the runtime directory since Hyprland 0.40, under /tmp
+// before. The signature names a directory, never a path of its own.
+std::optional<QString> requestSocketPath()
+{
+    const QString signature = qEnvironmentVariable("HYPRLAND_INSTANCE_SIGNATURE");
+    if (signature.isEmpty())
+        return std::nullopt;
+    if (signature.contains(u'/') || signature.startsWith(u'.')) {
+        qCWarning(lcHyprland, "Ignoring the Hyprland instance signature \"%s\": not a name",
+                  qPrintable(signature));
+        return std::nullopt;
+    }
+    QStringList candidates;
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (!runtime.isEmpty())
+        candidates.append(runtime + QStringLiteral("/hypr/") + signature +
+                          QStringLiteral("/.socket.sock"));
+    candidates.append(QStringLiteral("/tmp/hypr/") + signature + QStringLiteral("/.socket.sock"));
+    for (const QString &candidate : candidates)
+        if (QFileInfo::exists(candidate))
+            return candidate;
+    qCInfo(lcHyprland, "Hyprland runs but its request socket is not there");
+    return std::nullopt;
+}
+
+// Hyprland takes the rest of the request as the value, up to a comment sign; a path it
+// would read differently is not handed over.
+bool isPlainPath(const QString &path)
+{
+    static const QRegularExpression unsafe(QStringLiteral("[\\x00-\\x1f\\x7f#;]"));
+    return QDir::isAbsolutePath(path) && !path.contains(unsafe) && path.trimmed() == path;
+}
+
+QString withoutQuotes(QString text)
+{
+    if (text.size() >= 2 && text.startsWith(u'"') && text.endsWith(u'"'))
+        text = text.mid(1, text.size() - 2);
+    return text;
+}
+
+} // namespace
+
+std::unique_ptr<HyprlandShaderFilter> HyprlandShaderFilter::create(DefaultsStore &store)
+{
+    const std::optional<QString> socketPath = requestSocketPath();
+    if (!socketPath)
+        return nullptr;
+    if (QFile::encodeName(*socketPath).size() >= qsizetype(sizeof(sockaddr_un::sun_path))) {
+        qCWarning(lcHyprland, "Hyprland's request socket path is too long: %s",
+                  qPrintable(*socketPath));
+        return nullptr;
+    }
+    const QString shaderPath =
+        QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) +
+        QStringLiteral("/grayscale-screen-shader.frag");
+    if (!isPlainPath(shaderPath)) {
+        qCWarning(lcHyprland, "Cannot hand Hyprland a shader at %s", qPrintable(shaderPath));
+        return nullptr;
+    }
+    std::unique_ptr<HyprlandShaderFilter> filter(
+        new HyprlandShaderFilter(store, *socketPath, shaderPath));
+    if (!filter->currentShader()) {
+        qCInfo(lcHyprland, "Hyprland does not answer for its screen shader");
+        return nullptr;
+    }
+    return filter;
+}
+
+HyprlandShaderFilter::HyprlandShaderFilter(DefaultsStore &defaults, QString socket,
+                                           QString shaderFile)
+    : store(defaults), socketPath(std::move(socket)), shader(std::move(shaderFile))
+{}
+
+void HyprlandShaderFilter::setEnabled(bool enabled)
+{
+    if (!enabled) {
+        restoreUserShader();
+        return;
+    }
+    // Without the user's own value in hand, theirs would be lost: no switch then.
+    if (keepUserShaderOnce() && writeShaderFile())
+        setShader(shader);
+}
+
+bool HyprlandShaderFilter::isEnabled()
+{
+    return currentShader() == shader;
+}
+
+std::optional<QString> HyprlandShaderFilter::screenShaderOfReply(const QByteArray &reply)
+{
+    std::optional<QString> value;
+    const QJsonDocument document = QJsonDocument::fromJson(reply);
+    if (document.isObject()) {
+        const QJsonValue text = document.object().value(QStringLiteral("str"));
+        if (text.isString())
+            value = text.toString();
+    } else {
+        static const QRegularExpression textLine(QStringLiteral("^\\s*str: ?(.*)$"),
+                                                 QRegularExpression::MultilineOption);
+        const QRegularExpressionMatch match = textLine.match(QString::fromUtf8(reply));
+        if (match.hasMatch())
+            value = withoutQuotes(match.captured(1));
+    }
+    if (value == emptyValue)
+        value = QString();
+    return value;
+}
+
+std::optional<QByteArray> HyprlandShaderFilter::request(const QByteArray &command) const
+{
+    const Clock::time_point deadline = Clock::now() + requestTimeout;
+    const SocketFd socket;
+    const QByteArray path = QFile::encodeName(socketPath);
+    if (socket.fd < 0 || !connectWithin(socket.fd, path, deadline)) {
+        qCWarning(lcHyprland, "Cannot reach Hyprland at %s: %s", path.constData(),
+                  std::strerror(errno));
+        return std::nullopt;
+    }
+    std::optional<QByteArray> reply;
+    if (sendWithin(socket.fd, command, deadline))
+        reply = receiveWithin(socket.fd, deadline);
+    if (!reply)
+        qCWarning(lcHyprland, "Hyprland did not answer \"%s\" within %lld ms", command.constData(),
+                  static_cast<long long>(requestTimeout.count()));
+    return reply;
+}
+
+std::optional<QString> HyprlandShaderFilter::currentShader() const
+{
+    // "j/": the answer in JSON, whose form has stayed put across Hyprland's versions.
+    const std::optional<QByteArray> reply = request("j/getoption " + optionName);
+    return reply ? screenShaderOfReply(*reply) : std::nullopt;
+}
+
+bool HyprlandShaderFilter::setShader(const QString &path) const
+{
+    // The leading "/" ends the (empty) flags, so a slash in the value is not read as one.
+    const std::optional<QByteArray> reply =
+        request("/keyword " + optionName + ' ' + QFile::encodeName(path));
+    if (!reply)
+        return false;
+    if (reply->trimmed() != "ok") {
+        qCWarning(lcHyprland, "Hyprland refused the screen shader \"%s\": %s", qPrintable(path),
+                  reply->left(200).constData());
+        return false;
+    }
+    return true;
+}
+
+bool HyprlandShaderFilter::writeShaderFile() const
+{
+    QDir().mkpath(QFileInfo(shader).absolutePath());
+    QSaveFile file(shader);
+    if (file.open(QIODevice::WriteOnly) &&
+        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) &&
+        file.write(grayscaleShader) == grayscaleShader.size() && file.commit())
+        return true;
+    qCCritical(lcHyprland, "Could not write %s: %s", qPrintable(shader),
+               qPrintable(file.errorString()));
+    return false;
+}
+
+bool HyprlandShaderFilter::keepUserShaderOnce()
+{
+    if (store.value(savedSettingsKey()))
+        return true;
+    const std::optional<QString> current = currentShader();
+    if (!current)
+        return false;
+    // Our own shader in place with no copy kept: a run that could not keep one left it on.
+    const QJsonValue userValue = *current == shader ? QJsonValue(QString()) : QJsonValue(*current);
+    store.write(savedSettingsKey(),
+                QJsonDocument(QJsonObject{{shaderKey, userValue}}).toJson(QJsonDocument::Compact));
+    return true;
+}
+
+void HyprlandShaderFilter::restoreUserShader()
+{
+    const std::optional<QVariant> kept = store.value(savedSettingsKey());
+    if (!kept) {
+        // Nothing borrowed: the user's own shader stays, only ours is taken away.
+        if (currentShader() == shader)
+            setShader(QString());
+        return;
+    }
+    // The user's value goes back as Hyprland gave it, even where it is not a plain path.
+    const QJsonObject saved = QJsonDocument::fromJson(kept->toByteArray()).object();
+    if (setShader(saved.value(shaderKey).toString()))
+        store.remove(savedSettingsKey());
+}

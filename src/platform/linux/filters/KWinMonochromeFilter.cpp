@@ -1,0 +1,165 @@
+#include "platform/linux/filters/KWinMonochromeFilter.h"
+
+#include "model/DefaultsStore.h"
+#include "platform/linux/common/BoundedDBusCall.h"
+#include "platform/linux/filters/KConfigGroupEdit.h"
+
+#include <QDBusMessage>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLoggingCategory>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+namespace {
+Q_LOGGING_CATEGORY(lcKWin, "SystemColorFilter")
+
+const QString kwinService = QStringLiteral("org.kde.KWin");
+const QString effectsPath = QStringLiteral("/Effects");
+const QString effectsInterface = QStringLiteral("org.kde.kwin.Effects");
+const QString effectName = QStringLiteral("colorblindnesscorrection");
+const QByteArray effectGroup = "Effect-colorblindnesscorrection";
+const QByteArray modeKey = "Mode";
+const QByteArray intensityKey = "Intensity";
+const QByteArray monochromeMode = "3";
+const QByteArray fullIntensity = "1.0";
+
+std::optional<QByteArray> jsonText(const QJsonObject &object, const QString &key)
+{
+    const QJsonValue value = object.value(key);
+    if (!value.isString())
+        return std::nullopt;
+    return value.toString().toUtf8();
+}
+
+QJsonValue textJson(const std::optional<QByteArray> &text)
+{
+    return text ? QJsonValue(QString::fromUtf8(*text)) : QJsonValue(QJsonValue::Null);
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+} // namespace
+
+std::unique_ptr<KWinMonochromeFilter> KWinMonochromeFilter::create(DefaultsStore &store,
+                                                                   const QDBusConnection &bus)
+{
+    if (!nameHasOwner(bus, kwinService))
+        return nullptr;
+    const QDBusMessage reply = callBounded(bus, kwinService, QStringLiteral("/KWin"), kwinService,
+                                           QStringLiteral("supportInformation"));
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
+        return nullptr;
+    const std::optional<QVersionNumber> version =
+        reportedVersion(reply.arguments().constFirst().toString());
+    if (!version || *version < minimumVersion()) {
+        qCInfo(lcKWin, "KWin %s has no monochrome filter; it needs %s or newer",
+               version ? qPrintable(version->toString()) : "of unknown version",
+               qPrintable(minimumVersion().toString()));
+        return nullptr;
+    }
+    const QString configDirectory =
+        QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    return std::unique_ptr<KWinMonochromeFilter>(
+        new KWinMonochromeFilter(store, bus, configDirectory + QStringLiteral("/kwinrc")));
+}
+
+std::optional<QVersionNumber> KWinMonochromeFilter::reportedVersion(const QString &information)
+{
+    static const QRegularExpression versionLine(QStringLiteral("^KWin version: *(\\d+(\\.\\d+)*)"),
+                                                QRegularExpression::MultilineOption);
+    const QRegularExpressionMatch match = versionLine.match(information);
+    if (!match.hasMatch())
+        return std::nullopt;
+    return QVersionNumber::fromString(match.captured(1));
+}
+
+KWinMonochromeFilter::KWinMonochromeFilter(DefaultsStore &defaults,
+                                           const QDBusConnection &connection, QString path)
+    : store(defaults), bus(connection), kwinrcPath(std::move(path))
+{}
+
+void KWinMonochromeFilter::setEnabled(bool enabled)
+{
+    // The effect calls are not awaited: the bus delivers them in order, so the read-back
+    // that follows sees their outcome, and a hung KWin costs only that one bounded wait.
+    if (enabled) {
+        keepUserSettingsOnce();
+        if (!writeKwinrc(monochromeMode, fullIntensity))
+            return;
+        sendToEffects(QStringLiteral("reconfigureEffect"));
+        sendToEffects(QStringLiteral("loadEffect"));
+    } else {
+        restoreUserSettings();
+    }
+}
+
+bool KWinMonochromeFilter::isEnabled()
+{
+    const QByteArray kwinrc = readFile(kwinrcPath);
+    return kconfigValue(kwinrc, effectGroup, modeKey) == monochromeMode && isEffectLoaded();
+}
+
+void KWinMonochromeFilter::keepUserSettingsOnce()
+{
+    if (store.value(savedSettingsKey()))
+        return;
+    const QByteArray kwinrc = readFile(kwinrcPath);
+    QJsonObject saved;
+    saved.insert(QString::fromLatin1(modeKey),
+                 textJson(kconfigValue(kwinrc, effectGroup, modeKey)));
+    saved.insert(QString::fromLatin1(intensityKey),
+                 textJson(kconfigValue(kwinrc, effectGroup, intensityKey)));
+    store.write(savedSettingsKey(), QJsonDocument(saved).toJson(QJsonDocument::Compact));
+}
+
+void KWinMonochromeFilter::restoreUserSettings()
+{
+    const std::optional<QVariant> kept = store.value(savedSettingsKey());
+    const QJsonObject saved =
+        kept ? QJsonDocument::fromJson(kept->toByteArray()).object() : QJsonObject();
+    if (kept && !writeKwinrc(jsonText(saved, QString::fromLatin1(modeKey)),
+                             jsonText(saved, QString::fromLatin1(intensityKey))))
+        return;
+    // A colour-blindness correction the user enabled stays on, in the user's own mode.
+    const bool enabledByUser =
+        kconfigValue(readFile(kwinrcPath), "Plugins", "colorblindnesscorrectionEnabled") == "true";
+    sendToEffects(enabledByUser ? QStringLiteral("reconfigureEffect")
+                                : QStringLiteral("unloadEffect"));
+    if (kept)
+        store.remove(savedSettingsKey());
+}
+
+bool KWinMonochromeFilter::writeKwinrc(const std::optional<QByteArray> &mode,
+                                       const std::optional<QByteArray> &intensity)
+{
+    const QByteArray edited = kconfigEdited(readFile(kwinrcPath), effectGroup,
+                                            {{modeKey, mode}, {intensityKey, intensity}});
+    QSaveFile file(kwinrcPath);
+    if (file.open(QIODevice::WriteOnly) && file.write(edited) == edited.size() && file.commit())
+        return true;
+    qCCritical(lcKWin, "Could not write %s: %s", qPrintable(kwinrcPath),
+               qPrintable(file.errorString()));
+    return false;
+}
+
+void KWinMonochromeFilter::sendToEffects(const QString &method)
+{
+    QDBusMessage message =
+        QDBusMessage::createMethodCall(kwinService, effectsPath, effectsInterface, method);
+    message.setArguments({effectName});
+    bus.send(message);
+}
+
+bool KWinMonochromeFilter::isEffectLoaded()
+{
+    const QDBusMessage reply = callBounded(bus, kwinService, effectsPath, effectsInterface,
+                                           QStringLiteral("isEffectLoaded"), {effectName});
+    return reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty() &&
+           reply.arguments().constFirst().toBool();
+}

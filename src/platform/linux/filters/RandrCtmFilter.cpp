@@ -1,0 +1,198 @@
+#include "platform/linux/filters/RandrCtmFilter.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <QLoggingCategory>
+
+namespace {
+Q_LOGGING_CATEGORY(lcCtm, "SystemColorFilter")
+
+template <typename Reply> struct ReplyDeleter {
+    void operator()(Reply *reply) const { std::free(reply); }
+};
+template <typename Reply> using ReplyPtr = std::unique_ptr<Reply, ReplyDeleter<Reply>>;
+
+std::optional<xcb_atom_t> existingAtom(xcb_connection_t *connection, const char *name)
+{
+    const ReplyPtr<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(
+        connection, xcb_intern_atom(connection, 1, std::uint16_t(strlen(name)), name), nullptr));
+    if (!reply || reply->atom == XCB_ATOM_NONE)
+        return std::nullopt;
+    return reply->atom;
+}
+
+bool hasRandr13(xcb_connection_t *connection)
+{
+    const xcb_query_extension_reply_t *extension =
+        xcb_get_extension_data(connection, &xcb_randr_id);
+    if (!extension || !extension->present)
+        return false;
+    const ReplyPtr<xcb_randr_query_version_reply_t> version(xcb_randr_query_version_reply(
+        connection, xcb_randr_query_version(connection, 1, 3), nullptr));
+    return version && (version->major_version > 1 || version->minor_version >= 3);
+}
+
+const ColorMatrix &matrixFor(bool enabled)
+{
+    return enabled ? lumaColorMatrix : identityColorMatrix;
+}
+} // namespace
+
+std::unique_ptr<RandrCtmFilter> RandrCtmFilter::create()
+{
+    xcb_connection_t *connection = xcb_connect(nullptr, nullptr);
+    if (xcb_connection_has_error(connection) || !hasRandr13(connection)) {
+        xcb_disconnect(connection);
+        return nullptr;
+    }
+    // Without the atom no output has the property.
+    const std::optional<xcb_atom_t> ctm = existingAtom(connection, "CTM");
+    if (!ctm) {
+        xcb_disconnect(connection);
+        return nullptr;
+    }
+    std::vector<xcb_window_t> roots;
+    for (xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(connection)); it.rem;
+         xcb_screen_next(&it))
+        roots.push_back(it.data->root);
+    std::unique_ptr<RandrCtmFilter> filter(new RandrCtmFilter(connection, *ctm, std::move(roots)));
+    if (filter->outputsWithCtm().empty())
+        return nullptr;
+    return filter;
+}
+
+RandrCtmFilter::RandrCtmFilter(xcb_connection_t *xcb, xcb_atom_t atom,
+                               std::vector<xcb_window_t> rootWindows)
+    : connection(xcb), ctmAtom(atom), roots(std::move(rootWindows)),
+      notifier(xcb_get_file_descriptor(xcb), QSocketNotifier::Read)
+{
+    randrEventBase = xcb_get_extension_data(connection, &xcb_randr_id)->first_event;
+    for (xcb_window_t root : roots)
+        xcb_randr_select_input(connection, root,
+                               XCB_RANDR_NOTIFY_MASK_OUTPUT_CHANGE |
+                                   XCB_RANDR_NOTIFY_MASK_OUTPUT_PROPERTY);
+    xcb_flush(connection);
+    connect(&notifier, &QSocketNotifier::activated, this, &RandrCtmFilter::handleEvents);
+}
+
+RandrCtmFilter::~RandrCtmFilter()
+{
+    notifier.setEnabled(false);
+    xcb_disconnect(connection);
+}
+
+void RandrCtmFilter::setEnabled(bool enabled)
+{
+    requested = enabled;
+    overwriteReported = false;
+    for (xcb_randr_output_t output : outputsWithCtm())
+        writeMatrix(output, matrixFor(enabled));
+    xcb_flush(connection);
+    handleEventsLater();
+}
+
+bool RandrCtmFilter::isEnabled()
+{
+    const std::vector<xcb_randr_output_t> outputs = outputsWithCtm();
+    bool enabled = !outputs.empty();
+    for (xcb_randr_output_t output : outputs) {
+        const std::optional<ColorMatrix> matrix = readMatrix(output);
+        enabled = enabled && matrix && sameColorMatrix(*matrix, lumaColorMatrix);
+    }
+    handleEventsLater();
+    return enabled;
+}
+
+std::vector<xcb_randr_output_t> RandrCtmFilter::outputsWithCtm()
+{
+    std::vector<xcb_randr_output_t> outputs;
+    if (xcb_connection_has_error(connection))
+        return outputs;
+    for (xcb_window_t root : roots) {
+        const ReplyPtr<xcb_randr_get_screen_resources_current_reply_t> resources(
+            xcb_randr_get_screen_resources_current_reply(
+                connection, xcb_randr_get_screen_resources_current(connection, root), nullptr));
+        if (!resources)
+            continue;
+        const xcb_randr_output_t *all =
+            xcb_randr_get_screen_resources_current_outputs(resources.get());
+        const int count = xcb_randr_get_screen_resources_current_outputs_length(resources.get());
+        for (int i = 0; i < count; ++i) {
+            const ReplyPtr<xcb_randr_get_output_info_reply_t> info(xcb_randr_get_output_info_reply(
+                connection,
+                xcb_randr_get_output_info(connection, all[i], resources->config_timestamp),
+                nullptr));
+            if (info && info->connection == XCB_RANDR_CONNECTION_CONNECTED && readMatrix(all[i]))
+                outputs.push_back(all[i]);
+        }
+    }
+    return outputs;
+}
+
+std::optional<ColorMatrix> RandrCtmFilter::readMatrix(xcb_randr_output_t output)
+{
+    const ReplyPtr<xcb_randr_get_output_property_reply_t> reply(xcb_randr_get_output_property_reply(
+        connection,
+        xcb_randr_get_output_property(connection, output, ctmAtom, XCB_ATOM_ANY, 0,
+                                      CtmItems().size(), 0, 0),
+        nullptr));
+    if (!reply || reply->type == XCB_ATOM_NONE || reply->format != 32)
+        return std::nullopt;
+    const auto *items =
+        reinterpret_cast<const std::uint32_t *>(xcb_randr_get_output_property_data(reply.get()));
+    return decodeCtm({items, reply->num_items});
+}
+
+void RandrCtmFilter::writeMatrix(xcb_randr_output_t output, const ColorMatrix &matrix)
+{
+    const CtmItems items = encodeCtm(matrix);
+    xcb_randr_change_output_property(connection, output, ctmAtom, XCB_ATOM_INTEGER, 32,
+                                     XCB_PROP_MODE_REPLACE, std::uint32_t(items.size()),
+                                     items.data());
+}
+
+void RandrCtmFilter::handleEventsLater()
+{
+    // Waiting for a reply reads the events that came before it into xcb's queue, where the
+    // socket notifier no longer sees them.
+    QMetaObject::invokeMethod(this, &RandrCtmFilter::handleEvents, Qt::QueuedConnection);
+}
+
+void RandrCtmFilter::handleEvents()
+{
+    while (xcb_generic_event_t *event = xcb_poll_for_event(connection)) {
+        if ((event->response_type & 0x7f) == randrEventBase + XCB_RANDR_NOTIFY) {
+            const auto *notify = reinterpret_cast<const xcb_randr_notify_event_t *>(event);
+            if (notify->subCode == XCB_RANDR_NOTIFY_OUTPUT_CHANGE)
+                outputChanged(notify->u.oc);
+            else if (notify->subCode == XCB_RANDR_NOTIFY_OUTPUT_PROPERTY)
+                propertyChanged(notify->u.op);
+        }
+        std::free(event);
+    }
+    if (xcb_connection_has_error(connection))
+        notifier.setEnabled(false);
+}
+
+void RandrCtmFilter::outputChanged(const xcb_randr_output_change_t &change)
+{
+    // An output that appears starts at identity; it takes the state the program asked for.
+    if (!requested || change.connection != XCB_RANDR_CONNECTION_CONNECTED ||
+        !readMatrix(change.output))
+        return;
+    writeMatrix(change.output, matrixFor(*requested));
+    xcb_flush(connection);
+}
+
+void RandrCtmFilter::propertyChanged(const xcb_randr_output_property_t &change)
+{
+    if (!requested || change.atom != ctmAtom || change.status != XCB_PROPERTY_NEW_VALUE)
+        return;
+    const std::optional<ColorMatrix> matrix = readMatrix(change.output);
+    // The read-back reports what is on the output; another client's matrix is not ours.
+    if (matrix && !sameColorMatrix(*matrix, matrixFor(*requested)) && !overwriteReported) {
+        overwriteReported = true;
+        qCWarning(lcCtm, "Another program changed the colour matrix of an output; the grayscale "
+                         "filter is not in effect there");
+    }
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "platform/DisplayFilterBackend.h"
+#include "platform/linux/filters/CtmMatrix.h"
+
+#include <memory>
+#include <optional>
+#include <QObject>
+#include <QSocketNotifier>
+#include <vector>
+#include <xcb/randr.h>
+#include <xcb/xcb.h>
+
+// The colour transformation matrix that Xorg's modesetting, amdgpu and intel drivers offer
+// on each output as the RandR "CTM" property: the luma matrix grays the screen, identity
+// gives the colour back. Talks to the X server over a connection of its own.
+class RandrCtmFilter final : public QObject, public DisplayFilterBackend {
+    Q_OBJECT
+public:
+    // The filter when the X server of $DISPLAY has a connected output with a CTM, else null.
+    static std::unique_ptr<RandrCtmFilter> create();
+    ~RandrCtmFilter() override;
+
+    QString name() const override { return QStringLiteral("X11 RandR CTM"); }
+    void setEnabled(bool enabled) override;
+    bool isEnabled() override;
+
+private:
+    RandrCtmFilter(xcb_connection_t *connection, xcb_atom_t ctmAtom,
+                   std::vector<xcb_window_t> roots);
+    std::vector<xcb_randr_output_t> outputsWithCtm();
+    std::optional<ColorMatrix> readMatrix(xcb_randr_output_t output);
+    void writeMatrix(xcb_randr_output_t output, const ColorMatrix &matrix);
+    void handleEventsLater();
+    void handleEvents();
+    void outputChanged(const xcb_randr_output_change_t &change);
+    void propertyChanged(const xcb_randr_output_property_t &change);
+
+    xcb_connection_t *connection;
+    xcb_atom_t ctmAtom;
+    std::vector<xcb_window_t> roots;
+    std::uint8_t randrEventBase = 0;
+    // What this program last asked for; none before its first switch.
+    std::optional<bool> requested;
+    // Another client's matrix is reported once per switch.
+    bool overwriteReported = false;
+    QSocketNotifier notifier;
+};

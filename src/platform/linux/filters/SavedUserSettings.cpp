@@ -1,0 +1,98 @@
+#include "platform/linux/filters/SavedUserSettings.h"
+
+#include "model/DefaultsStore.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLoggingCategory>
+
+namespace {
+Q_LOGGING_CATEGORY(lcSaved, "SystemColorFilter")
+
+struct SchemaKey {
+    explicit SchemaKey(GSettings *settings, const QByteArray &name)
+    {
+        GSettingsSchema *schema = nullptr;
+        g_object_get(settings, "settings-schema", &schema, nullptr);
+        if (schema) {
+            if (g_settings_schema_has_key(schema, name.constData()))
+                key = g_settings_schema_get_key(schema, name.constData());
+            g_settings_schema_unref(schema);
+        }
+    }
+    ~SchemaKey()
+    {
+        if (key)
+            g_settings_schema_key_unref(key);
+    }
+    SchemaKey(const SchemaKey &) = delete;
+    SchemaKey &operator=(const SchemaKey &) = delete;
+
+    GSettingsSchemaKey *key = nullptr;
+};
+
+// The stored text as a value of the key's type and range, or null.
+GVariant *parseForKey(GSettings *settings, const QByteArray &name, const QByteArray &text)
+{
+    const SchemaKey schemaKey(settings, name);
+    if (!schemaKey.key)
+        return nullptr;
+    GVariant *parsed = g_variant_parse(g_settings_schema_key_get_value_type(schemaKey.key),
+                                       text.constData(), nullptr, nullptr, nullptr);
+    if (parsed && !g_settings_schema_key_range_check(schemaKey.key, parsed)) {
+        g_variant_unref(parsed);
+        return nullptr;
+    }
+    return parsed ? g_variant_ref_sink(parsed) : nullptr;
+}
+} // namespace
+
+SavedUserSettings::SavedUserSettings(DefaultsStore &defaults, QString key, GSettings *gsettings,
+                                     QStringList borrowedKeys)
+    : store(defaults), storeKey(std::move(key)), settings(gsettings), keys(std::move(borrowedKeys))
+{}
+
+void SavedUserSettings::keepOnce()
+{
+    if (store.value(storeKey))
+        return;
+    QJsonObject values;
+    for (const QString &key : keys) {
+        GVariant *userValue = g_settings_get_user_value(settings, key.toUtf8().constData());
+        if (!userValue) {
+            values.insert(key, QJsonValue::Null);
+            continue;
+        }
+        gchar *text = g_variant_print(userValue, FALSE);
+        values.insert(key, QString::fromUtf8(text));
+        g_free(text);
+        g_variant_unref(userValue);
+    }
+    store.write(storeKey, QJsonDocument(values).toJson(QJsonDocument::Compact));
+}
+
+void SavedUserSettings::restore()
+{
+    const std::optional<QVariant> kept = store.value(storeKey);
+    if (!kept)
+        return;
+    const QJsonDocument document = QJsonDocument::fromJson(kept->toByteArray());
+    const QJsonObject values = document.object();
+    for (const QString &key : keys) {
+        const QByteArray name = key.toUtf8();
+        const QJsonValue value = values.value(key);
+        if (!value.isString()) {
+            g_settings_reset(settings, name.constData());
+            continue;
+        }
+        GVariant *parsed = parseForKey(settings, name, value.toString().toUtf8());
+        if (!parsed) {
+            qCWarning(lcSaved, "Could not restore the saved value of \"%s\"", name.constData());
+            g_settings_reset(settings, name.constData());
+            continue;
+        }
+        g_settings_set_value(settings, name.constData(), parsed);
+        g_variant_unref(parsed);
+    }
+    store.remove(storeKey);
+}

@@ -1,0 +1,274 @@
+#include "platform/linux/frontmost/GnomeShellExtensionSetup.h"
+
+#include "model/DefaultsStore.h"
+#include "platform/linux/common/BoundedDBusCall.h"
+#include "platform/linux/filters/GSettingsAccess.h"
+#include "platform/linux/desktop/WorkspaceLog.h"
+
+#include <optional>
+#include <QDBusArgument>
+#include <QDBusVariant>
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+namespace {
+
+const QString shellService = QStringLiteral("org.gnome.Shell");
+const QString shellPath = QStringLiteral("/org/gnome/Shell");
+const QString extensionsInterface = QStringLiteral("org.gnome.Shell.Extensions");
+const char *const shellSchema = "org.gnome.shell";
+const char *const enabledKey = "enabled-extensions";
+const char *const disabledKey = "disabled-extensions";
+const char *const userExtensionsOffKey = "disable-user-extensions";
+// The metadata goes last: its version marks a complete copy, so a copy cut short is
+// written again at the next launch.
+const QStringList extensionFiles = {QStringLiteral("extension.js"),
+                                    QStringLiteral("metadata.json")};
+// GNOME Shell began loading extensions as modules with version 45.
+constexpr int firstModuleShell = 45;
+// ExtensionState in GNOME Shell's extension system.
+constexpr int enabledState = 1;
+constexpr int errorState = 3;
+constexpr int outOfDateState = 4;
+
+QString uuid()
+{
+    return QString::fromLatin1(shellExtensionUuid);
+}
+
+struct ExtensionMetadata {
+    int version = 0;
+    QStringList shellVersions;
+};
+
+std::optional<ExtensionMetadata> readMetadata(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QJsonDocument document = QJsonDocument::fromJson(file.readAll());
+    if (!document.isObject())
+        return std::nullopt;
+    ExtensionMetadata metadata;
+    metadata.version = document[QLatin1String("version")].toInt();
+    for (const QJsonValue &version : document[QLatin1String("shell-version")].toArray())
+        metadata.shellVersions << version.toString();
+    return metadata;
+}
+
+bool supports(const ExtensionMetadata &metadata, int shellMajor)
+{
+    return metadata.shellVersions.contains(QString::number(shellMajor));
+}
+
+std::optional<int> shellMajorVersion(const QDBusConnection &bus)
+{
+    const QDBusMessage reply =
+        callBounded(bus, shellService, shellPath, QStringLiteral("org.freedesktop.DBus.Properties"),
+                    QStringLiteral("Get"), {shellService, QStringLiteral("ShellVersion")});
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
+        return std::nullopt;
+    const QString version =
+        qvariant_cast<QDBusVariant>(reply.arguments().constFirst()).variant().toString();
+    bool isNumber = false;
+    const int major = version.section(u'.', 0, 0).toInt(&isNumber);
+    return isNumber ? std::optional(major) : std::nullopt;
+}
+
+// The shell's own state of the extension; none when the running shell has not loaded it
+// (it looks for extensions only when it starts).
+std::optional<int> loadedState(const QDBusConnection &bus)
+{
+    const QDBusMessage reply = callBounded(bus, shellService, shellPath, extensionsInterface,
+                                           QStringLiteral("GetExtensionInfo"), {uuid()});
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
+        return std::nullopt;
+    const QVariantMap info =
+        qdbus_cast<QVariantMap>(reply.arguments().constFirst().value<QDBusArgument>());
+    if (!info.contains(QStringLiteral("state")))
+        return std::nullopt;
+    return static_cast<int>(info.value(QStringLiteral("state")).toDouble());
+}
+
+QStringList stringList(GSettings *settings, const char *key)
+{
+    gchar **values = g_settings_get_strv(settings, key);
+    QStringList list;
+    for (gchar **value = values; *value; ++value)
+        list << QString::fromUtf8(*value);
+    g_strfreev(values);
+    return list;
+}
+
+bool setStringList(GSettings *settings, const char *key, const QStringList &list)
+{
+    QList<QByteArray> utf8;
+    for (const QString &value : list)
+        utf8 << value.toUtf8();
+    std::vector<const gchar *> values;
+    for (const QByteArray &value : utf8)
+        values.push_back(value.constData());
+    values.push_back(nullptr);
+    return g_settings_set_strv(settings, key, values.data());
+}
+
+bool enabledInSettings(GSettings *settings)
+{
+    return stringList(settings, enabledKey).contains(uuid()) &&
+           !stringList(settings, disabledKey).contains(uuid());
+}
+
+// What the shell's EnableExtension does for an extension it has loaded, for one it has not.
+bool enableInSettings(GSettings *settings)
+{
+    QStringList enabled = stringList(settings, enabledKey);
+    QStringList disabled = stringList(settings, disabledKey);
+    if (!enabled.contains(uuid()))
+        enabled << uuid();
+    disabled.removeAll(uuid());
+    const bool written = setStringList(settings, disabledKey, disabled) &&
+                         setStringList(settings, enabledKey, enabled);
+    g_settings_sync();
+    return written;
+}
+
+bool enable(const QDBusConnection &bus, GSettings *settings)
+{
+    const QDBusMessage reply = callBounded(bus, shellService, shellPath, extensionsInterface,
+                                           QStringLiteral("EnableExtension"), {uuid()});
+    if (reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty() &&
+        reply.arguments().constFirst().toBool())
+        return true;
+    if (enableInSettings(settings))
+        return true;
+    qCWarning(lcWorkspace, "Cannot enable Hushtone's GNOME Shell extension: GNOME's settings "
+                           "refused the change");
+    return false;
+}
+
+bool installFiles(const QString &sourceFolder, const QString &extensionsFolder)
+{
+    const QString folder = extensionsFolder + u'/' + uuid();
+    if (!QDir().mkpath(folder) ||
+        !QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner)) {
+        qCWarning(lcWorkspace, "Cannot create the folder %s for Hushtone's GNOME Shell extension",
+                  qPrintable(folder));
+        return false;
+    }
+    for (const QString &name : extensionFiles) {
+        QFile source(sourceFolder + u'/' + name);
+        QSaveFile target(folder + u'/' + name);
+        const bool written = source.open(QIODevice::ReadOnly) &&
+                             target.open(QIODevice::WriteOnly) &&
+                             target.setPermissions(QFile::ReadOwner | QFile::WriteOwner) &&
+                             target.write(source.readAll()) == source.size() && target.commit();
+        if (!written) {
+            qCWarning(lcWorkspace, "Cannot write %s: %s", qPrintable(target.fileName()),
+                      qPrintable(target.errorString()));
+            return false;
+        }
+    }
+    return true;
+}
+
+// Where an enabled extension stands, from what the running shell made of the files it
+// loaded; files written since then are loaded at the shell's next start.
+ShellExtensionState stateWhenEnabled(std::optional<int> loaded, bool filesReplaced,
+                                     DisplaySession session)
+{
+    if (loaded == enabledState)
+        return ShellExtensionState::running;
+    if (!filesReplaced && (loaded == errorState || loaded == outOfDateState)) {
+        qCWarning(lcWorkspace, "GNOME Shell could not run Hushtone's extension (state %d)",
+                  *loaded);
+        return ShellExtensionState::failed;
+    }
+    return session == DisplaySession::x11 ? ShellExtensionState::afterShellRestart
+                                          : ShellExtensionState::afterRelogin;
+}
+
+} // namespace
+
+QString userShellExtensionsFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+           QStringLiteral("/gnome-shell/extensions");
+}
+
+ShellExtensionState ensureShellExtension(DefaultsStore &defaults,
+                                         const ShellExtensionConsent &askForConsent)
+{
+    ShellExtensionTarget target;
+    target.extensionsFolder = userShellExtensionsFolder();
+    return ensureShellExtension(defaults, askForConsent, target);
+}
+
+ShellExtensionState ensureShellExtension(DefaultsStore &defaults,
+                                         const ShellExtensionConsent &askForConsent,
+                                         const ShellExtensionTarget &target)
+{
+    if (!target.bus.isConnected() || !nameHasOwner(target.bus, shellService))
+        return ShellExtensionState::notGnomeShell;
+    const std::optional<int> shellMajor = shellMajorVersion(target.bus);
+    const QString ours = shellMajor >= firstModuleShell
+                             ? QStringLiteral(":/gnome-shell-extension/shell-45/%1").arg(uuid())
+                             : QStringLiteral(":/gnome-shell-extension/%1").arg(uuid());
+    const std::optional<ExtensionMetadata> ourMetadata =
+        readMetadata(ours + QStringLiteral("/metadata.json"));
+    if (!shellMajor || !ourMetadata || !supports(*ourMetadata, *shellMajor)) {
+        qCWarning(lcWorkspace,
+                  "Hushtone's GNOME Shell extension does not fit this GNOME Shell "
+                  "(version %s)",
+                  shellMajor ? qPrintable(QString::number(*shellMajor)) : "unknown");
+        return ShellExtensionState::failed;
+    }
+    GSettingsHandle settings = openInstalledSettings(
+        shellSchema, {QString::fromLatin1(enabledKey), QString::fromLatin1(disabledKey),
+                      QString::fromLatin1(userExtensionsOffKey)});
+    if (!settings) {
+        qCWarning(lcWorkspace, "GNOME Shell's settings schema is not installed; cannot enable "
+                               "Hushtone's extension");
+        return ShellExtensionState::failed;
+    }
+    if (g_settings_get_boolean(settings.get(), userExtensionsOffKey))
+        return ShellExtensionState::userExtensionsOff;
+
+    const std::optional<ExtensionMetadata> installed =
+        readMetadata(target.extensionsFolder + u'/' + uuid() + QStringLiteral("/metadata.json"));
+    const bool filesCurrent = installed && installed->version >= ourMetadata->version &&
+                              supports(*installed, *shellMajor);
+    const bool enabled = enabledInSettings(settings.get());
+    const std::optional<int> state = loadedState(target.bus);
+
+    if (enabled && filesCurrent)
+        return stateWhenEnabled(state, false, target.session);
+    // Agreed to at an earlier launch: keeping the extension current needs no new question.
+    if (enabled) {
+        if (!installFiles(ours, target.extensionsFolder))
+            return ShellExtensionState::failed;
+        qCInfo(lcWorkspace, "Updated Hushtone's GNOME Shell extension to version %d",
+               ourMetadata->version);
+        return stateWhenEnabled(state, true, target.session);
+    }
+
+    if (defaults.boolValue(QString::fromLatin1(declinedShellExtensionKey)).value_or(false))
+        return ShellExtensionState::declined;
+    const bool loadsNow = filesCurrent && state.has_value();
+    if (!askForConsent(!loadsNow && target.session != DisplaySession::x11)) {
+        qCInfo(lcWorkspace, "The user declined Hushtone's GNOME Shell extension");
+        defaults.writeBool(QString::fromLatin1(declinedShellExtensionKey), true);
+        return ShellExtensionState::declined;
+    }
+    if (!filesCurrent && !installFiles(ours, target.extensionsFolder))
+        return ShellExtensionState::failed;
+    if (!enable(target.bus, settings.get()))
+        return ShellExtensionState::failed;
+    qCInfo(lcWorkspace, "Installed and enabled Hushtone's GNOME Shell extension");
+    return stateWhenEnabled(loadsNow ? loadedState(target.bus) : std::nullopt, !filesCurrent,
+                            target.session);
+}

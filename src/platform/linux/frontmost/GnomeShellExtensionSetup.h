@@ -1,0 +1,56 @@
+#pragma once
+
+#include "platform/linux/session/DisplaySession.h"
+
+#include <functional>
+#include <QDBusConnection>
+#include <QString>
+
+class DefaultsStore;
+
+// Where Hushtone's GNOME Shell extension stands after ensureShellExtension().
+enum class ShellExtensionState {
+    // GNOME Shell is not on the session bus; nothing was looked at or written.
+    notGnomeShell,
+    // The user said no, now or at an earlier launch; nothing was written.
+    declined,
+    // The user turned all extensions off in GNOME; that choice is left alone.
+    userExtensionsOff,
+    // The extension could not be installed or enabled; the reason is logged.
+    failed,
+    // The running shell has the extension enabled.
+    running,
+    // Enabled; GNOME Shell loads it when it restarts (on X11: Alt+F2, "r") or at next login.
+    afterShellRestart,
+    // Enabled; a Wayland session loads it only after the user logs out and in once.
+    afterRelogin,
+};
+
+// Asks the user whether the extension may be installed and enabled; reloginNeeded tells
+// whether the user will have to log out and in once before it runs.
+using ShellExtensionConsent = std::function<bool(bool reloginNeeded)>;
+
+struct ShellExtensionTarget {
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    // $XDG_DATA_HOME/gnome-shell/extensions
+    QString extensionsFolder;
+    DisplaySession session = currentDisplaySession();
+};
+
+inline constexpr auto shellExtensionUuid = "focus@hushtone.app";
+// The settings-store key that remembers the user's refusal.
+inline constexpr auto declinedShellExtensionKey = "declinedShellExtension";
+
+// The user's own extension folder of GNOME Shell.
+QString userShellExtensionsFolder();
+
+// Makes sure the extension that tells Hushtone the focused application is installed in the
+// user's extension folder (replaced when this program's copy is newer, or fits the running
+// shell where the installed one does not) and enabled, asking the user first unless they
+// agreed before (the extension is already enabled) or refused before (remembered in the
+// store). Blocks for at most a few bounded D-Bus calls besides the question. GUI thread.
+ShellExtensionState ensureShellExtension(DefaultsStore &defaults,
+                                         const ShellExtensionConsent &askForConsent);
+ShellExtensionState ensureShellExtension(DefaultsStore &defaults,
+                                         const ShellExtensionConsent &askForConsent,
+                                         const ShellExtensionTarget &target);

@@ -1,0 +1,145 @@
+#include "platform/linux/frontmost/GnomeShellFocusSource.h"
+
+#include "platform/linux/common/BoundedDBusCall.h"
+#include "platform/linux/desktop/WorkspaceLog.h"
+
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
+
+namespace {
+
+const QString getMethod = QStringLiteral("GetFocusedApplication");
+const QString changedSignal = QStringLiteral("FocusedApplicationChanged");
+
+QString service()
+{
+    return QString::fromLatin1(GnomeShellFocusSource::shellService);
+}
+
+QString path()
+{
+    return QString::fromLatin1(GnomeShellFocusSource::objectPath);
+}
+
+QString interface()
+{
+    return QString::fromLatin1(GnomeShellFocusSource::interfaceName);
+}
+
+struct FocusedApplication {
+    QString appId;
+    uint pid = 0;
+};
+
+std::optional<FocusedApplication> focusedApplicationOf(const QDBusMessage &reply)
+{
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.signature() != QLatin1String("su"))
+        return std::nullopt;
+    return FocusedApplication{reply.arguments().at(0).toString(), reply.arguments().at(1).toUInt()};
+}
+
+// The extension says "nothing" with an empty id and no process.
+std::optional<WindowFacts> windowFactsOf(const QString &appId, uint pid)
+{
+    if (appId.isEmpty() && pid == 0)
+        return std::nullopt;
+    WindowFacts facts;
+    facts.shellAppId = appId;
+    if (pid != 0)
+        facts.pid = pid;
+    return facts;
+}
+
+} // namespace
+
+std::unique_ptr<GnomeShellFocusSource>
+GnomeShellFocusSource::create(const DesktopEntryIndex &entries, const QDBusConnection &bus)
+{
+    if (!bus.isConnected() || !nameHasOwner(bus, service()))
+        return nullptr;
+    std::unique_ptr<GnomeShellFocusSource> source(new GnomeShellFocusSource(entries, bus));
+    if (!source->startWatching())
+        return nullptr;
+    return source;
+}
+
+GnomeShellFocusSource::GnomeShellFocusSource(const DesktopEntryIndex &entries,
+                                             const QDBusConnection &connection)
+    : bus(connection), reporter(entries),
+      shellWatcher(service(), connection, QDBusServiceWatcher::WatchForOwnerChange)
+{
+    connect(&reporter, &FrontmostApplicationReporter::frontmostApplicationChanged, this,
+            &FrontmostApplicationSource::frontmostApplicationChanged);
+    connect(&shellWatcher, &QDBusServiceWatcher::serviceOwnerChanged, this,
+            &GnomeShellFocusSource::onShellOwnerChanged);
+}
+
+bool GnomeShellFocusSource::startWatching()
+{
+    // A well-known sender makes the bus deliver only what its current owner sends, and Qt
+    // checks the sender against the owner it tracks.
+    if (!bus.connect(service(), path(), interface(), changedSignal, this,
+                     SLOT(onFocusedApplicationChanged(QString, uint)))) {
+        qCWarning(lcWorkspace, "Cannot follow GNOME Shell's focus reports: %s",
+                  qPrintable(bus.lastError().message()));
+        return false;
+    }
+    const QDBusMessage reply = callBounded(bus, service(), path(), interface(), getMethod);
+    const std::optional<FocusedApplication> focused = focusedApplicationOf(reply);
+    if (!focused) {
+        qCInfo(
+            lcWorkspace, "GNOME Shell runs without Hushtone's extension answering: %s",
+            qPrintable(reply.errorMessage().isEmpty() ? reply.signature() : reply.errorMessage()));
+        return false;
+    }
+    reporter.start(windowFactsOf(focused->appId, focused->pid));
+    return true;
+}
+
+std::optional<RunningApplication> GnomeShellFocusSource::frontmostApplication() const
+{
+    return reporter.frontmostApplication();
+}
+
+void GnomeShellFocusSource::onFocusedApplicationChanged(const QString &appId, uint pid)
+{
+    if (!shellPresent)
+        qCInfo(lcWorkspace, "GNOME Shell is back; following the frontmost application again");
+    shellPresent = true;
+    apply(appId, pid);
+}
+
+void GnomeShellFocusSource::onShellOwnerChanged(const QString &, const QString &oldOwner,
+                                                const QString &newOwner)
+{
+    if (!oldOwner.isEmpty() && shellPresent) {
+        qCWarning(lcWorkspace, "GNOME Shell left the session bus; no frontmost application "
+                               "until it returns");
+        shellPresent = false;
+        reporter.sourceLost();
+    }
+    if (newOwner.isEmpty())
+        return;
+    // The extension may not be enabled yet in a shell that is still starting; then its
+    // first announcement resumes the reports instead.
+    QDBusMessage get = QDBusMessage::createMethodCall(service(), path(), interface(), getMethod);
+    auto *call = new QDBusPendingCallWatcher(bus.asyncCall(get, dbusCallTimeoutMs), this);
+    connect(call, &QDBusPendingCallWatcher::finished, this, &GnomeShellFocusSource::onResumeAnswer);
+}
+
+void GnomeShellFocusSource::onResumeAnswer(QDBusPendingCallWatcher *call)
+{
+    call->deleteLater();
+    const std::optional<FocusedApplication> focused = focusedApplicationOf(call->reply());
+    if (focused)
+        onFocusedApplicationChanged(focused->appId, focused->pid);
+}
+
+void GnomeShellFocusSource::apply(const QString &appId, uint pid)
+{
+    if (const std::optional<WindowFacts> facts = windowFactsOf(appId, pid))
+        reporter.windowFocused(*facts);
+    else
+        reporter.noWindowFocused();
+}

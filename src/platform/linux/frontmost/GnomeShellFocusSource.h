@@ -1,0 +1,51 @@
+#pragma once
+
+#include "platform/linux/frontmost/FrontmostApplicationReporter.h"
+#include "platform/linux/frontmost/FrontmostApplicationSource.h"
+
+#include <memory>
+#include <QDBusConnection>
+#include <QDBusServiceWatcher>
+
+class DesktopEntryIndex;
+class QDBusMessage;
+class QDBusPendingCallWatcher;
+
+// Learns the focused application from Hushtone's own GNOME Shell extension, which answers
+// on the shell's bus connection and announces every focus change. Only the current owner of
+// org.gnome.Shell is listened to. When the shell leaves the bus nothing is in front until it
+// comes back (it restarts in place on X11). GUI thread.
+class GnomeShellFocusSource final : public FrontmostApplicationSource {
+    Q_OBJECT
+
+public:
+    static constexpr auto shellService = "org.gnome.Shell";
+    static constexpr auto objectPath = "/app/hushtone/Hushtone/FocusedApplication";
+    static constexpr auto interfaceName = "app.hushtone.Hushtone.FocusedApplication";
+
+    // Null when GNOME Shell is not on the bus or the extension does not answer there.
+    static std::unique_ptr<GnomeShellFocusSource>
+    create(const DesktopEntryIndex &entries,
+           const QDBusConnection &bus = QDBusConnection::sessionBus());
+
+    std::optional<RunningApplication> frontmostApplication() const override;
+
+private Q_SLOTS:
+    void onFocusedApplicationChanged(const QString &appId, uint pid);
+
+private:
+    GnomeShellFocusSource(const DesktopEntryIndex &entries, const QDBusConnection &bus);
+
+    // Follows the signal first, then reads: a change in between is not lost.
+    bool startWatching();
+    void onShellOwnerChanged(const QString &service, const QString &oldOwner,
+                             const QString &newOwner);
+    void onResumeAnswer(QDBusPendingCallWatcher *call);
+    void apply(const QString &appId, uint pid);
+
+    QDBusConnection bus;
+    FrontmostApplicationReporter reporter;
+    QDBusServiceWatcher shellWatcher;
+    // False from the shell's leaving until the extension speaks again.
+    bool shellPresent = true;
+};
