@@ -2,8 +2,8 @@
 
 #include "app/FadowApp.h"
 #include "model/AppSettings.h"
-#include "platform/linux/filters/DisplayFilterBackends.h"
 #include "platform/linux/desktop/LinuxWorkspace.h"
+#include "platform/linux/filters/DisplayFilterBackends.h"
 #include "platform/TestWindowManager.h"
 #include "support/CountingDisplayFilter.h"
 #include "support/FakeFrontTabReader.h"

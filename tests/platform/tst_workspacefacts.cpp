@@ -1,5 +1,5 @@
-#include "platform/linux/session/DisplaySession.h"
 #include "platform/linux/desktop/ProcessFacts.h"
+#include "platform/linux/session/DisplaySession.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

@@ -1,17 +1,17 @@
 #include "platform/linux/desktop/LinuxWorkspace.h"
 
 #include "BuildConfig.h"
+#include "platform/linux/common/X11Connection.h"
 #include "platform/linux/desktop/BackgroundLaunchContext.h"
 #include "platform/linux/desktop/DesktopEntryIndex.h"
-#include "platform/linux/session/DisplaySession.h"
+#include "platform/linux/desktop/ProcessFacts.h"
+#include "platform/linux/desktop/RunningProcesses.h"
+#include "platform/linux/desktop/WorkspaceLog.h"
 #include "platform/linux/frontmost/FrontmostApplicationSource.h"
 #include "platform/linux/frontmost/FrontmostRoute.h"
 #include "platform/linux/frontmost/GnomeShellFocusSource.h"
-#include "platform/linux/desktop/ProcessFacts.h"
-#include "platform/linux/desktop/RunningProcesses.h"
 #include "platform/linux/frontmost/WindowApplication.h"
-#include "platform/linux/desktop/WorkspaceLog.h"
-#include "platform/linux/common/X11Connection.h"
+#include "platform/linux/session/DisplaySession.h"
 
 #include <gio/gdesktopappinfo.h>
 #include <gio/gio.h>

@@ -1,10 +1,10 @@
 #include "platform/linux/frontmost/FrontmostRoute.h"
 
+#include "platform/linux/desktop/WorkspaceLog.h"
 #include "platform/linux/frontmost/FrontmostApplicationSource.h"
 #include "platform/linux/frontmost/GnomeShellFocusSource.h"
 #include "platform/linux/frontmost/KWinScriptSource.h"
 #include "platform/linux/frontmost/WlrForeignToplevelSource.h"
-#include "platform/linux/desktop/WorkspaceLog.h"
 #include "platform/linux/frontmost/X11ActiveWindowTracker.h"
 
 #include <QStringList>

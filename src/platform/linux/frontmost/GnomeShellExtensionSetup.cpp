@@ -2,8 +2,8 @@
 
 #include "model/DefaultsStore.h"
 #include "platform/linux/common/BoundedDBusCall.h"
-#include "platform/linux/filters/GSettingsAccess.h"
 #include "platform/linux/desktop/WorkspaceLog.h"
+#include "platform/linux/filters/GSettingsAccess.h"
 
 #include <optional>
 #include <QDBusArgument>

@@ -1,7 +1,7 @@
 #include "platform/linux/frontmost/X11ActiveWindowTracker.h"
 
-#include "platform/linux/desktop/WorkspaceLog.h"
 #include "platform/linux/common/X11Connection.h"
+#include "platform/linux/desktop/WorkspaceLog.h"
 
 #include <cstdlib>
 #include <QSocketNotifier>
