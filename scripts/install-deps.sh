@@ -25,7 +25,13 @@ packages=(
   chromium firefox-esr at-spi2-core python3
   fonts-inter fonts-dejavu-core  # the faces the views pin
   fonts-wqy-microhei  # the full-width plus of the add buttons
+  mmdebstrap  # the Debian sid root the newer desktops are tested in (scripts/debian-root.sh)
 )
+# scripts/test-sid.sh derives the sid root's list from this one.
+if [ "${1:-}" = --list ]; then
+  printf '%s\n' "${packages[@]}"
+  exit 0
+fi
 
 missing=()
 for p in "${packages[@]}"; do
