@@ -129,12 +129,12 @@ std::optional<AtspiBus> AtspiBus::connect(const QString &address)
 
 void AtspiBus::disconnect()
 {
-    QDBusConnection::disconnectFromBus(bus.name());
+    QDBusConnection::disconnectFromBus(m_bus.name());
 }
 
 QDBusMessage AtspiBus::call(const QDBusMessage &message) const
 {
-    return bus.call(message, QDBus::Block, replyTimeoutMs);
+    return m_bus.call(message, QDBus::Block, replyTimeoutMs);
 }
 
 AtspiReply<QList<AtspiObject>> AtspiBus::applications() const

@@ -59,22 +59,22 @@ FrontTabReply failedCall(AtspiError error)
 
 } // namespace
 
-AtspiFrontTabReader::AtspiFrontTabReader(AskUser ask) : askUser(std::move(ask)) {}
+AtspiFrontTabReader::AtspiFrontTabReader(AskUser askUser) : m_askUser(std::move(askUser)) {}
 
 AtspiFrontTabReader::~AtspiFrontTabReader()
 {
-    if (bus)
-        bus->disconnect();
+    if (m_bus)
+        m_bus->disconnect();
 }
 
 void AtspiFrontTabReader::setTabChangeListener(std::function<void()> listener)
 {
-    events.setListener(std::move(listener));
+    m_events.setListener(std::move(listener));
 }
 
 qint64 AtspiFrontTabReader::switchStatus() const
 {
-    if (userDeclined)
+    if (m_userDeclined)
         return ReaderStatus::notPermitted;
     const std::optional<bool> enabled = AccessibilitySwitch::isEnabled();
     if (!enabled)
@@ -84,39 +84,40 @@ qint64 AtspiFrontTabReader::switchStatus() const
 
 const AtspiBus *AtspiFrontTabReader::ensureBus()
 {
-    if (bus && !bus->connection().isConnected()) {
-        bus->disconnect();
-        bus.reset();
-        knownApplications.clear();
+    if (m_bus && !m_bus->connection().isConnected()) {
+        m_bus->disconnect();
+        m_bus.reset();
+        m_knownApplications.clear();
     }
-    if (!bus) {
+    if (!m_bus) {
         const std::optional<QString> address = AccessibilitySwitch::busAddress();
         if (!address)
             return nullptr;
-        bus = AtspiBus::connect(*address);
-        if (!bus)
+        m_bus = AtspiBus::connect(*address);
+        if (!m_bus)
             return nullptr;
-        events.subscribe(*bus);
+        m_events.subscribe(*m_bus);
     }
-    return &*bus;
+    return &*m_bus;
 }
 
 AtspiFrontTabReader::Application *AtspiFrontTabReader::applicationOf(const AtspiObject &root)
 {
-    if (const auto known = knownApplications.find(root.service); known != knownApplications.end())
+    if (const auto known = m_knownApplications.find(root.service);
+        known != m_knownApplications.end())
         return &*known;
     // The bus itself knows each connection's process, so no application is asked here.
-    const AtspiReply<qint64> pid = bus->processId(root.service);
+    const AtspiReply<qint64> pid = m_bus->processId(root.service);
     if (!pid.ok())
         return nullptr;
-    return &*knownApplications.insert(root.service, {pid.value, std::nullopt});
+    return &*m_knownApplications.insert(root.service, {pid.value, std::nullopt});
 }
 
 std::optional<QString> AtspiFrontTabReader::nameOf(const AtspiObject &root,
                                                    Application &application)
 {
     if (!application.name) {
-        const AtspiReply<QString> name = bus->name(root);
+        const AtspiReply<QString> name = m_bus->name(root);
         if (name.ok())
             application.name = name.value;
     }
@@ -126,7 +127,7 @@ std::optional<QString> AtspiFrontTabReader::nameOf(const AtspiObject &root,
 AtspiFrontTabReader::Lookup AtspiFrontTabReader::findApplication(const Browser &browser,
                                                                  const QList<qint64> &pids)
 {
-    const AtspiReply<QList<AtspiObject>> roots = bus->applications();
+    const AtspiReply<QList<AtspiObject>> roots = m_bus->applications();
     if (!roots.ok())
         return {std::nullopt, roots.error == AtspiError::timedOut
                                   ? ReaderStatus::timedOut
@@ -134,7 +135,7 @@ AtspiFrontTabReader::Lookup AtspiFrontTabReader::findApplication(const Browser &
     QSet<QString> present;
     for (const AtspiObject &root : roots.value)
         present.insert(root.service);
-    knownApplications.removeIf(
+    m_knownApplications.removeIf(
         [&present](const auto &entry) { return !present.contains(entry.key()); });
 
     // By process first: that asks no application, so one that hangs does not hold the read.
@@ -158,9 +159,9 @@ AtspiFrontTabReader::Lookup AtspiFrontTabReader::findApplication(const Browser &
 void AtspiFrontTabReader::reportNotAccessible(const Browser &browser)
 {
     // A browser that joins the bus by itself may just be on its way; a restart is no cure.
-    if (!buildsTreeOnlyAtStart(browser) || reportedNotAccessible.contains(browser.bundleId))
+    if (!buildsTreeOnlyAtStart(browser) || m_reportedNotAccessible.contains(browser.bundleId))
         return;
-    reportedNotAccessible.insert(browser.bundleId);
+    m_reportedNotAccessible.insert(browser.bundleId);
     qCCritical(readerLog,
                "%s must be restarted before Hushtone can read its tabs: it was started before "
                "accessibility support was switched on",
@@ -183,20 +184,20 @@ FrontTabReply AtspiFrontTabReader::requestFrontTabAddress(const Browser &browser
         reportNotAccessible(browser);
         return sendError(ReaderStatus::browserNotAccessible);
     }
-    reportedNotAccessible.remove(browser.bundleId);
+    m_reportedNotAccessible.remove(browser.bundleId);
     return readDocumentAddress(browser, *lookup.root);
 }
 
 FrontTabReply AtspiFrontTabReader::readDocumentAddress(const Browser &browser,
                                                        const AtspiObject &root)
 {
-    const AtspiReply<QList<AtspiObject>> windows = bus->children(root);
+    const AtspiReply<QList<AtspiObject>> windows = m_bus->children(root);
     if (!windows.ok())
         return failedCall(windows.error);
 
     std::optional<AtspiObject> activeWindow;
     for (const AtspiObject &window : windows.value) {
-        const AtspiReply<quint64> states = bus->states(window);
+        const AtspiReply<quint64> states = m_bus->states(window);
         if (states.error == AtspiError::timedOut || states.error == AtspiError::gone)
             return failedCall(states.error);
         if (states.ok() && hasState(states.value, ATSPI_STATE_ACTIVE)) {
@@ -208,11 +209,11 @@ FrontTabReply AtspiFrontTabReader::readDocumentAddress(const Browser &browser,
         return replyError(ReaderStatus::noSuchObject);
 
     AtspiReply<QList<AtspiObject>> documents =
-        bus->relationTargets(*activeWindow, ATSPI_RELATION_EMBEDS);
+        m_bus->relationTargets(*activeWindow, ATSPI_RELATION_EMBEDS);
     if (documents.error == AtspiError::timedOut || documents.error == AtspiError::gone)
         return failedCall(documents.error);
     if (!documents.ok() || documents.value.isEmpty()) {
-        documents = bus->showingWebDocuments(*activeWindow);
+        documents = m_bus->showingWebDocuments(*activeWindow);
         if (documents.error == AtspiError::timedOut || documents.error == AtspiError::gone)
             return failedCall(documents.error);
     }
@@ -220,7 +221,7 @@ FrontTabReply AtspiFrontTabReader::readDocumentAddress(const Browser &browser,
         return replyError(ReaderStatus::noSuchObject);
 
     const AtspiReply<QString> address =
-        bus->documentAttribute(documents.value.constFirst(), browser.urlProperty);
+        m_bus->documentAttribute(documents.value.constFirst(), browser.urlProperty);
     if (!address.ok())
         return failedCall(address.error);
     // A page still loading has no address yet.
@@ -235,13 +236,13 @@ qint64 AtspiFrontTabReader::determinePermission(const Browser &browser, const QL
     // A refusal holds for the run, for reads and for checks that may not ask; a request the
     // user makes (the browser chip) asks again, so a refusal by mistake is not final.
     if (ask)
-        userDeclined = false;
+        m_userDeclined = false;
     const qint64 status = switchStatus();
     if (status == ReaderStatus::consentRequired) {
         if (!ask)
             return status;
-        if (!askUser || !askUser(browser)) {
-            userDeclined = true;
+        if (!m_askUser || !m_askUser(browser)) {
+            m_userDeclined = true;
             return ReaderStatus::notPermitted;
         }
         if (!AccessibilitySwitch::setEnabled(true))
@@ -258,7 +259,7 @@ qint64 AtspiFrontTabReader::determinePermission(const Browser &browser, const QL
         return ReaderStatus::browserNotAccessible;
     const Lookup lookup = findApplication(browser, pids);
     if (lookup.root) {
-        reportedNotAccessible.remove(browser.bundleId);
+        m_reportedNotAccessible.remove(browser.bundleId);
         return ReaderStatus::ok;
     }
     if (lookup.status == ReaderStatus::browserNotAccessible)

@@ -54,12 +54,12 @@ private:
     // Logs, once until it joins the bus, that a browser must be restarted to be read.
     void reportNotAccessible(const Browser &browser);
 
-    AskUser askUser;
-    AtspiTabEvents events;
-    std::optional<AtspiBus> bus;
+    AskUser m_askUser;
+    AtspiTabEvents m_events;
+    std::optional<AtspiBus> m_bus;
     // What is known of each application on the bus, by its connection's unique name (a
     // connection's process and name never change).
-    QHash<QString, Application> knownApplications;
-    QSet<QString> reportedNotAccessible;
-    bool userDeclined = false;
+    QHash<QString, Application> m_knownApplications;
+    QSet<QString> m_reportedNotAccessible;
+    bool m_userDeclined = false;
 };

@@ -101,37 +101,37 @@ std::unique_ptr<X11Connection> X11Connection::open(const QByteArray &displayName
     return std::unique_ptr<X11Connection>(new X11Connection(connection, screens.data->root, atoms));
 }
 
-X11Connection::X11Connection(xcb_connection_t *xcb, xcb_window_t root, const Atoms &known)
-    : connection(xcb), rootWindow(root), atoms(known), hostName(localHostName())
+X11Connection::X11Connection(xcb_connection_t *connection, xcb_window_t root, const Atoms &atoms)
+    : m_connection(connection), m_root(root), m_atoms(atoms), m_hostName(localHostName())
 {}
 
 X11Connection::~X11Connection()
 {
-    xcb_disconnect(connection);
+    xcb_disconnect(m_connection);
 }
 
 int X11Connection::fileDescriptor() const
 {
-    return xcb_get_file_descriptor(connection);
+    return xcb_get_file_descriptor(m_connection);
 }
 
 bool X11Connection::hasFailed() const
 {
-    return xcb_connection_has_error(connection) != 0;
+    return xcb_connection_has_error(m_connection) != 0;
 }
 
 void X11Connection::watchRootProperties()
 {
     const uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
-    xcb_change_window_attributes(connection, rootWindow, XCB_CW_EVENT_MASK, &mask);
-    xcb_flush(connection);
+    xcb_change_window_attributes(m_connection, m_root, XCB_CW_EVENT_MASK, &mask);
+    xcb_flush(m_connection);
 }
 
 std::optional<xcb_window_t> X11Connection::activeWindow() const
 {
     const Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
-        connection,
-        xcb_get_property(connection, 0, rootWindow, atoms.activeWindow, XCB_ATOM_WINDOW, 0, 1),
+        m_connection,
+        xcb_get_property(m_connection, 0, m_root, m_atoms.activeWindow, XCB_ATOM_WINDOW, 0, 1),
         nullptr));
     return cardinalOf(reply.get());
 }
@@ -139,8 +139,8 @@ std::optional<xcb_window_t> X11Connection::activeWindow() const
 QList<xcb_window_t> X11Connection::clientWindows() const
 {
     const Reply<xcb_get_property_reply_t> reply(
-        xcb_get_property_reply(connection,
-                               xcb_get_property(connection, 0, rootWindow, atoms.clientList,
+        xcb_get_property_reply(m_connection,
+                               xcb_get_property(m_connection, 0, m_root, m_atoms.clientList,
                                                 XCB_ATOM_WINDOW, 0, listLength),
                                nullptr));
     if (!reply || reply->format != 32)
@@ -155,21 +155,21 @@ std::optional<WindowFacts> X11Connection::windowFacts(xcb_window_t window) const
     if (window == XCB_NONE)
         return std::nullopt;
     const auto ask = [this, window](xcb_atom_t property, xcb_atom_t type, uint32_t length) {
-        return xcb_get_property(connection, 0, window, property, type, 0, length);
+        return xcb_get_property(m_connection, 0, window, property, type, 0, length);
     };
     // All five go out before the first answer is awaited: one round trip in all.
     const xcb_get_property_cookie_t cookies[] = {
-        ask(atoms.gtkApplicationId, XCB_GET_PROPERTY_TYPE_ANY, textLength),
-        ask(atoms.kdeDesktopFile, XCB_GET_PROPERTY_TYPE_ANY, textLength),
+        ask(m_atoms.gtkApplicationId, XCB_GET_PROPERTY_TYPE_ANY, textLength),
+        ask(m_atoms.kdeDesktopFile, XCB_GET_PROPERTY_TYPE_ANY, textLength),
         ask(XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, textLength),
-        ask(atoms.wmPid, XCB_ATOM_CARDINAL, 1),
+        ask(m_atoms.wmPid, XCB_ATOM_CARDINAL, 1),
         ask(XCB_ATOM_WM_CLIENT_MACHINE, XCB_GET_PROPERTY_TYPE_ANY, textLength),
     };
     std::array<Reply<xcb_get_property_reply_t>, std::size(cookies)> replies;
     bool gone = false;
     for (std::size_t i = 0; i < replies.size(); ++i) {
         xcb_generic_error_t *error = nullptr;
-        replies[i].reset(xcb_get_property_reply(connection, cookies[i], &error));
+        replies[i].reset(xcb_get_property_reply(m_connection, cookies[i], &error));
         if (error) {
             gone = true;
             std::free(error);
@@ -187,7 +187,7 @@ std::optional<WindowFacts> X11Connection::windowFacts(xcb_window_t window) const
     const QByteArray machine = textOf(replies[4].get()).toUtf8();
     // A process id means something only on the machine the client runs on.
     if (const std::optional<uint32_t> pid = cardinalOf(replies[3].get());
-        pid && *pid > 0 && (machine.isEmpty() || isSameHost(machine, hostName)))
+        pid && *pid > 0 && (machine.isEmpty() || isSameHost(machine, m_hostName)))
         facts.pid = *pid;
     return facts;
 }

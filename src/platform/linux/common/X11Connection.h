@@ -18,9 +18,9 @@ public:
     X11Connection(const X11Connection &) = delete;
     X11Connection &operator=(const X11Connection &) = delete;
 
-    xcb_connection_t *raw() const { return connection; }
-    xcb_window_t root() const { return rootWindow; }
-    xcb_atom_t activeWindowAtom() const { return atoms.activeWindow; }
+    xcb_connection_t *raw() const { return m_connection; }
+    xcb_window_t root() const { return m_root; }
+    xcb_atom_t activeWindowAtom() const { return m_atoms.activeWindow; }
     int fileDescriptor() const;
     bool hasFailed() const;
 
@@ -45,8 +45,8 @@ private:
 
     X11Connection(xcb_connection_t *connection, xcb_window_t root, const Atoms &atoms);
 
-    xcb_connection_t *connection;
-    xcb_window_t rootWindow;
-    Atoms atoms;
-    QByteArray hostName;
+    xcb_connection_t *m_connection;
+    xcb_window_t m_root;
+    Atoms m_atoms;
+    QByteArray m_hostName;
 };

@@ -101,16 +101,16 @@ std::optional<QString> unique(const QHash<QString, QString> &index, const QStrin
 
 } // namespace
 
-DesktopEntryIndex::DesktopEntryIndex() : monitor(g_app_info_monitor_get())
+DesktopEntryIndex::DesktopEntryIndex() : m_monitor(g_app_info_monitor_get())
 {
-    g_signal_connect(monitor, "changed", G_CALLBACK(&DesktopEntryIndex::entriesChanged), this);
+    g_signal_connect(m_monitor, "changed", G_CALLBACK(&DesktopEntryIndex::entriesChanged), this);
     rebuild();
 }
 
 DesktopEntryIndex::~DesktopEntryIndex()
 {
-    g_signal_handlers_disconnect_by_data(monitor, this);
-    g_object_unref(monitor);
+    g_signal_handlers_disconnect_by_data(m_monitor, this);
+    g_object_unref(m_monitor);
 }
 
 void DesktopEntryIndex::entriesChanged(GAppInfoMonitor *, void *index)
@@ -120,11 +120,11 @@ void DesktopEntryIndex::entriesChanged(GAppInfoMonitor *, void *index)
 
 void DesktopEntryIndex::rebuild()
 {
-    ids.clear();
-    idsByLowerCase.clear();
-    idsByStartupWmClass.clear();
-    idsByProgramPath.clear();
-    idsByProgramName.clear();
+    m_ids.clear();
+    m_idsByLowerCase.clear();
+    m_idsByStartupWmClass.clear();
+    m_idsByProgramPath.clear();
+    m_idsByProgramName.clear();
 
     GList *all = g_app_info_get_all();
     QList<std::pair<int, GDesktopAppInfo *>> ranked;
@@ -141,11 +141,11 @@ void DesktopEntryIndex::rebuild()
         const QString id = entryId(G_APP_INFO(info));
         if (id.isEmpty())
             continue;
-        ids.insert(id);
-        idsByLowerCase.insert(id.toLower(), idsByLowerCase.value(id.toLower(), id));
+        m_ids.insert(id);
+        m_idsByLowerCase.insert(id.toLower(), m_idsByLowerCase.value(id.toLower(), id));
         if (const char *wmClass = g_desktop_app_info_get_startup_wm_class(info);
-            wmClass && *wmClass && !idsByStartupWmClass.contains(QString::fromUtf8(wmClass)))
-            idsByStartupWmClass.insert(QString::fromUtf8(wmClass), id);
+            wmClass && *wmClass && !m_idsByStartupWmClass.contains(QString::fromUtf8(wmClass)))
+            m_idsByStartupWmClass.insert(QString::fromUtf8(wmClass), id);
         addProgram(id, stringKey(info, G_KEY_FILE_DESKTOP_KEY_TRY_EXEC));
         addProgram(id, programOfExec(stringKey(info, G_KEY_FILE_DESKTOP_KEY_EXEC)));
     }
@@ -157,21 +157,21 @@ void DesktopEntryIndex::addProgram(const QString &id, const QString &program)
     if (program.isEmpty())
         return;
     const QString path = canonicalProgramPath(program);
-    claim(idsByProgramPath, path, id);
-    claim(idsByProgramName, QFileInfo(program).fileName(), id);
+    claim(m_idsByProgramPath, path, id);
+    claim(m_idsByProgramName, QFileInfo(program).fileName(), id);
     if (!path.isEmpty() && QFileInfo(path).fileName() != QFileInfo(program).fileName())
-        claim(idsByProgramName, QFileInfo(path).fileName(), id);
+        claim(m_idsByProgramName, QFileInfo(path).fileName(), id);
 }
 
 bool DesktopEntryIndex::contains(const QString &id) const
 {
-    return ids.contains(id);
+    return m_ids.contains(id);
 }
 
 std::optional<QString> DesktopEntryIndex::idForStartupWmClass(const QString &wmClass) const
 {
-    if (const auto found = idsByStartupWmClass.constFind(wmClass);
-        found != idsByStartupWmClass.constEnd())
+    if (const auto found = m_idsByStartupWmClass.constFind(wmClass);
+        found != m_idsByStartupWmClass.constEnd())
         return *found;
     return std::nullopt;
 }
@@ -180,10 +180,10 @@ std::optional<QString> DesktopEntryIndex::idForName(const QString &name) const
 {
     if (name.isEmpty())
         return std::nullopt;
-    if (ids.contains(name))
+    if (m_ids.contains(name))
         return name;
-    if (const auto found = idsByLowerCase.constFind(name.toLower());
-        found != idsByLowerCase.constEnd())
+    if (const auto found = m_idsByLowerCase.constFind(name.toLower());
+        found != m_idsByLowerCase.constEnd())
         return *found;
     return std::nullopt;
 }
@@ -192,7 +192,7 @@ std::optional<QString> DesktopEntryIndex::idForExecutable(const QString &path) c
 {
     if (path.isEmpty())
         return std::nullopt;
-    if (idsByProgramPath.contains(path))
-        return unique(idsByProgramPath, path);
-    return unique(idsByProgramName, QFileInfo(path).fileName());
+    if (m_idsByProgramPath.contains(path))
+        return unique(m_idsByProgramPath, path);
+    return unique(m_idsByProgramName, QFileInfo(path).fileName());
 }

@@ -33,11 +33,11 @@ private:
     static void entriesChanged(GAppInfoMonitor *monitor, void *index);
     void addProgram(const QString &id, const QString &program);
 
-    GAppInfoMonitor *monitor = nullptr;
-    QSet<QString> ids;
-    QHash<QString, QString> idsByLowerCase;
-    QHash<QString, QString> idsByStartupWmClass;
+    GAppInfoMonitor *m_monitor = nullptr;
+    QSet<QString> m_ids;
+    QHash<QString, QString> m_idsByLowerCase;
+    QHash<QString, QString> m_idsByStartupWmClass;
     // An empty value marks a program several entries share.
-    QHash<QString, QString> idsByProgramPath;
-    QHash<QString, QString> idsByProgramName;
+    QHash<QString, QString> m_idsByProgramPath;
+    QHash<QString, QString> m_idsByProgramName;
 };

@@ -136,12 +136,12 @@ std::optional<QString> appStreamVersion(const QString &id, const QString &locati
 } // namespace
 
 LinuxWorkspace::LinuxWorkspace(QObject *parent)
-    : Workspace(parent), entries(std::make_unique<DesktopEntryIndex>())
+    : Workspace(parent), m_entries(std::make_unique<DesktopEntryIndex>())
 {
     const DisplaySession session = currentDisplaySession();
     if (session == DisplaySession::x11)
-        windows = X11Connection::open();
-    std::unique_ptr<FrontmostApplicationSource> source = chooseFrontmostSource(*entries, session);
+        m_windows = X11Connection::open();
+    std::unique_ptr<FrontmostApplicationSource> source = chooseFrontmostSource(*m_entries, session);
     if (!source) {
         explainMissingTracking(session);
         return;
@@ -151,27 +151,27 @@ LinuxWorkspace::LinuxWorkspace(QObject *parent)
 
 void LinuxWorkspace::shellExtensionStarted()
 {
-    if (qobject_cast<GnomeShellFocusSource *>(tracker.get()))
+    if (qobject_cast<GnomeShellFocusSource *>(m_tracker.get()))
         return;
-    std::unique_ptr<GnomeShellFocusSource> source = GnomeShellFocusSource::create(*entries);
+    std::unique_ptr<GnomeShellFocusSource> source = GnomeShellFocusSource::create(*m_entries);
     if (!source)
         return;
     qCInfo(lcWorkspace, "The frontmost application is followed through Hushtone's GNOME Shell "
                         "extension from now on");
-    const std::optional<RunningApplication> before = front;
+    const std::optional<RunningApplication> before = m_front;
     follow(std::move(source));
-    if (front != before)
-        Q_EMIT applicationActivated(front);
+    if (m_front != before)
+        Q_EMIT applicationActivated(m_front);
 }
 
 void LinuxWorkspace::follow(std::unique_ptr<FrontmostApplicationSource> source)
 {
-    tracker = std::move(source);
-    front = withProcess(tracker->frontmostApplication());
-    connect(tracker.get(), &FrontmostApplicationSource::frontmostApplicationChanged, this,
+    m_tracker = std::move(source);
+    m_front = withProcess(m_tracker->frontmostApplication());
+    connect(m_tracker.get(), &FrontmostApplicationSource::frontmostApplicationChanged, this,
             [this](const std::optional<RunningApplication> &application) {
-                front = withProcess(application);
-                Q_EMIT applicationActivated(front);
+                m_front = withProcess(application);
+                Q_EMIT applicationActivated(m_front);
             });
 }
 
@@ -179,8 +179,8 @@ std::optional<RunningApplication>
 LinuxWorkspace::withProcess(std::optional<RunningApplication> application) const
 {
     // Some compositors tell only the app id; the browser watcher needs a process to ask.
-    if (application && application->pid == 0 && application->bundleId && !windows) {
-        const QList<qint64> pids = mainProcessesOf(*application->bundleId, *entries);
+    if (application && application->pid == 0 && application->bundleId && !m_windows) {
+        const QList<qint64> pids = mainProcessesOf(*application->bundleId, *m_entries);
         if (!pids.isEmpty())
             application->pid = pids.first();
     }
@@ -191,26 +191,26 @@ LinuxWorkspace::~LinuxWorkspace() = default;
 
 std::optional<RunningApplication> LinuxWorkspace::frontmostApplication() const
 {
-    return front;
+    return m_front;
 }
 
 QList<RunningApplication> LinuxWorkspace::runningApplications(const QString &bundleId) const
 {
     QList<RunningApplication> running;
-    if (!windows) {
+    if (!m_windows) {
         // No window list to read (a Wayland session): the processes tell.
-        for (const qint64 pid : mainProcessesOf(bundleId, *entries))
+        for (const qint64 pid : mainProcessesOf(bundleId, *m_entries))
             running.append(RunningApplication{bundleId, pid});
         return running;
     }
-    if (windows->hasFailed())
+    if (m_windows->hasFailed())
         return running;
     QSet<qint64> pids;
-    for (const xcb_window_t window : windows->clientWindows()) {
-        const std::optional<WindowFacts> facts = windows->windowFacts(window);
+    for (const xcb_window_t window : m_windows->clientWindows()) {
+        const std::optional<WindowFacts> facts = m_windows->windowFacts(window);
         if (!facts || !facts->pid || pids.contains(*facts->pid))
             continue;
-        const RunningApplication application = applicationOfWindow(*facts, *entries);
+        const RunningApplication application = applicationOfWindow(*facts, *m_entries);
         if (application.bundleId == bundleId && isProcessAlive(application.pid)) {
             pids.insert(application.pid);
             running.append(application);

@@ -38,10 +38,10 @@ private:
     std::optional<RunningApplication>
     withProcess(std::optional<RunningApplication> application) const;
 
-    std::unique_ptr<DesktopEntryIndex> entries;
-    std::unique_ptr<FrontmostApplicationSource> tracker;
+    std::unique_ptr<DesktopEntryIndex> m_entries;
+    std::unique_ptr<FrontmostApplicationSource> m_tracker;
     // Reads of window lists go over a connection of their own, so they never disturb the
     // tracker's stream of events.
-    std::unique_ptr<X11Connection> windows;
-    std::optional<RunningApplication> front;
+    std::unique_ptr<X11Connection> m_windows;
+    std::optional<RunningApplication> m_front;
 };

@@ -20,27 +20,27 @@ ElementaryMonochromeFilter::create(DefaultsStore &store, const QDBusConnection &
 }
 
 ElementaryMonochromeFilter::ElementaryMonochromeFilter(DefaultsStore &store,
-                                                       GSettingsHandle settings)
-    : accessibility(std::move(settings)),
-      userSettings(store, savedSettingsKey(), accessibility.get(),
-                   {QString::fromLatin1(strengthKey)})
+                                                       GSettingsHandle accessibility)
+    : m_accessibility(std::move(accessibility)),
+      m_userSettings(store, savedSettingsKey(), m_accessibility.get(),
+                     {QString::fromLatin1(strengthKey)})
 {}
 
 void ElementaryMonochromeFilter::setEnabled(bool enabled)
 {
     if (enabled) {
-        userSettings.keepOnce();
-        g_settings_set_double(accessibility.get(), strengthKey, 1.0);
-        g_settings_set_boolean(accessibility.get(), enabledKey, TRUE);
+        m_userSettings.keepOnce();
+        g_settings_set_double(m_accessibility.get(), strengthKey, 1.0);
+        g_settings_set_boolean(m_accessibility.get(), enabledKey, TRUE);
     } else {
-        g_settings_set_boolean(accessibility.get(), enabledKey, FALSE);
-        userSettings.restore();
+        g_settings_set_boolean(m_accessibility.get(), enabledKey, FALSE);
+        m_userSettings.restore();
     }
 }
 
 bool ElementaryMonochromeFilter::isEnabled()
 {
     g_settings_sync();
-    return g_settings_get_boolean(accessibility.get(), enabledKey) &&
-           g_settings_get_double(accessibility.get(), strengthKey) == 1.0;
+    return g_settings_get_boolean(m_accessibility.get(), enabledKey) &&
+           g_settings_get_double(m_accessibility.get(), strengthKey) == 1.0;
 }

@@ -26,6 +26,6 @@ public:
 private:
     ElementaryMonochromeFilter(DefaultsStore &store, GSettingsHandle accessibility);
 
-    GSettingsHandle accessibility;
-    SavedUserSettings userSettings;
+    GSettingsHandle m_accessibility;
+    SavedUserSettings m_userSettings;
 };

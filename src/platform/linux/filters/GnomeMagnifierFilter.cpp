@@ -32,32 +32,30 @@ std::unique_ptr<GnomeMagnifierFilter> GnomeMagnifierFilter::create(DefaultsStore
         new GnomeMagnifierFilter(store, std::move(applications), std::move(magnifier), bus));
 }
 
-GnomeMagnifierFilter::GnomeMagnifierFilter(DefaultsStore &store,
-                                           GSettingsHandle applicationSettings,
-                                           GSettingsHandle magnifierSettings,
-                                           const QDBusConnection &bus)
-    : applications(std::move(applicationSettings)), magnifier(std::move(magnifierSettings)),
-      userSettings(store, savedSettingsKey(), magnifier.get(), borrowedKeys),
-      shellWatcher(shellService, bus, QDBusServiceWatcher::WatchForRegistration)
+GnomeMagnifierFilter::GnomeMagnifierFilter(DefaultsStore &store, GSettingsHandle applications,
+                                           GSettingsHandle magnifier, const QDBusConnection &bus)
+    : m_applications(std::move(applications)), m_magnifier(std::move(magnifier)),
+      m_userSettings(store, savedSettingsKey(), m_magnifier.get(), borrowedKeys),
+      m_shellWatcher(shellService, bus, QDBusServiceWatcher::WatchForRegistration)
 {
-    connect(&shellWatcher, &QDBusServiceWatcher::serviceRegistered, this,
+    connect(&m_shellWatcher, &QDBusServiceWatcher::serviceRegistered, this,
             &GnomeMagnifierFilter::shellStarted);
     // The magnifier's keys change together: one change set is one write to the settings
     // backend instead of thirteen, and the shell never sees a half-made configuration.
-    g_settings_delay(magnifier.get());
+    g_settings_delay(m_magnifier.get());
 }
 
 void GnomeMagnifierFilter::setEnabled(bool enabled)
 {
     if (enabled) {
-        userSettings.keepOnce();
+        m_userSettings.keepOnce();
         writeGrayscaleConfiguration();
-        g_settings_apply(magnifier.get());
-        g_settings_set_boolean(applications.get(), enabledKey, TRUE);
+        g_settings_apply(m_magnifier.get());
+        g_settings_set_boolean(m_applications.get(), enabledKey, TRUE);
     } else {
-        g_settings_set_boolean(applications.get(), enabledKey, FALSE);
-        userSettings.restore();
-        g_settings_apply(magnifier.get());
+        g_settings_set_boolean(m_applications.get(), enabledKey, FALSE);
+        m_userSettings.restore();
+        g_settings_apply(m_magnifier.get());
     }
 }
 
@@ -66,13 +64,13 @@ bool GnomeMagnifierFilter::isEnabled()
     // Waits until the backend has taken every write: before that a write it rejects would
     // still read back as if it had been made.
     g_settings_sync();
-    return g_settings_get_boolean(applications.get(), enabledKey) &&
-           g_settings_get_double(magnifier.get(), saturationKey) == 0.0;
+    return g_settings_get_boolean(m_applications.get(), enabledKey) &&
+           g_settings_get_double(m_magnifier.get(), saturationKey) == 0.0;
 }
 
 void GnomeMagnifierFilter::writeGrayscaleConfiguration()
 {
-    GSettings *settings = magnifier.get();
+    GSettings *settings = m_magnifier.get();
     g_settings_set_double(settings, "mag-factor", 1.0);
     g_settings_set_string(settings, "screen-position", "full-screen");
     g_settings_set_boolean(settings, "lens-mode", FALSE);
@@ -91,7 +89,7 @@ void GnomeMagnifierFilter::shellStarted()
     // would come back in colour; writing the value again makes the shell apply it.
     if (!isEnabled())
         return;
-    g_settings_set_double(magnifier.get(), saturationKey, 0.0);
-    g_settings_apply(magnifier.get());
+    g_settings_set_double(m_magnifier.get(), saturationKey, 0.0);
+    g_settings_apply(m_magnifier.get());
     g_settings_sync();
 }

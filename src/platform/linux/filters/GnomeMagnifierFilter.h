@@ -34,8 +34,8 @@ private:
     void writeGrayscaleConfiguration();
     void shellStarted();
 
-    GSettingsHandle applications;
-    GSettingsHandle magnifier;
-    SavedUserSettings userSettings;
-    QDBusServiceWatcher shellWatcher;
+    GSettingsHandle m_applications;
+    GSettingsHandle m_magnifier;
+    SavedUserSettings m_userSettings;
+    QDBusServiceWatcher m_shellWatcher;
 };

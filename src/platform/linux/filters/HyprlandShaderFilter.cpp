@@ -192,9 +192,9 @@ std::unique_ptr<HyprlandShaderFilter> HyprlandShaderFilter::create(DefaultsStore
     return filter;
 }
 
-HyprlandShaderFilter::HyprlandShaderFilter(DefaultsStore &defaults, QString socket,
-                                           QString shaderFile)
-    : store(defaults), socketPath(std::move(socket)), shader(std::move(shaderFile))
+HyprlandShaderFilter::HyprlandShaderFilter(DefaultsStore &store, QString socketPath,
+                                           QString shaderPath)
+    : m_store(store), m_socketPath(std::move(socketPath)), m_shader(std::move(shaderPath))
 {}
 
 void HyprlandShaderFilter::setEnabled(bool enabled)
@@ -205,12 +205,12 @@ void HyprlandShaderFilter::setEnabled(bool enabled)
     }
     // Without the user's own value in hand, theirs would be lost: no switch then.
     if (keepUserShaderOnce() && writeShaderFile())
-        setShader(shader);
+        setShader(m_shader);
 }
 
 bool HyprlandShaderFilter::isEnabled()
 {
-    return currentShader() == shader;
+    return currentShader() == m_shader;
 }
 
 std::optional<QString> HyprlandShaderFilter::screenShaderOfReply(const QByteArray &reply)
@@ -237,7 +237,7 @@ std::optional<QByteArray> HyprlandShaderFilter::request(const QByteArray &comman
 {
     const Clock::time_point deadline = Clock::now() + requestTimeout;
     const SocketFd socket;
-    const QByteArray path = QFile::encodeName(socketPath);
+    const QByteArray path = QFile::encodeName(m_socketPath);
     if (socket.fd < 0 || !connectWithin(socket.fd, path, deadline)) {
         qCWarning(lcHyprland, "Cannot reach Hyprland at %s: %s", path.constData(),
                   std::strerror(errno));
@@ -276,42 +276,44 @@ bool HyprlandShaderFilter::setShader(const QString &path) const
 
 bool HyprlandShaderFilter::writeShaderFile() const
 {
-    QDir().mkpath(QFileInfo(shader).absolutePath());
-    QSaveFile file(shader);
+    QDir().mkpath(QFileInfo(m_shader).absolutePath());
+    QSaveFile file(m_shader);
     if (file.open(QIODevice::WriteOnly) &&
         file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) &&
         file.write(grayscaleShader) == grayscaleShader.size() && file.commit())
         return true;
-    qCCritical(lcHyprland, "Could not write %s: %s", qPrintable(shader),
+    qCCritical(lcHyprland, "Could not write %s: %s", qPrintable(m_shader),
                qPrintable(file.errorString()));
     return false;
 }
 
 bool HyprlandShaderFilter::keepUserShaderOnce()
 {
-    if (store.value(savedSettingsKey()))
+    if (m_store.value(savedSettingsKey()))
         return true;
     const std::optional<QString> current = currentShader();
     if (!current)
         return false;
     // Our own shader in place with no copy kept: a run that could not keep one left it on.
-    const QJsonValue userValue = *current == shader ? QJsonValue(QString()) : QJsonValue(*current);
-    store.write(savedSettingsKey(),
-                QJsonDocument(QJsonObject{{shaderKey, userValue}}).toJson(QJsonDocument::Compact));
+    const QJsonValue userValue =
+        *current == m_shader ? QJsonValue(QString()) : QJsonValue(*current);
+    m_store.write(
+        savedSettingsKey(),
+        QJsonDocument(QJsonObject{{shaderKey, userValue}}).toJson(QJsonDocument::Compact));
     return true;
 }
 
 void HyprlandShaderFilter::restoreUserShader()
 {
-    const std::optional<QVariant> kept = store.value(savedSettingsKey());
+    const std::optional<QVariant> kept = m_store.value(savedSettingsKey());
     if (!kept) {
         // Nothing borrowed: the user's own shader stays, only ours is taken away.
-        if (currentShader() == shader)
+        if (currentShader() == m_shader)
             setShader(QString());
         return;
     }
     // The user's value goes back as Hyprland gave it, even where it is not a plain path.
     const QJsonObject saved = QJsonDocument::fromJson(kept->toByteArray()).object();
     if (setShader(saved.value(shaderKey).toString()))
-        store.remove(savedSettingsKey());
+        m_store.remove(savedSettingsKey());
 }

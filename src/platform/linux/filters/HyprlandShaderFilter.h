@@ -28,7 +28,7 @@ public:
     bool isEnabled() override;
 
     // The program's shader file, the only path it ever hands to Hyprland as its shader.
-    QString shaderPath() const { return shader; }
+    QString shaderPath() const { return m_shader; }
     // The screen shader a getoption reply names, in Hyprland's JSON or text form; empty for
     // none; nothing when the reply is no such answer.
     static std::optional<QString> screenShaderOfReply(const QByteArray &reply);
@@ -44,7 +44,7 @@ private:
     bool keepUserShaderOnce();
     void restoreUserShader();
 
-    DefaultsStore &store;
-    QString socketPath;
-    QString shader;
+    DefaultsStore &m_store;
+    QString m_socketPath;
+    QString m_shader;
 };

@@ -69,19 +69,20 @@ std::unique_ptr<KWinMonochromeFilter> KWinMonochromeFilter::create(DefaultsStore
         new KWinMonochromeFilter(store, bus, configDirectory + QStringLiteral("/kwinrc")));
 }
 
-std::optional<QVersionNumber> KWinMonochromeFilter::reportedVersion(const QString &information)
+std::optional<QVersionNumber>
+KWinMonochromeFilter::reportedVersion(const QString &supportInformation)
 {
     static const QRegularExpression versionLine(QStringLiteral("^KWin version: *(\\d+(\\.\\d+)*)"),
                                                 QRegularExpression::MultilineOption);
-    const QRegularExpressionMatch match = versionLine.match(information);
+    const QRegularExpressionMatch match = versionLine.match(supportInformation);
     if (!match.hasMatch())
         return std::nullopt;
     return QVersionNumber::fromString(match.captured(1));
 }
 
-KWinMonochromeFilter::KWinMonochromeFilter(DefaultsStore &defaults,
-                                           const QDBusConnection &connection, QString path)
-    : store(defaults), bus(connection), kwinrcPath(std::move(path))
+KWinMonochromeFilter::KWinMonochromeFilter(DefaultsStore &store, const QDBusConnection &bus,
+                                           QString kwinrcPath)
+    : m_store(store), m_bus(bus), m_kwinrcPath(std::move(kwinrcPath))
 {}
 
 void KWinMonochromeFilter::setEnabled(bool enabled)
@@ -101,49 +102,49 @@ void KWinMonochromeFilter::setEnabled(bool enabled)
 
 bool KWinMonochromeFilter::isEnabled()
 {
-    const QByteArray kwinrc = readFile(kwinrcPath);
+    const QByteArray kwinrc = readFile(m_kwinrcPath);
     return kconfigValue(kwinrc, effectGroup, modeKey) == monochromeMode && isEffectLoaded();
 }
 
 void KWinMonochromeFilter::keepUserSettingsOnce()
 {
-    if (store.value(savedSettingsKey()))
+    if (m_store.value(savedSettingsKey()))
         return;
-    const QByteArray kwinrc = readFile(kwinrcPath);
+    const QByteArray kwinrc = readFile(m_kwinrcPath);
     QJsonObject saved;
     saved.insert(QString::fromLatin1(modeKey),
                  textJson(kconfigValue(kwinrc, effectGroup, modeKey)));
     saved.insert(QString::fromLatin1(intensityKey),
                  textJson(kconfigValue(kwinrc, effectGroup, intensityKey)));
-    store.write(savedSettingsKey(), QJsonDocument(saved).toJson(QJsonDocument::Compact));
+    m_store.write(savedSettingsKey(), QJsonDocument(saved).toJson(QJsonDocument::Compact));
 }
 
 void KWinMonochromeFilter::restoreUserSettings()
 {
-    const std::optional<QVariant> kept = store.value(savedSettingsKey());
+    const std::optional<QVariant> kept = m_store.value(savedSettingsKey());
     const QJsonObject saved =
         kept ? QJsonDocument::fromJson(kept->toByteArray()).object() : QJsonObject();
     if (kept && !writeKwinrc(jsonText(saved, QString::fromLatin1(modeKey)),
                              jsonText(saved, QString::fromLatin1(intensityKey))))
         return;
     // A colour-blindness correction the user enabled stays on, in the user's own mode.
-    const bool enabledByUser =
-        kconfigValue(readFile(kwinrcPath), "Plugins", "colorblindnesscorrectionEnabled") == "true";
+    const bool enabledByUser = kconfigValue(readFile(m_kwinrcPath), "Plugins",
+                                            "colorblindnesscorrectionEnabled") == "true";
     sendToEffects(enabledByUser ? QStringLiteral("reconfigureEffect")
                                 : QStringLiteral("unloadEffect"));
     if (kept)
-        store.remove(savedSettingsKey());
+        m_store.remove(savedSettingsKey());
 }
 
 bool KWinMonochromeFilter::writeKwinrc(const std::optional<QByteArray> &mode,
                                        const std::optional<QByteArray> &intensity)
 {
-    const QByteArray edited = kconfigEdited(readFile(kwinrcPath), effectGroup,
+    const QByteArray edited = kconfigEdited(readFile(m_kwinrcPath), effectGroup,
                                             {{modeKey, mode}, {intensityKey, intensity}});
-    QSaveFile file(kwinrcPath);
+    QSaveFile file(m_kwinrcPath);
     if (file.open(QIODevice::WriteOnly) && file.write(edited) == edited.size() && file.commit())
         return true;
-    qCCritical(lcKWin, "Could not write %s: %s", qPrintable(kwinrcPath),
+    qCCritical(lcKWin, "Could not write %s: %s", qPrintable(m_kwinrcPath),
                qPrintable(file.errorString()));
     return false;
 }
@@ -153,12 +154,12 @@ void KWinMonochromeFilter::sendToEffects(const QString &method)
     QDBusMessage message =
         QDBusMessage::createMethodCall(kwinService, effectsPath, effectsInterface, method);
     message.setArguments({effectName});
-    bus.send(message);
+    m_bus.send(message);
 }
 
 bool KWinMonochromeFilter::isEffectLoaded()
 {
-    const QDBusMessage reply = callBounded(bus, kwinService, effectsPath, effectsInterface,
+    const QDBusMessage reply = callBounded(m_bus, kwinService, effectsPath, effectsInterface,
                                            QStringLiteral("isEffectLoaded"), {effectName});
     return reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty() &&
            reply.arguments().constFirst().toBool();

@@ -37,7 +37,7 @@ private:
     void sendToEffects(const QString &method);
     bool isEffectLoaded();
 
-    DefaultsStore &store;
-    QDBusConnection bus;
-    QString kwinrcPath;
+    DefaultsStore &m_store;
+    QDBusConnection m_bus;
+    QString m_kwinrcPath;
 };

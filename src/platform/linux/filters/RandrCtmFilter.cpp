@@ -61,33 +61,33 @@ std::unique_ptr<RandrCtmFilter> RandrCtmFilter::create()
     return filter;
 }
 
-RandrCtmFilter::RandrCtmFilter(xcb_connection_t *xcb, xcb_atom_t atom,
-                               std::vector<xcb_window_t> rootWindows)
-    : connection(xcb), ctmAtom(atom), roots(std::move(rootWindows)),
-      notifier(xcb_get_file_descriptor(xcb), QSocketNotifier::Read)
+RandrCtmFilter::RandrCtmFilter(xcb_connection_t *connection, xcb_atom_t ctmAtom,
+                               std::vector<xcb_window_t> roots)
+    : m_connection(connection), m_ctmAtom(ctmAtom), m_roots(std::move(roots)),
+      m_notifier(xcb_get_file_descriptor(connection), QSocketNotifier::Read)
 {
-    randrEventBase = xcb_get_extension_data(connection, &xcb_randr_id)->first_event;
-    for (xcb_window_t root : roots)
-        xcb_randr_select_input(connection, root,
+    m_randrEventBase = xcb_get_extension_data(m_connection, &xcb_randr_id)->first_event;
+    for (xcb_window_t root : m_roots)
+        xcb_randr_select_input(m_connection, root,
                                XCB_RANDR_NOTIFY_MASK_OUTPUT_CHANGE |
                                    XCB_RANDR_NOTIFY_MASK_OUTPUT_PROPERTY);
-    xcb_flush(connection);
-    connect(&notifier, &QSocketNotifier::activated, this, &RandrCtmFilter::handleEvents);
+    xcb_flush(m_connection);
+    connect(&m_notifier, &QSocketNotifier::activated, this, &RandrCtmFilter::handleEvents);
 }
 
 RandrCtmFilter::~RandrCtmFilter()
 {
-    notifier.setEnabled(false);
-    xcb_disconnect(connection);
+    m_notifier.setEnabled(false);
+    xcb_disconnect(m_connection);
 }
 
 void RandrCtmFilter::setEnabled(bool enabled)
 {
-    requested = enabled;
-    overwriteReported = false;
+    m_requested = enabled;
+    m_overwriteReported = false;
     for (xcb_randr_output_t output : outputsWithCtm())
         writeMatrix(output, matrixFor(enabled));
-    xcb_flush(connection);
+    xcb_flush(m_connection);
     handleEventsLater();
 }
 
@@ -106,12 +106,12 @@ bool RandrCtmFilter::isEnabled()
 std::vector<xcb_randr_output_t> RandrCtmFilter::outputsWithCtm()
 {
     std::vector<xcb_randr_output_t> outputs;
-    if (xcb_connection_has_error(connection))
+    if (xcb_connection_has_error(m_connection))
         return outputs;
-    for (xcb_window_t root : roots) {
+    for (xcb_window_t root : m_roots) {
         const ReplyPtr<xcb_randr_get_screen_resources_current_reply_t> resources(
             xcb_randr_get_screen_resources_current_reply(
-                connection, xcb_randr_get_screen_resources_current(connection, root), nullptr));
+                m_connection, xcb_randr_get_screen_resources_current(m_connection, root), nullptr));
         if (!resources)
             continue;
         const xcb_randr_output_t *all =
@@ -119,8 +119,8 @@ std::vector<xcb_randr_output_t> RandrCtmFilter::outputsWithCtm()
         const int count = xcb_randr_get_screen_resources_current_outputs_length(resources.get());
         for (int i = 0; i < count; ++i) {
             const ReplyPtr<xcb_randr_get_output_info_reply_t> info(xcb_randr_get_output_info_reply(
-                connection,
-                xcb_randr_get_output_info(connection, all[i], resources->config_timestamp),
+                m_connection,
+                xcb_randr_get_output_info(m_connection, all[i], resources->config_timestamp),
                 nullptr));
             if (info && info->connection == XCB_RANDR_CONNECTION_CONNECTED && readMatrix(all[i]))
                 outputs.push_back(all[i]);
@@ -132,8 +132,8 @@ std::vector<xcb_randr_output_t> RandrCtmFilter::outputsWithCtm()
 std::optional<ColorMatrix> RandrCtmFilter::readMatrix(xcb_randr_output_t output)
 {
     const ReplyPtr<xcb_randr_get_output_property_reply_t> reply(xcb_randr_get_output_property_reply(
-        connection,
-        xcb_randr_get_output_property(connection, output, ctmAtom, XCB_ATOM_ANY, 0,
+        m_connection,
+        xcb_randr_get_output_property(m_connection, output, m_ctmAtom, XCB_ATOM_ANY, 0,
                                       CtmItems().size(), 0, 0),
         nullptr));
     if (!reply || reply->type == XCB_ATOM_NONE || reply->format != 32)
@@ -146,7 +146,7 @@ std::optional<ColorMatrix> RandrCtmFilter::readMatrix(xcb_randr_output_t output)
 void RandrCtmFilter::writeMatrix(xcb_randr_output_t output, const ColorMatrix &matrix)
 {
     const CtmItems items = encodeCtm(matrix);
-    xcb_randr_change_output_property(connection, output, ctmAtom, XCB_ATOM_INTEGER, 32,
+    xcb_randr_change_output_property(m_connection, output, m_ctmAtom, XCB_ATOM_INTEGER, 32,
                                      XCB_PROP_MODE_REPLACE, std::uint32_t(items.size()),
                                      items.data());
 }
@@ -160,8 +160,8 @@ void RandrCtmFilter::handleEventsLater()
 
 void RandrCtmFilter::handleEvents()
 {
-    while (xcb_generic_event_t *event = xcb_poll_for_event(connection)) {
-        if ((event->response_type & 0x7f) == randrEventBase + XCB_RANDR_NOTIFY) {
+    while (xcb_generic_event_t *event = xcb_poll_for_event(m_connection)) {
+        if ((event->response_type & 0x7f) == m_randrEventBase + XCB_RANDR_NOTIFY) {
             const auto *notify = reinterpret_cast<const xcb_randr_notify_event_t *>(event);
             if (notify->subCode == XCB_RANDR_NOTIFY_OUTPUT_CHANGE)
                 outputChanged(notify->u.oc);
@@ -170,28 +170,28 @@ void RandrCtmFilter::handleEvents()
         }
         std::free(event);
     }
-    if (xcb_connection_has_error(connection))
-        notifier.setEnabled(false);
+    if (xcb_connection_has_error(m_connection))
+        m_notifier.setEnabled(false);
 }
 
 void RandrCtmFilter::outputChanged(const xcb_randr_output_change_t &change)
 {
     // An output that appears starts at identity; it takes the state the program asked for.
-    if (!requested || change.connection != XCB_RANDR_CONNECTION_CONNECTED ||
+    if (!m_requested || change.connection != XCB_RANDR_CONNECTION_CONNECTED ||
         !readMatrix(change.output))
         return;
-    writeMatrix(change.output, matrixFor(*requested));
-    xcb_flush(connection);
+    writeMatrix(change.output, matrixFor(*m_requested));
+    xcb_flush(m_connection);
 }
 
 void RandrCtmFilter::propertyChanged(const xcb_randr_output_property_t &change)
 {
-    if (!requested || change.atom != ctmAtom || change.status != XCB_PROPERTY_NEW_VALUE)
+    if (!m_requested || change.atom != m_ctmAtom || change.status != XCB_PROPERTY_NEW_VALUE)
         return;
     const std::optional<ColorMatrix> matrix = readMatrix(change.output);
     // The read-back reports what is on the output; another client's matrix is not ours.
-    if (matrix && !sameColorMatrix(*matrix, matrixFor(*requested)) && !overwriteReported) {
-        overwriteReported = true;
+    if (matrix && !sameColorMatrix(*matrix, matrixFor(*m_requested)) && !m_overwriteReported) {
+        m_overwriteReported = true;
         qCWarning(lcCtm, "Another program changed the colour matrix of an output; the grayscale "
                          "filter is not in effect there");
     }

@@ -36,13 +36,13 @@ private:
     void outputChanged(const xcb_randr_output_change_t &change);
     void propertyChanged(const xcb_randr_output_property_t &change);
 
-    xcb_connection_t *connection;
-    xcb_atom_t ctmAtom;
-    std::vector<xcb_window_t> roots;
-    std::uint8_t randrEventBase = 0;
+    xcb_connection_t *m_connection;
+    xcb_atom_t m_ctmAtom;
+    std::vector<xcb_window_t> m_roots;
+    std::uint8_t m_randrEventBase = 0;
     // What this program last asked for; none before its first switch.
-    std::optional<bool> requested;
+    std::optional<bool> m_requested;
     // Another client's matrix is reported once per switch.
-    bool overwriteReported = false;
-    QSocketNotifier notifier;
+    bool m_overwriteReported = false;
+    QSocketNotifier m_notifier;
 };

@@ -47,18 +47,18 @@ GVariant *parseForKey(GSettings *settings, const QByteArray &name, const QByteAr
 }
 } // namespace
 
-SavedUserSettings::SavedUserSettings(DefaultsStore &defaults, QString key, GSettings *gsettings,
-                                     QStringList borrowedKeys)
-    : store(defaults), storeKey(std::move(key)), settings(gsettings), keys(std::move(borrowedKeys))
+SavedUserSettings::SavedUserSettings(DefaultsStore &store, QString storeKey, GSettings *settings,
+                                     QStringList keys)
+    : m_store(store), m_storeKey(std::move(storeKey)), m_settings(settings), m_keys(std::move(keys))
 {}
 
 void SavedUserSettings::keepOnce()
 {
-    if (store.value(storeKey))
+    if (m_store.value(m_storeKey))
         return;
     QJsonObject values;
-    for (const QString &key : keys) {
-        GVariant *userValue = g_settings_get_user_value(settings, key.toUtf8().constData());
+    for (const QString &key : m_keys) {
+        GVariant *userValue = g_settings_get_user_value(m_settings, key.toUtf8().constData());
         if (!userValue) {
             values.insert(key, QJsonValue::Null);
             continue;
@@ -68,31 +68,31 @@ void SavedUserSettings::keepOnce()
         g_free(text);
         g_variant_unref(userValue);
     }
-    store.write(storeKey, QJsonDocument(values).toJson(QJsonDocument::Compact));
+    m_store.write(m_storeKey, QJsonDocument(values).toJson(QJsonDocument::Compact));
 }
 
 void SavedUserSettings::restore()
 {
-    const std::optional<QVariant> kept = store.value(storeKey);
+    const std::optional<QVariant> kept = m_store.value(m_storeKey);
     if (!kept)
         return;
     const QJsonDocument document = QJsonDocument::fromJson(kept->toByteArray());
     const QJsonObject values = document.object();
-    for (const QString &key : keys) {
+    for (const QString &key : m_keys) {
         const QByteArray name = key.toUtf8();
         const QJsonValue value = values.value(key);
         if (!value.isString()) {
-            g_settings_reset(settings, name.constData());
+            g_settings_reset(m_settings, name.constData());
             continue;
         }
-        GVariant *parsed = parseForKey(settings, name, value.toString().toUtf8());
+        GVariant *parsed = parseForKey(m_settings, name, value.toString().toUtf8());
         if (!parsed) {
             qCWarning(lcSaved, "Could not restore the saved value of \"%s\"", name.constData());
-            g_settings_reset(settings, name.constData());
+            g_settings_reset(m_settings, name.constData());
             continue;
         }
-        g_settings_set_value(settings, name.constData(), parsed);
+        g_settings_set_value(m_settings, name.constData(), parsed);
         g_variant_unref(parsed);
     }
-    store.remove(storeKey);
+    m_store.remove(m_storeKey);
 }

@@ -21,8 +21,8 @@ public:
     void restore();
 
 private:
-    DefaultsStore &store;
-    QString storeKey;
-    GSettings *settings;
-    QStringList keys;
+    DefaultsStore &m_store;
+    QString m_storeKey;
+    GSettings *m_settings;
+    QStringList m_keys;
 };

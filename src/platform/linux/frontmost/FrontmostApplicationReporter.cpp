@@ -2,44 +2,44 @@
 
 #include "platform/linux/frontmost/WindowApplication.h"
 
-FrontmostApplicationReporter::FrontmostApplicationReporter(const DesktopEntryIndex &index,
+FrontmostApplicationReporter::FrontmostApplicationReporter(const DesktopEntryIndex &entries,
                                                            QObject *parent)
-    : QObject(parent), entries(index)
+    : QObject(parent), m_entries(entries)
 {
-    noWindowTimer.setSingleShot(true);
-    noWindowTimer.setInterval(noWindowSettleTime);
-    connect(&noWindowTimer, &QTimer::timeout, this, [this] { report(std::nullopt); });
+    m_noWindowTimer.setSingleShot(true);
+    m_noWindowTimer.setInterval(noWindowSettleTime);
+    connect(&m_noWindowTimer, &QTimer::timeout, this, [this] { report(std::nullopt); });
 }
 
 void FrontmostApplicationReporter::start(const std::optional<WindowFacts> &focused)
 {
-    noWindowTimer.stop();
-    current = focused ? std::optional(applicationOfWindow(*focused, entries)) : std::nullopt;
+    m_noWindowTimer.stop();
+    m_current = focused ? std::optional(applicationOfWindow(*focused, m_entries)) : std::nullopt;
 }
 
 void FrontmostApplicationReporter::windowFocused(const WindowFacts &facts)
 {
-    noWindowTimer.stop();
-    report(applicationOfWindow(facts, entries));
+    m_noWindowTimer.stop();
+    report(applicationOfWindow(facts, m_entries));
 }
 
 void FrontmostApplicationReporter::noWindowFocused()
 {
     // A gap that is already being timed keeps its start: the next word decides.
-    if (!noWindowTimer.isActive() && current)
-        noWindowTimer.start();
+    if (!m_noWindowTimer.isActive() && m_current)
+        m_noWindowTimer.start();
 }
 
 void FrontmostApplicationReporter::sourceLost()
 {
-    noWindowTimer.stop();
+    m_noWindowTimer.stop();
     report(std::nullopt);
 }
 
 void FrontmostApplicationReporter::report(const std::optional<RunningApplication> &application)
 {
-    if (application == current)
+    if (application == m_current)
         return;
-    current = application;
-    Q_EMIT frontmostApplicationChanged(current);
+    m_current = application;
+    Q_EMIT frontmostApplicationChanged(m_current);
 }

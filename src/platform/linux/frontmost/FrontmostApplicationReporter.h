@@ -33,7 +33,7 @@ public:
     // The source is gone for good: nothing is in front from now on, at once.
     void sourceLost();
 
-    std::optional<RunningApplication> frontmostApplication() const { return current; }
+    std::optional<RunningApplication> frontmostApplication() const { return m_current; }
 
 Q_SIGNALS:
     void frontmostApplicationChanged(const std::optional<RunningApplication> &application);
@@ -41,7 +41,7 @@ Q_SIGNALS:
 private:
     void report(const std::optional<RunningApplication> &application);
 
-    const DesktopEntryIndex &entries;
-    QTimer noWindowTimer;
-    std::optional<RunningApplication> current;
+    const DesktopEntryIndex &m_entries;
+    QTimer m_noWindowTimer;
+    std::optional<RunningApplication> m_current;
 };

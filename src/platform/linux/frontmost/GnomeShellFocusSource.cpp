@@ -65,13 +65,13 @@ GnomeShellFocusSource::create(const DesktopEntryIndex &entries, const QDBusConne
 }
 
 GnomeShellFocusSource::GnomeShellFocusSource(const DesktopEntryIndex &entries,
-                                             const QDBusConnection &connection)
-    : bus(connection), reporter(entries),
-      shellWatcher(service(), connection, QDBusServiceWatcher::WatchForOwnerChange)
+                                             const QDBusConnection &bus)
+    : m_bus(bus), m_reporter(entries),
+      m_shellWatcher(service(), bus, QDBusServiceWatcher::WatchForOwnerChange)
 {
-    connect(&reporter, &FrontmostApplicationReporter::frontmostApplicationChanged, this,
+    connect(&m_reporter, &FrontmostApplicationReporter::frontmostApplicationChanged, this,
             &FrontmostApplicationSource::frontmostApplicationChanged);
-    connect(&shellWatcher, &QDBusServiceWatcher::serviceOwnerChanged, this,
+    connect(&m_shellWatcher, &QDBusServiceWatcher::serviceOwnerChanged, this,
             &GnomeShellFocusSource::onShellOwnerChanged);
 }
 
@@ -79,13 +79,13 @@ bool GnomeShellFocusSource::startWatching()
 {
     // A well-known sender makes the bus deliver only what its current owner sends, and Qt
     // checks the sender against the owner it tracks.
-    if (!bus.connect(service(), path(), interface(), changedSignal, this,
-                     SLOT(onFocusedApplicationChanged(QString, uint)))) {
+    if (!m_bus.connect(service(), path(), interface(), changedSignal, this,
+                       SLOT(onFocusedApplicationChanged(QString, uint)))) {
         qCWarning(lcWorkspace, "Cannot follow GNOME Shell's focus reports: %s",
-                  qPrintable(bus.lastError().message()));
+                  qPrintable(m_bus.lastError().message()));
         return false;
     }
-    const QDBusMessage reply = callBounded(bus, service(), path(), interface(), getMethod);
+    const QDBusMessage reply = callBounded(m_bus, service(), path(), interface(), getMethod);
     const std::optional<FocusedApplication> focused = focusedApplicationOf(reply);
     if (!focused) {
         qCInfo(
@@ -93,38 +93,38 @@ bool GnomeShellFocusSource::startWatching()
             qPrintable(reply.errorMessage().isEmpty() ? reply.signature() : reply.errorMessage()));
         return false;
     }
-    reporter.start(windowFactsOf(focused->appId, focused->pid));
+    m_reporter.start(windowFactsOf(focused->appId, focused->pid));
     return true;
 }
 
 std::optional<RunningApplication> GnomeShellFocusSource::frontmostApplication() const
 {
-    return reporter.frontmostApplication();
+    return m_reporter.frontmostApplication();
 }
 
 void GnomeShellFocusSource::onFocusedApplicationChanged(const QString &appId, uint pid)
 {
-    if (!shellPresent)
+    if (!m_shellPresent)
         qCInfo(lcWorkspace, "GNOME Shell is back; following the frontmost application again");
-    shellPresent = true;
+    m_shellPresent = true;
     apply(appId, pid);
 }
 
 void GnomeShellFocusSource::onShellOwnerChanged(const QString &, const QString &oldOwner,
                                                 const QString &newOwner)
 {
-    if (!oldOwner.isEmpty() && shellPresent) {
+    if (!oldOwner.isEmpty() && m_shellPresent) {
         qCWarning(lcWorkspace, "GNOME Shell left the session bus; no frontmost application "
                                "until it returns");
-        shellPresent = false;
-        reporter.sourceLost();
+        m_shellPresent = false;
+        m_reporter.sourceLost();
     }
     if (newOwner.isEmpty())
         return;
     // The extension may not be enabled yet in a shell that is still starting; then its
     // first announcement resumes the reports instead.
     QDBusMessage get = QDBusMessage::createMethodCall(service(), path(), interface(), getMethod);
-    auto *call = new QDBusPendingCallWatcher(bus.asyncCall(get, dbusCallTimeoutMs), this);
+    auto *call = new QDBusPendingCallWatcher(m_bus.asyncCall(get, dbusCallTimeoutMs), this);
     connect(call, &QDBusPendingCallWatcher::finished, this, &GnomeShellFocusSource::onResumeAnswer);
 }
 
@@ -139,7 +139,7 @@ void GnomeShellFocusSource::onResumeAnswer(QDBusPendingCallWatcher *call)
 void GnomeShellFocusSource::apply(const QString &appId, uint pid)
 {
     if (const std::optional<WindowFacts> facts = windowFactsOf(appId, pid))
-        reporter.windowFocused(*facts);
+        m_reporter.windowFocused(*facts);
     else
-        reporter.noWindowFocused();
+        m_reporter.noWindowFocused();
 }

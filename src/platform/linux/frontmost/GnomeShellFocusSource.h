@@ -43,9 +43,9 @@ private:
     void onResumeAnswer(QDBusPendingCallWatcher *call);
     void apply(const QString &appId, uint pid);
 
-    QDBusConnection bus;
-    FrontmostApplicationReporter reporter;
-    QDBusServiceWatcher shellWatcher;
+    QDBusConnection m_bus;
+    FrontmostApplicationReporter m_reporter;
+    QDBusServiceWatcher m_shellWatcher;
     // False from the shell's leaving until the extension speaks again.
-    bool shellPresent = true;
+    bool m_shellPresent = true;
 };

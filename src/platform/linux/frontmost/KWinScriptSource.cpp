@@ -126,72 +126,71 @@ std::unique_ptr<KWinScriptSource> KWinScriptSource::create(const DesktopEntryInd
 void KWinScriptSource::watchKWin()
 {
     auto *watcher =
-        new QDBusServiceWatcher(kwinService, bus, QDBusServiceWatcher::WatchForOwnerChange, this);
+        new QDBusServiceWatcher(kwinService, m_bus, QDBusServiceWatcher::WatchForOwnerChange, this);
     connect(watcher, &QDBusServiceWatcher::serviceOwnerChanged, this,
             [this](const QString &, const QString &, const QString &newOwner) {
                 kwinOwnerChanged(newOwner);
             });
-    reloadTimer.setInterval(reloadInterval);
-    connect(&reloadTimer, &QTimer::timeout, this, &KWinScriptSource::reloadAfterRestart);
+    m_reloadTimer.setInterval(reloadInterval);
+    connect(&m_reloadTimer, &QTimer::timeout, this, &KWinScriptSource::reloadAfterRestart);
 }
 
-KWinScriptSource::KWinScriptSource(const DesktopEntryIndex &entries,
-                                   const QDBusConnection &connection)
-    : reporter(entries), bus(connection)
+KWinScriptSource::KWinScriptSource(const DesktopEntryIndex &entries, const QDBusConnection &bus)
+    : m_reporter(entries), m_bus(bus)
 {
-    connect(&reporter, &FrontmostApplicationReporter::frontmostApplicationChanged, this,
+    connect(&m_reporter, &FrontmostApplicationReporter::frontmostApplicationChanged, this,
             &FrontmostApplicationSource::frontmostApplicationChanged);
 }
 
 bool KWinScriptSource::load()
 {
-    const std::optional<QString> owner = ownerOf(bus, kwinService);
+    const std::optional<QString> owner = ownerOf(m_bus, kwinService);
     if (!owner)
         return false;
     // Also tells whether this KWin has a scripting interface at all.
     const std::optional<QVariant> stale =
-        answer(callScripting(bus, QStringLiteral("isScriptLoaded"), {pluginName()}));
+        answer(callScripting(m_bus, QStringLiteral("isScriptLoaded"), {pluginName()}));
     if (!stale)
         return false;
     // A run that was killed left its script behind; KWin refuses a second one by that name.
     if (stale->toBool())
-        callScripting(bus, QStringLiteral("unloadScript"), {pluginName()});
+        callScripting(m_bus, QStringLiteral("unloadScript"), {pluginName()});
 
-    const std::optional<QByteArray> text = scriptText(bus.baseService());
+    const std::optional<QByteArray> text = scriptText(m_bus.baseService());
     const std::optional<QString> folder = privateFolder();
     if (!text || !folder) {
         qCWarning(lcWorkspace, "Cannot prepare the KWin script; no frontmost application");
         return false;
     }
-    scriptPath = *folder + QStringLiteral("/kwin-focus.js");
-    if (!writePrivateFile(scriptPath, *text))
+    m_scriptPath = *folder + QStringLiteral("/kwin-focus.js");
+    if (!writePrivateFile(m_scriptPath, *text))
         return false;
 
     // The script reports as soon as it runs, so it must find its callback in place.
-    if (!registered)
-        registered =
-            bus.registerObject(callbackPath(), this, QDBusConnection::ExportScriptableSlots);
-    if (!registered) {
+    if (!m_registered)
+        m_registered =
+            m_bus.registerObject(callbackPath(), this, QDBusConnection::ExportScriptableSlots);
+    if (!m_registered) {
         qCWarning(lcWorkspace, "Cannot offer %s on the session bus; no frontmost application",
                   qPrintable(callbackPath()));
         return false;
     }
-    kwinConnection = *owner;
+    m_kwinConnection = *owner;
 
     const std::optional<QVariant> id =
-        answer(callScripting(bus, QStringLiteral("loadScript"), {scriptPath, pluginName()}));
+        answer(callScripting(m_bus, QStringLiteral("loadScript"), {m_scriptPath, pluginName()}));
     if (!id || id->toInt() < 0) {
         qCWarning(lcWorkspace, "KWin did not load the script %s; no frontmost application",
-                  qPrintable(scriptPath));
+                  qPrintable(m_scriptPath));
         return false;
     }
-    loaded = true;
+    m_loaded = true;
     if (!runScript(id->toInt())) {
         qCWarning(lcWorkspace, "KWin did not run the script %s; no frontmost application",
-                  qPrintable(scriptPath));
+                  qPrintable(m_scriptPath));
         return false;
     }
-    qCInfo(lcWorkspace, "KWin reports the active window to %s", qPrintable(bus.baseService()));
+    qCInfo(lcWorkspace, "KWin reports the active window to %s", qPrintable(m_bus.baseService()));
     return true;
 }
 
@@ -201,7 +200,7 @@ bool KWinScriptSource::runScript(int id)
     const QString number = QString::number(id);
     for (const QString &path : {QStringLiteral("/Scripting/Script") + number, u'/' + number}) {
         const QDBusMessage reply =
-            callBounded(bus, kwinService, path, scriptInterface, QStringLiteral("run"));
+            callBounded(m_bus, kwinService, path, scriptInterface, QStringLiteral("run"));
         if (reply.type() == QDBusMessage::ReplyMessage)
             break;
         // Such as KWin not reading the file.
@@ -211,22 +210,22 @@ bool KWinScriptSource::runScript(int id)
     // KWin numbers a script by how many scripts it holds, so after an unload (a stale copy's,
     // say) the new one gets the number and object path of one still running, and "run" went
     // there. Starting every loaded script that does not run yet reaches ours in any case.
-    return callScripting(bus, QStringLiteral("start"), {}).type() == QDBusMessage::ReplyMessage;
+    return callScripting(m_bus, QStringLiteral("start"), {}).type() == QDBusMessage::ReplyMessage;
 }
 
 KWinScriptSource::~KWinScriptSource()
 {
-    if (loaded && !kwinConnection.isEmpty())
-        callScripting(bus, QStringLiteral("unloadScript"), {pluginName()});
-    if (registered)
-        bus.unregisterObject(callbackPath());
-    if (!scriptPath.isEmpty())
-        QFile::remove(scriptPath);
+    if (m_loaded && !m_kwinConnection.isEmpty())
+        callScripting(m_bus, QStringLiteral("unloadScript"), {pluginName()});
+    if (m_registered)
+        m_bus.unregisterObject(callbackPath());
+    if (!m_scriptPath.isEmpty())
+        QFile::remove(m_scriptPath);
 }
 
 std::optional<RunningApplication> KWinScriptSource::frontmostApplication() const
 {
-    return reporter.frontmostApplication();
+    return m_reporter.frontmostApplication();
 }
 
 void KWinScriptSource::activeWindowChanged(const QString &desktopFileName,
@@ -234,9 +233,9 @@ void KWinScriptSource::activeWindowChanged(const QString &desktopFileName,
                                            const QString &resourceName, int pid)
 {
     const QString sender = calledFromDBus() ? message().service() : QString();
-    if (sender.isEmpty() || sender != kwinConnection) {
-        if (!strangerLogged) {
-            strangerLogged = true;
+    if (sender.isEmpty() || sender != m_kwinConnection) {
+        if (!m_strangerLogged) {
+            m_strangerLogged = true;
             qCWarning(lcWorkspace, "Refused a window report from %s, which is not KWin",
                       qPrintable(sender));
         }
@@ -247,7 +246,7 @@ void KWinScriptSource::activeWindowChanged(const QString &desktopFileName,
     }
     if (desktopFileName.isEmpty() && resourceClass.isEmpty() && resourceName.isEmpty() &&
         pid <= 0) {
-        reporter.noWindowFocused();
+        m_reporter.noWindowFocused();
         return;
     }
     WindowFacts facts;
@@ -256,38 +255,38 @@ void KWinScriptSource::activeWindowChanged(const QString &desktopFileName,
     facts.wmInstance = resourceName;
     if (pid > 0)
         facts.pid = pid;
-    reporter.windowFocused(facts);
+    m_reporter.windowFocused(facts);
 }
 
 void KWinScriptSource::kwinOwnerChanged(const QString &newOwner)
 {
-    if (newOwner == kwinConnection)
+    if (newOwner == m_kwinConnection)
         return;
-    if (!kwinConnection.isEmpty()) {
+    if (!m_kwinConnection.isEmpty()) {
         // A KWin that took over the name runs none of the script.
-        kwinConnection.clear();
-        loaded = false;
+        m_kwinConnection.clear();
+        m_loaded = false;
         qCWarning(lcWorkspace, "KWin left the session bus; no frontmost application");
-        reporter.sourceLost();
+        m_reporter.sourceLost();
     }
     // KWin restarts in place (on X11 after a crash, or "kwin --replace"); it takes its
     // name before it offers scripting, so loading is tried again for a little while.
-    reloadAttempts = 0;
+    m_reloadAttempts = 0;
     if (newOwner.isEmpty())
-        reloadTimer.stop();
+        m_reloadTimer.stop();
     else
-        reloadTimer.start();
+        m_reloadTimer.start();
 }
 
 void KWinScriptSource::reloadAfterRestart()
 {
     if (load()) {
-        reloadTimer.stop();
+        m_reloadTimer.stop();
         qCInfo(lcWorkspace, "KWin is back and runs the script again");
         return;
     }
-    if (++reloadAttempts >= maxReloadAttempts) {
-        reloadTimer.stop();
+    if (++m_reloadAttempts >= maxReloadAttempts) {
+        m_reloadTimer.stop();
         qCWarning(lcWorkspace, "KWin came back without running the script; no frontmost "
                                "application");
     }

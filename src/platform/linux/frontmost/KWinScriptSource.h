@@ -56,14 +56,14 @@ private:
     static constexpr std::chrono::milliseconds reloadInterval{500};
     static constexpr int maxReloadAttempts = 20;
 
-    FrontmostApplicationReporter reporter;
-    QDBusConnection bus;
+    FrontmostApplicationReporter m_reporter;
+    QDBusConnection m_bus;
     // KWin's connection while it runs the script; empty once it has left.
-    QString kwinConnection;
-    QString scriptPath;
-    bool registered = false;
-    bool loaded = false;
-    bool strangerLogged = false;
-    QTimer reloadTimer;
-    int reloadAttempts = 0;
+    QString m_kwinConnection;
+    QString m_scriptPath;
+    bool m_registered = false;
+    bool m_loaded = false;
+    bool m_strangerLogged = false;
+    QTimer m_reloadTimer;
+    int m_reloadAttempts = 0;
 };

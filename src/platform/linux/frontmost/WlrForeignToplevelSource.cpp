@@ -136,76 +136,77 @@ WlrForeignToplevelSource::create(const DesktopEntryIndex &entries, const QByteAr
 }
 
 WlrForeignToplevelSource::WlrForeignToplevelSource(const DesktopEntryIndex &entries,
-                                                   wl_display *connection)
-    : reporter(entries), display(connection)
+                                                   wl_display *display)
+    : m_reporter(entries), m_display(display)
 {
-    connect(&reporter, &FrontmostApplicationReporter::frontmostApplicationChanged, this,
+    connect(&m_reporter, &FrontmostApplicationReporter::frontmostApplicationChanged, this,
             &FrontmostApplicationSource::frontmostApplicationChanged);
 }
 
 WlrForeignToplevelSource::~WlrForeignToplevelSource()
 {
     // The notifiers watch the connection's socket: they go before it closes.
-    readNotifier.reset();
-    writeNotifier.reset();
-    for (const std::unique_ptr<Toplevel> &toplevel : toplevels)
+    m_readNotifier.reset();
+    m_writeNotifier.reset();
+    for (const std::unique_ptr<Toplevel> &toplevel : m_toplevels)
         zwlr_foreign_toplevel_handle_v1_destroy(toplevel->handle);
-    if (manager)
-        zwlr_foreign_toplevel_manager_v1_destroy(manager);
-    if (registry)
-        wl_registry_destroy(registry);
-    wl_display_disconnect(display);
+    if (m_manager)
+        zwlr_foreign_toplevel_manager_v1_destroy(m_manager);
+    if (m_registry)
+        wl_registry_destroy(m_registry);
+    wl_display_disconnect(m_display);
 }
 
 std::optional<RunningApplication> WlrForeignToplevelSource::frontmostApplication() const
 {
-    return reporter.frontmostApplication();
+    return m_reporter.frontmostApplication();
 }
 
 bool WlrForeignToplevelSource::bindManager()
 {
-    registry = wl_display_get_registry(display);
-    wl_registry_add_listener(registry, &Listeners::registry, this);
+    m_registry = wl_display_get_registry(m_display);
+    wl_registry_add_listener(m_registry, &Listeners::registry, this);
     if (!roundtripWithin(handshakeTimeout))
         return false;
-    if (!managerName) {
+    if (!m_managerName) {
         qCDebug(lcWorkspace, "The Wayland compositor offers no foreign-toplevel list");
         return false;
     }
-    manager = static_cast<zwlr_foreign_toplevel_manager_v1 *>(
-        wl_registry_bind(registry, managerName, &zwlr_foreign_toplevel_manager_v1_interface,
-                         std::min(managerVersion, highestManagerVersion)));
-    zwlr_foreign_toplevel_manager_v1_add_listener(manager, &Listeners::manager, this);
+    m_manager = static_cast<zwlr_foreign_toplevel_manager_v1 *>(
+        wl_registry_bind(m_registry, m_managerName, &zwlr_foreign_toplevel_manager_v1_interface,
+                         std::min(m_managerVersion, highestManagerVersion)));
+    zwlr_foreign_toplevel_manager_v1_add_listener(m_manager, &Listeners::manager, this);
     // The compositor lists the open windows, each with its state, right after the bind.
-    return roundtripWithin(handshakeTimeout) && manager;
+    return roundtripWithin(handshakeTimeout) && m_manager;
 }
 
 bool WlrForeignToplevelSource::roundtripWithin(std::chrono::milliseconds limit)
 {
     const Clock::time_point deadline = Clock::now() + limit;
-    const int fd = wl_display_get_fd(display);
+    const int fd = wl_display_get_fd(m_display);
     bool answered = false;
-    wl_callback *callback = wl_display_sync(display);
+    wl_callback *callback = wl_display_sync(m_display);
     wl_callback_add_listener(callback, &syncListener, &answered);
     bool failed = false;
     while (!answered && !failed) {
-        if (!prepareRead(display))
+        if (!prepareRead(m_display))
             break;
-        while (wl_display_flush(display) < 0 && errno == EAGAIN && !failed)
+        while (wl_display_flush(m_display) < 0 && errno == EAGAIN && !failed)
             failed = !waitForSocket(fd, POLLOUT, deadline);
         if (failed || !waitForSocket(fd, POLLIN, deadline)) {
-            wl_display_cancel_read(display);
+            wl_display_cancel_read(m_display);
             failed = true;
             break;
         }
-        failed = wl_display_read_events(display) < 0 || wl_display_dispatch_pending(display) < 0;
+        failed =
+            wl_display_read_events(m_display) < 0 || wl_display_dispatch_pending(m_display) < 0;
     }
     if (!answered) {
         // Its answer must not reach the flag on this stack frame later.
         wl_callback_destroy(callback);
-        if (wl_display_get_error(display) != 0)
+        if (wl_display_get_error(m_display) != 0)
             qCWarning(lcWorkspace, "The Wayland compositor closed the connection: %s",
-                      std::strerror(wl_display_get_error(display)));
+                      std::strerror(wl_display_get_error(m_display)));
         else
             qCWarning(lcWorkspace, "The Wayland compositor did not answer within %lld ms",
                       static_cast<long long>(limit.count()));
@@ -215,23 +216,23 @@ bool WlrForeignToplevelSource::roundtripWithin(std::chrono::milliseconds limit)
 
 void WlrForeignToplevelSource::startWatching()
 {
-    watching = true;
-    reporter.start(focused ? std::optional(factsOf(focused->appId)) : std::nullopt);
+    m_watching = true;
+    m_reporter.start(m_focused ? std::optional(factsOf(m_focused->appId)) : std::nullopt);
 
-    const int fd = wl_display_get_fd(display);
-    readNotifier = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
-    connect(readNotifier.get(), &QSocketNotifier::activated, this,
+    const int fd = wl_display_get_fd(m_display);
+    m_readNotifier = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
+    connect(m_readNotifier.get(), &QSocketNotifier::activated, this,
             &WlrForeignToplevelSource::readEvents);
-    writeNotifier = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Write);
-    writeNotifier->setEnabled(false);
-    connect(writeNotifier.get(), &QSocketNotifier::activated, this,
+    m_writeNotifier = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Write);
+    m_writeNotifier->setEnabled(false);
+    connect(m_writeNotifier.get(), &QSocketNotifier::activated, this,
             &WlrForeignToplevelSource::flush);
 }
 
 void WlrForeignToplevelSource::managerOffered(std::uint32_t name, std::uint32_t version)
 {
-    managerName = name;
-    managerVersion = version;
+    m_managerName = name;
+    m_managerVersion = version;
 }
 
 void WlrForeignToplevelSource::toplevelAnnounced(zwlr_foreign_toplevel_handle_v1 *handle)
@@ -240,7 +241,7 @@ void WlrForeignToplevelSource::toplevelAnnounced(zwlr_foreign_toplevel_handle_v1
     toplevel->source = this;
     toplevel->handle = handle;
     zwlr_foreign_toplevel_handle_v1_add_listener(handle, &Listeners::handle, toplevel.get());
-    toplevels.push_back(std::move(toplevel));
+    m_toplevels.push_back(std::move(toplevel));
 }
 
 void WlrForeignToplevelSource::toplevelDone(Toplevel &toplevel)
@@ -249,11 +250,11 @@ void WlrForeignToplevelSource::toplevelDone(Toplevel &toplevel)
     toplevel.appId = toplevel.pendingAppId;
     toplevel.activated = toplevel.pendingActivated;
     if (toplevel.activated) {
-        if (focused != &toplevel || appIdChanged) {
-            focused = &toplevel;
+        if (m_focused != &toplevel || appIdChanged) {
+            m_focused = &toplevel;
             reportFocused();
         }
-    } else if (focused == &toplevel) {
+    } else if (m_focused == &toplevel) {
         focusLeft();
     }
 }
@@ -261,10 +262,10 @@ void WlrForeignToplevelSource::toplevelDone(Toplevel &toplevel)
 void WlrForeignToplevelSource::toplevelClosed(Toplevel &toplevel)
 {
     zwlr_foreign_toplevel_handle_v1_destroy(toplevel.handle);
-    const bool wasFocused = focused == &toplevel;
+    const bool wasFocused = m_focused == &toplevel;
     if (wasFocused)
-        focused = nullptr;
-    std::erase_if(toplevels, [&toplevel](const std::unique_ptr<Toplevel> &entry) {
+        m_focused = nullptr;
+    std::erase_if(m_toplevels, [&toplevel](const std::unique_ptr<Toplevel> &entry) {
         return entry.get() == &toplevel;
     });
     if (wasFocused)
@@ -275,64 +276,64 @@ void WlrForeignToplevelSource::focusLeft()
 {
     // A compositor may mark the next window activated before it clears the previous one.
     const auto next =
-        std::find_if(toplevels.begin(), toplevels.end(),
+        std::find_if(m_toplevels.begin(), m_toplevels.end(),
                      [](const std::unique_ptr<Toplevel> &toplevel) { return toplevel->activated; });
-    focused = next == toplevels.end() ? nullptr : next->get();
-    if (focused)
+    m_focused = next == m_toplevels.end() ? nullptr : next->get();
+    if (m_focused)
         reportFocused();
-    else if (watching)
-        reporter.noWindowFocused();
+    else if (m_watching)
+        m_reporter.noWindowFocused();
 }
 
 void WlrForeignToplevelSource::reportFocused()
 {
-    if (watching)
-        reporter.windowFocused(factsOf(focused->appId));
+    if (m_watching)
+        m_reporter.windowFocused(factsOf(m_focused->appId));
 }
 
 void WlrForeignToplevelSource::managerFinished()
 {
-    zwlr_foreign_toplevel_manager_v1_destroy(manager);
-    manager = nullptr;
+    zwlr_foreign_toplevel_manager_v1_destroy(m_manager);
+    m_manager = nullptr;
     // While the source starts, a missing manager only means that there is no source.
-    if (watching)
+    if (m_watching)
         sourceLost("The Wayland compositor ended its foreign-toplevel list");
 }
 
 void WlrForeignToplevelSource::readEvents()
 {
-    if (lost)
+    if (m_lost)
         return;
-    if (!prepareRead(display))
+    if (!prepareRead(m_display))
         return sourceLost("Lost the connection to the Wayland compositor");
     // The notifier announced data, so the read takes what is there and does not wait.
-    if (wl_display_read_events(display) < 0 || wl_display_dispatch_pending(display) < 0)
+    if (wl_display_read_events(m_display) < 0 || wl_display_dispatch_pending(m_display) < 0)
         return sourceLost("Lost the connection to the Wayland compositor");
     flush();
 }
 
 void WlrForeignToplevelSource::flush()
 {
-    if (lost)
+    if (m_lost)
         return;
-    if (wl_display_flush(display) >= 0) {
-        writeNotifier->setEnabled(false);
+    if (wl_display_flush(m_display) >= 0) {
+        m_writeNotifier->setEnabled(false);
         return;
     }
     if (errno == EAGAIN)
-        writeNotifier->setEnabled(true);
+        m_writeNotifier->setEnabled(true);
     else
         sourceLost("Lost the connection to the Wayland compositor");
 }
 
 void WlrForeignToplevelSource::sourceLost(const char *reason)
 {
-    if (lost)
+    if (m_lost)
         return;
-    lost = true;
+    m_lost = true;
     qCWarning(lcWorkspace, "%s; no frontmost application", reason);
-    readNotifier->setEnabled(false);
-    writeNotifier->setEnabled(false);
-    focused = nullptr;
-    reporter.sourceLost();
+    m_readNotifier->setEnabled(false);
+    m_writeNotifier->setEnabled(false);
+    m_focused = nullptr;
+    m_reporter.sourceLost();
 }

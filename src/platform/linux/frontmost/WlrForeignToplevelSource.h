@@ -63,16 +63,16 @@ private:
     void flush();
     void sourceLost(const char *reason);
 
-    FrontmostApplicationReporter reporter;
-    wl_display *display;
-    wl_registry *registry = nullptr;
-    zwlr_foreign_toplevel_manager_v1 *manager = nullptr;
-    std::uint32_t managerName = 0;
-    std::uint32_t managerVersion = 0;
-    std::vector<std::unique_ptr<Toplevel>> toplevels;
-    Toplevel *focused = nullptr;
-    bool watching = false;
-    bool lost = false;
-    std::unique_ptr<QSocketNotifier> readNotifier;
-    std::unique_ptr<QSocketNotifier> writeNotifier;
+    FrontmostApplicationReporter m_reporter;
+    wl_display *m_display;
+    wl_registry *m_registry = nullptr;
+    zwlr_foreign_toplevel_manager_v1 *m_manager = nullptr;
+    std::uint32_t m_managerName = 0;
+    std::uint32_t m_managerVersion = 0;
+    std::vector<std::unique_ptr<Toplevel>> m_toplevels;
+    Toplevel *m_focused = nullptr;
+    bool m_watching = false;
+    bool m_lost = false;
+    std::unique_ptr<QSocketNotifier> m_readNotifier;
+    std::unique_ptr<QSocketNotifier> m_writeNotifier;
 };

@@ -6,25 +6,26 @@
 #include <cstdlib>
 #include <QSocketNotifier>
 
-X11ActiveWindowTracker::X11ActiveWindowTracker(const DesktopEntryIndex &index,
+X11ActiveWindowTracker::X11ActiveWindowTracker(const DesktopEntryIndex &entries,
                                                const QByteArray &displayName, QObject *parent)
-    : FrontmostApplicationSource(parent), reporter(index), x11(X11Connection::open(displayName))
+    : FrontmostApplicationSource(parent), m_reporter(entries),
+      m_x11(X11Connection::open(displayName))
 {
-    if (!x11) {
+    if (!m_x11) {
         qCWarning(lcWorkspace, "Cannot connect to the X display %s; no frontmost application",
                   displayName.isEmpty() ? qgetenv("DISPLAY").constData() : displayName.constData());
         return;
     }
-    connect(&reporter, &FrontmostApplicationReporter::frontmostApplicationChanged, this,
+    connect(&m_reporter, &FrontmostApplicationReporter::frontmostApplicationChanged, this,
             &FrontmostApplicationSource::frontmostApplicationChanged);
 
     // Watch first, then read: a change between the two is not lost.
-    x11->watchRootProperties();
-    const std::optional<xcb_window_t> window = x11->activeWindow();
-    reporter.start(window ? x11->windowFacts(*window) : std::nullopt);
+    m_x11->watchRootProperties();
+    const std::optional<xcb_window_t> window = m_x11->activeWindow();
+    m_reporter.start(window ? m_x11->windowFacts(*window) : std::nullopt);
 
-    notifier = new QSocketNotifier(x11->fileDescriptor(), QSocketNotifier::Read, this);
-    connect(notifier, &QSocketNotifier::activated, this, &X11ActiveWindowTracker::readEvents);
+    m_notifier = new QSocketNotifier(m_x11->fileDescriptor(), QSocketNotifier::Read, this);
+    connect(m_notifier, &QSocketNotifier::activated, this, &X11ActiveWindowTracker::readEvents);
     // The reads above may have queued events that the socket no longer announces.
     QMetaObject::invokeMethod(this, &X11ActiveWindowTracker::readEvents, Qt::QueuedConnection);
 }
@@ -33,26 +34,26 @@ X11ActiveWindowTracker::~X11ActiveWindowTracker() = default;
 
 std::optional<RunningApplication> X11ActiveWindowTracker::frontmostApplication() const
 {
-    return reporter.frontmostApplication();
+    return m_reporter.frontmostApplication();
 }
 
 bool X11ActiveWindowTracker::isConnected() const
 {
-    return x11 && !x11->hasFailed();
+    return m_x11 && !m_x11->hasFailed();
 }
 
 void X11ActiveWindowTracker::readEvents()
 {
-    if (!notifier || !notifier->isEnabled())
+    if (!m_notifier || !m_notifier->isEnabled())
         return;
     for (;;) {
         // Only the newest value counts: a burst of changes costs one read.
         bool activeChanged = false;
-        while (xcb_generic_event_t *event = xcb_poll_for_event(x11->raw())) {
+        while (xcb_generic_event_t *event = xcb_poll_for_event(m_x11->raw())) {
             if ((event->response_type & 0x7f) == XCB_PROPERTY_NOTIFY) {
                 const auto *property = reinterpret_cast<xcb_property_notify_event_t *>(event);
-                activeChanged |=
-                    property->window == x11->root() && property->atom == x11->activeWindowAtom();
+                activeChanged |= property->window == m_x11->root() &&
+                                 property->atom == m_x11->activeWindowAtom();
             }
             std::free(event);
         }
@@ -61,24 +62,24 @@ void X11ActiveWindowTracker::readEvents()
         // Reading queues whatever the server sent meanwhile; the next pass takes it.
         readActiveWindow();
     }
-    if (x11->hasFailed())
+    if (m_x11->hasFailed())
         connectionLost();
 }
 
 void X11ActiveWindowTracker::readActiveWindow()
 {
-    const std::optional<xcb_window_t> window = x11->activeWindow();
-    const std::optional<WindowFacts> facts = window ? x11->windowFacts(*window) : std::nullopt;
+    const std::optional<xcb_window_t> window = m_x11->activeWindow();
+    const std::optional<WindowFacts> facts = window ? m_x11->windowFacts(*window) : std::nullopt;
     // No window, or one that is already gone: the window manager's next word decides.
     if (facts)
-        reporter.windowFocused(*facts);
+        m_reporter.windowFocused(*facts);
     else
-        reporter.noWindowFocused();
+        m_reporter.noWindowFocused();
 }
 
 void X11ActiveWindowTracker::connectionLost()
 {
     qCWarning(lcWorkspace, "Lost the connection to the X server; no frontmost application");
-    notifier->setEnabled(false);
-    reporter.sourceLost();
+    m_notifier->setEnabled(false);
+    m_reporter.sourceLost();
 }

@@ -32,7 +32,7 @@ private:
     void readActiveWindow();
     void connectionLost();
 
-    FrontmostApplicationReporter reporter;
-    std::unique_ptr<X11Connection> x11;
-    QSocketNotifier *notifier = nullptr;
+    FrontmostApplicationReporter m_reporter;
+    std::unique_ptr<X11Connection> m_x11;
+    QSocketNotifier *m_notifier = nullptr;
 };

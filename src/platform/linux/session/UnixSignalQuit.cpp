@@ -28,8 +28,8 @@ UnixSignalQuit::UnixSignalQuit(QObject *parent) : QObject(parent)
         qCWarning(lcApp, "Cannot watch for termination signals; Ctrl+C will not quit cleanly");
         return;
     }
-    notifier = new QSocketNotifier(signalPipe[1], QSocketNotifier::Read, this);
-    connect(notifier, &QSocketNotifier::activated, this, &UnixSignalQuit::handleSignal);
+    m_notifier = new QSocketNotifier(signalPipe[1], QSocketNotifier::Read, this);
+    connect(m_notifier, &QSocketNotifier::activated, this, &UnixSignalQuit::handleSignal);
 
     struct sigaction action = {};
     action.sa_handler = onSignal;

@@ -16,5 +16,5 @@ public:
 private:
     void handleSignal();
 
-    QSocketNotifier *notifier = nullptr;
+    QSocketNotifier *m_notifier = nullptr;
 };
