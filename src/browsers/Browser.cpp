@@ -11,7 +11,8 @@ size_t qHash(const Browser &browser, size_t seed)
 const QList<Browser> &supportedBrowsers()
 {
     // The Chromium family exposes the tab's address as the document's "URI" attribute,
-    // Firefox as "DocURL"; both link the active window to the document it embeds.
+    // Firefox as "DocURL"; both link the active window to the document it embeds. Snap exports
+    // its applications' entries as "<snap>_<app>".
     static const QList<Browser> browsers{
         {QStringLiteral("google-chrome"),
          QStringLiteral("Google Chrome"),
@@ -22,7 +23,7 @@ const QList<Browser> &supportedBrowsers()
          QStringLiteral("Brave"),
          QStringLiteral("EMBEDS"),
          QStringLiteral("URI"),
-         {QStringLiteral("com.brave.Browser")}},
+         {QStringLiteral("com.brave.Browser"), QStringLiteral("brave_brave")}},
         {QStringLiteral("microsoft-edge"),
          QStringLiteral("Microsoft Edge"),
          QStringLiteral("EMBEDS"),
@@ -32,12 +33,13 @@ const QList<Browser> &supportedBrowsers()
          QStringLiteral("Chromium"),
          QStringLiteral("EMBEDS"),
          QStringLiteral("URI"),
-         {QStringLiteral("org.chromium.Chromium")}},
+         {QStringLiteral("org.chromium.Chromium"), QStringLiteral("chromium_chromium")}},
         {QStringLiteral("firefox"),
          QStringLiteral("Firefox"),
          QStringLiteral("EMBEDS"),
          QStringLiteral("DocURL"),
-         {QStringLiteral("firefox-esr"), QStringLiteral("org.mozilla.firefox")}},
+         {QStringLiteral("firefox-esr"), QStringLiteral("org.mozilla.firefox"),
+          QStringLiteral("firefox_firefox")}},
     };
     return browsers;
 }

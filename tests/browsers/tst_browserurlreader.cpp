@@ -1,5 +1,6 @@
 #include "browsers/BrowserURLReader.h"
 #include "browsers/ReaderStatus.h"
+#include "model/WebsiteAddress.h"
 #include "support/FakeFrontTabReader.h"
 #include "support/LogCapture.h"
 
@@ -56,6 +57,13 @@ private Q_SLOTS:
                  QStringLiteral("DocURL"));
         QCOMPARE(browserForBundleId(QStringLiteral("com.google.Chrome"))->urlProperty,
                  QStringLiteral("URI"));
+        // Snap exports its applications' entries as "<snap>_<app>".
+        QCOMPARE(browserForBundleId(QStringLiteral("firefox_firefox"))->bundleId,
+                 QStringLiteral("firefox"));
+        QCOMPARE(browserForBundleId(QStringLiteral("chromium_chromium"))->bundleId,
+                 QStringLiteral("chromium"));
+        QCOMPARE(browserForBundleId(QStringLiteral("brave_brave"))->bundleId,
+                 QStringLiteral("brave-browser"));
         QCOMPARE(browserForBundleId(QStringLiteral("Chromium")), std::nullopt);
         QCOMPARE(browserForBundleId(QStringLiteral("org.gnome.TextEditor")), std::nullopt);
     }
@@ -112,6 +120,30 @@ private Q_SLOTS:
         LogCapture log;
         QCOMPARE(reader.readFrontTabAddress(chromium(), 7), result);
         QCOMPARE(log.errors, logged.isEmpty() ? QStringList() : QStringList{logged});
+    }
+
+    // Chromium's location.href keeps characters raw that an address may not hold unescaped;
+    // the tab still shows its website.
+    void rawAddressesKeepTheirHost_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::newRow("bar in the query") << QStringLiteral("https://www.example.com/search?q=a|b");
+        QTest::newRow("braces and caret in the path")
+            << QStringLiteral("https://www.example.com/{x}/^y");
+        QTest::newRow("lone percent") << QStringLiteral("https://www.example.com/100%/off?p=5%");
+        QTest::newRow("space and quotes") << QStringLiteral("https://www.example.com/a b?\"c\"");
+    }
+
+    void rawAddressesKeepTheirHost()
+    {
+        QFETCH(QString, address);
+        auto fake = std::make_unique<FakeFrontTabReader>();
+        fake->reply = text(address);
+        BrowserURLReader reader(std::move(fake));
+        const TabReadResult result = reader.readFrontTabAddress(chromium(), 7);
+        QCOMPARE(result.failure, std::nullopt);
+        QVERIFY(result.address);
+        QCOMPARE(hostOfTabAddress(*result.address), QStringLiteral("www.example.com"));
     }
 
     void permissionOutcomes_data()
