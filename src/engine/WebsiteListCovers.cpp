@@ -1,8 +1,12 @@
 #include "engine/WebsiteListCovers.h"
 
-bool websiteListCovers(QStringView host, const QStringList &list)
+#include "model/WebsiteAddress.h"
+
+bool websiteListCovers(QStringView tabHost, const QStringList &list)
 {
-    for (const QString &entry : list) {
+    const QString host = comparableHost(tabHost);
+    for (const QString &listed : list) {
+        const QString entry = comparableHost(listed);
         if (host == entry)
             return true;
         if (host.size() > entry.size() && host.endsWith(entry) &&

@@ -4,8 +4,9 @@
 #include <QString>
 #include <QStringList>
 
-// The website list as a set, answering the same question as websiteListCovers in time that
-// grows with the number of labels in the host rather than with the length of the list.
+// The website list as a set (of comparableHost forms), answering the same question as
+// websiteListCovers in time that grows with the number of labels in the host rather than with the
+// length of the list.
 class WebsiteListIndex {
 public:
     WebsiteListIndex() = default;

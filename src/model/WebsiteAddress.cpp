@@ -1,5 +1,7 @@
 #include "model/WebsiteAddress.h"
 
+#include <algorithm>
+
 namespace {
 
 bool isSchemeCharacter(QChar c, bool first)
@@ -107,4 +109,13 @@ std::optional<QString> hostOfTabAddress(const QUrl &address)
     if (host.isEmpty())
         return std::nullopt;
     return host.toLower();
+}
+
+QString comparableHost(QStringView host)
+{
+    const bool ascii = std::all_of(host.begin(), host.end(), [](QChar c) { return c < u'\x80'; });
+    if (ascii)
+        return host.toString();
+    const QByteArray ace = QUrl::toAce(host.toString());
+    return ace.isEmpty() ? host.toString() : QString::fromLatin1(ace).toLower();
 }

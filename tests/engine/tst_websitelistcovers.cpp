@@ -1,5 +1,6 @@
 #include "engine/WebsiteListCovers.h"
 #include "engine/WebsiteListIndex.h"
+#include "model/WebsiteAddress.h"
 
 #include <QTest>
 
@@ -30,6 +31,13 @@ private Q_SLOTS:
             << QStringLiteral("shop.bücher.de") << QStringList{QStringLiteral("bücher.de")} << true;
         QTest::newRow("entry is a whole top-level domain")
             << QStringLiteral("anything.dk") << QStringList{QStringLiteral("dk")} << true;
+        QTest::newRow("typed unicode, tab in punycode")
+            << QStringLiteral("xn--caf-dma.fr") << QStringList{QStringLiteral("café.fr")} << true;
+        QTest::newRow("typed punycode, tab in unicode")
+            << QStringLiteral("www.münchen.de") << QStringList{QStringLiteral("xn--mnchen-3ya.de")}
+            << true;
+        QTest::newRow("punycode of another name")
+            << QStringLiteral("xn--caf-dma.fr") << QStringList{QStringLiteral("cafe.fr")} << false;
     }
 
     void covers()
@@ -39,6 +47,34 @@ private Q_SLOTS:
         QFETCH(bool, covered);
         QCOMPARE(websiteListCovers(host, list), covered);
         QCOMPARE(WebsiteListIndex(list).covers(host), covered);
+    }
+
+    // What the user types and what a browser's tab reports meet in the decision: the parser
+    // turns some names to punycode and others to Unicode, by their ending.
+    void typedEntryCoversItsTab_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("address");
+
+        QTest::newRow("unicode name, ending outside the parser's list")
+            << QStringLiteral("café.fr") << QStringLiteral("https://café.fr/");
+        QTest::newRow("punycode name, ending on the parser's list")
+            << QStringLiteral("xn--mnchen-3ya.de") << QStringLiteral("https://www.münchen.de/");
+        QTest::newRow("unicode name, ending on the parser's list")
+            << QStringLiteral("bücher.de") << QStringLiteral("https://xn--bcher-kva.de/x");
+    }
+
+    void typedEntryCoversItsTab()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, address);
+        const std::optional<QString> stored = normalizedWebsiteHost(typed);
+        QVERIFY(stored);
+        QCOMPARE(*stored, typed);
+        const std::optional<QString> tab = hostOfTabAddress(QUrl(address));
+        QVERIFY(tab);
+        QVERIFY(websiteListCovers(*tab, {*stored}));
+        QVERIFY(WebsiteListIndex({*stored}).covers(*tab));
     }
 };
 
