@@ -99,6 +99,8 @@ private Q_SLOTS:
     void gnomeRestoresAfterACrash_data();
     void gnomeRestoresAfterACrash();
     void gnomeRewritesSaturationWhenTheShellRestarts();
+    void gnomeKeepsTheUsersOwnMagnifier_data();
+    void gnomeKeepsTheUsersOwnMagnifier();
     void elementarySwitchesTheMonochromeFilter();
 
 private:
@@ -264,6 +266,57 @@ void TestGSettingsFilters::gnomeRewritesSaturationWhenTheShellRestarts()
 
     filter->setEnabled(false);
     dropName(QStringLiteral("shell-restarted"));
+}
+
+void TestGSettingsFilters::gnomeKeepsTheUsersOwnMagnifier_data()
+{
+    QTest::addColumn<bool>("crashWhileGray");
+    QTest::newRow("switched off") << false;
+    QTest::newRow("killed while gray, off at the next launch") << true;
+}
+
+// A user who zooms with GNOME's magnifier keeps the zoom while gray, and the magnifier
+// stays on when colour returns.
+void TestGSettingsFilters::gnomeKeepsTheUsersOwnMagnifier()
+{
+    QFETCH(bool, crashWhileGray);
+    ownName(QStringLiteral("shell"), QStringLiteral("org.gnome.Shell"));
+    {
+        GSettingsHandle user = userSettings(magnifier);
+        g_settings_set_double(user.get(), "mag-factor", 2.0);
+        g_settings_set_boolean(user.get(), "lens-mode", TRUE);
+        g_settings_set_string(user.get(), "screen-position", "left-half");
+        g_settings_set_boolean(userSettings(applications).get(), "screen-magnifier-enabled", TRUE);
+        g_settings_sync();
+    }
+    auto store = std::make_unique<DefaultsStore>(storePath());
+    auto filter = GnomeMagnifierFilter::create(*store);
+    QVERIFY(filter);
+    QVERIFY(!filter->isEnabled());
+
+    filter->setEnabled(true);
+    QVERIFY(filter->isEnabled());
+    QCOMPARE(gsettingsGet(applications, "screen-magnifier-enabled"), QStringLiteral("true"));
+    QCOMPARE(gsettingsGet(magnifier, "color-saturation"), QStringLiteral("0.0"));
+    QCOMPARE(gsettingsGet(magnifier, "mag-factor"), QStringLiteral("2.0"));
+    QCOMPARE(gsettingsGet(magnifier, "lens-mode"), QStringLiteral("true"));
+    QCOMPARE(gsettingsGet(magnifier, "screen-position"), QStringLiteral("'left-half'"));
+
+    if (crashWhileGray) {
+        filter.reset();
+        store = std::make_unique<DefaultsStore>(storePath());
+        filter = GnomeMagnifierFilter::create(*store);
+        QVERIFY(filter);
+    }
+    filter->setEnabled(false);
+    QVERIFY(!filter->isEnabled());
+    QCOMPARE(gsettingsGet(applications, "screen-magnifier-enabled"), QStringLiteral("true"));
+    QCOMPARE(gsettingsGet(magnifier, "color-saturation"), QStringLiteral("1.0"));
+    QCOMPARE(gsettingsGet(magnifier, "mag-factor"), QStringLiteral("2.0"));
+    QCOMPARE(gsettingsGet(magnifier, "lens-mode"), QStringLiteral("true"));
+    QCOMPARE(gsettingsGet(magnifier, "screen-position"), QStringLiteral("'left-half'"));
+    QVERIFY(!store->value(GnomeMagnifierFilter::savedSettingsKey()));
+    dropName(QStringLiteral("shell"));
 }
 
 void TestGSettingsFilters::elementarySwitchesTheMonochromeFilter()

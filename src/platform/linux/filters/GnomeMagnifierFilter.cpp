@@ -35,7 +35,11 @@ std::unique_ptr<GnomeMagnifierFilter> GnomeMagnifierFilter::create(DefaultsStore
 GnomeMagnifierFilter::GnomeMagnifierFilter(DefaultsStore &store, GSettingsHandle applications,
                                            GSettingsHandle magnifier, const QDBusConnection &bus)
     : m_applications(std::move(applications)), m_magnifier(std::move(magnifier)),
-      m_userSettings(store, savedSettingsKey(), m_magnifier.get(), borrowedKeys),
+      // The switch first: when the user's own magnifier was off, it goes off before the
+      // magnifier's values change back, so their zoom never flashes up.
+      m_userSettings(store, savedSettingsKey(),
+                     {{m_applications.get(), {QString::fromLatin1(enabledKey)}},
+                      {m_magnifier.get(), borrowedKeys}}),
       m_shellWatcher(shellService, bus, QDBusServiceWatcher::WatchForRegistration)
 {
     connect(&m_shellWatcher, &QDBusServiceWatcher::serviceRegistered, this,
@@ -49,14 +53,24 @@ void GnomeMagnifierFilter::setEnabled(bool enabled)
 {
     if (enabled) {
         m_userSettings.keepOnce();
-        writeGrayscaleConfiguration();
+        // Someone who zooms with the magnifier keeps their zoom, lens and position: gray is
+        // then only the saturation of the magnifier they already have.
+        if (m_userSettings.keptValue(QString::fromLatin1(enabledKey)) == QLatin1String("true"))
+            g_settings_set_double(m_magnifier.get(), saturationKey, 0.0);
+        else
+            writeGrayscaleConfiguration();
         g_settings_apply(m_magnifier.get());
         g_settings_set_boolean(m_applications.get(), enabledKey, TRUE);
-    } else {
-        g_settings_set_boolean(m_applications.get(), enabledKey, FALSE);
-        m_userSettings.restore();
-        g_settings_apply(m_magnifier.get());
+        return;
     }
+    if (!m_userSettings.hasKeptCopy()) {
+        // Nothing to give back: a magnifier in colour is the user's own and stays as it is.
+        if (g_settings_get_double(m_magnifier.get(), saturationKey) == 0.0)
+            g_settings_set_boolean(m_applications.get(), enabledKey, FALSE);
+        return;
+    }
+    m_userSettings.restore();
+    g_settings_apply(m_magnifier.get());
 }
 
 bool GnomeMagnifierFilter::isEnabled()

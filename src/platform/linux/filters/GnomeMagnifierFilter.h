@@ -13,7 +13,8 @@ class DefaultsStore;
 
 // GNOME Shell's screen magnifier at factor 1 over the whole screen, with colour saturation 0:
 // a full-screen grayscale filter. Switched through GSettings; the user's own magnifier
-// settings are borrowed while it is on and given back when it is switched off.
+// settings, its switch among them, are borrowed while it is on and given back when it is
+// switched off. A magnifier the user already has on only loses its colour.
 class GnomeMagnifierFilter final : public QObject, public DisplayFilterBackend {
     Q_OBJECT
 public:

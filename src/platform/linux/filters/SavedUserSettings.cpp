@@ -49,7 +49,11 @@ GVariant *parseForKey(GSettings *settings, const QByteArray &name, const QByteAr
 
 SavedUserSettings::SavedUserSettings(DefaultsStore &store, QString storeKey, GSettings *settings,
                                      QStringList keys)
-    : m_store(store), m_storeKey(std::move(storeKey)), m_settings(settings), m_keys(std::move(keys))
+    : SavedUserSettings(store, std::move(storeKey), {{settings, std::move(keys)}})
+{}
+
+SavedUserSettings::SavedUserSettings(DefaultsStore &store, QString storeKey, QList<Group> groups)
+    : m_store(store), m_storeKey(std::move(storeKey)), m_groups(std::move(groups))
 {}
 
 void SavedUserSettings::keepOnce()
@@ -57,16 +61,19 @@ void SavedUserSettings::keepOnce()
     if (m_store.value(m_storeKey))
         return;
     QJsonObject values;
-    for (const QString &key : m_keys) {
-        GVariant *userValue = g_settings_get_user_value(m_settings, key.toUtf8().constData());
-        if (!userValue) {
-            values.insert(key, QJsonValue::Null);
-            continue;
+    for (const Group &group : std::as_const(m_groups)) {
+        for (const QString &key : group.keys) {
+            GVariant *userValue =
+                g_settings_get_user_value(group.settings, key.toUtf8().constData());
+            if (!userValue) {
+                values.insert(key, QJsonValue::Null);
+                continue;
+            }
+            gchar *text = g_variant_print(userValue, FALSE);
+            values.insert(key, QString::fromUtf8(text));
+            g_free(text);
+            g_variant_unref(userValue);
         }
-        gchar *text = g_variant_print(userValue, FALSE);
-        values.insert(key, QString::fromUtf8(text));
-        g_free(text);
-        g_variant_unref(userValue);
     }
     m_store.write(m_storeKey, QJsonDocument(values).toJson(QJsonDocument::Compact));
 }
@@ -76,23 +83,38 @@ void SavedUserSettings::restore()
     const std::optional<QVariant> kept = m_store.value(m_storeKey);
     if (!kept)
         return;
-    const QJsonDocument document = QJsonDocument::fromJson(kept->toByteArray());
-    const QJsonObject values = document.object();
-    for (const QString &key : m_keys) {
-        const QByteArray name = key.toUtf8();
-        const QJsonValue value = values.value(key);
-        if (!value.isString()) {
-            g_settings_reset(m_settings, name.constData());
-            continue;
+    const QJsonObject values = QJsonDocument::fromJson(kept->toByteArray()).object();
+    for (const Group &group : std::as_const(m_groups)) {
+        for (const QString &key : group.keys) {
+            const QByteArray name = key.toUtf8();
+            const QJsonValue value = values.value(key);
+            if (!value.isString()) {
+                g_settings_reset(group.settings, name.constData());
+                continue;
+            }
+            GVariant *parsed = parseForKey(group.settings, name, value.toString().toUtf8());
+            if (!parsed) {
+                qCWarning(lcSaved, "Could not restore the saved value of \"%s\"", name.constData());
+                g_settings_reset(group.settings, name.constData());
+                continue;
+            }
+            g_settings_set_value(group.settings, name.constData(), parsed);
+            g_variant_unref(parsed);
         }
-        GVariant *parsed = parseForKey(m_settings, name, value.toString().toUtf8());
-        if (!parsed) {
-            qCWarning(lcSaved, "Could not restore the saved value of \"%s\"", name.constData());
-            g_settings_reset(m_settings, name.constData());
-            continue;
-        }
-        g_settings_set_value(m_settings, name.constData(), parsed);
-        g_variant_unref(parsed);
     }
     m_store.remove(m_storeKey);
+}
+
+bool SavedUserSettings::hasKeptCopy() const
+{
+    return m_store.value(m_storeKey).has_value();
+}
+
+std::optional<QString> SavedUserSettings::keptValue(const QString &key) const
+{
+    const std::optional<QVariant> kept = m_store.value(m_storeKey);
+    if (!kept)
+        return std::nullopt;
+    const QJsonValue value = QJsonDocument::fromJson(kept->toByteArray()).object().value(key);
+    return value.isString() ? std::optional(value.toString()) : std::nullopt;
 }
