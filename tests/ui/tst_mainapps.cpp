@@ -1,8 +1,11 @@
 #include "tst_mainfixture.h"
 #include "ui/design/FadowButton.h"
 #include "ui/main/AppChooserDialog.h"
+#include "ui/main/ApplicationIcon.h"
 #include "ui/main/AppTileView.h"
 
+#include <atomic>
+#include <fcntl.h>
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
@@ -12,6 +15,9 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -78,6 +84,75 @@ private Q_SLOTS:
         QCOMPARE(dialog.shownIds(), QStringList{QStringLiteral("vendor-beta")});
         dialog.searchField()->clear();
         QCOMPARE(dialog.shownIds().size(), 3);
+    }
+
+    // A FIFO named as an icon would block whoever opens it until a writer comes; the helper
+    // thread is that writer, and notes whether anyone was waiting to read.
+    void chooserNeverOpensAnIconThatIsNotAFile()
+    {
+        const QString fifo = home.filePath(QStringLiteral("icon-fifo.png"));
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        const QString entry =
+            home.filePath(QStringLiteral("applications/org.example.Fifo.desktop"));
+        writeEntry(entry, "Type=Application\nName=Fifo\nExec=fifo\nIcon=" + fifo.toUtf8() + "\n");
+        std::atomic<bool> done{false};
+        std::atomic<bool> openedByReader{false};
+        std::thread writer([&] {
+            while (!done) {
+                const int fd = ::open(QFile::encodeName(fifo).constData(), O_WRONLY | O_NONBLOCK);
+                if (fd >= 0) {
+                    openedByReader = true;
+                    ::close(fd);
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            }
+        });
+        {
+            AppChooserDialog dialog;
+            QVERIFY(dialog.listedIds().contains(QStringLiteral("org.example.Fifo")));
+            dialog.show();
+            dialog.grab();
+            QTest::qWait(200);
+        }
+        done = true;
+        writer.join();
+        QFile::remove(entry);
+        QFile::remove(fifo);
+        QVERIFY(!openedByReader);
+    }
+
+    void applicationIconTakesOnlySmallRegularFiles_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("taken");
+        QTest::newRow("small image") << QStringLiteral("png") << true;
+        QTest::newRow("fifo") << QStringLiteral("fifo") << false;
+        QTest::newRow("folder") << QStringLiteral("folder") << false;
+        QTest::newRow("huge") << QStringLiteral("huge") << false;
+        QTest::newRow("missing") << QStringLiteral("missing") << false;
+    }
+
+    void applicationIconTakesOnlySmallRegularFiles()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, taken);
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("icon.") + kind);
+        if (kind == QLatin1String("png")) {
+            QImage image(16, 16, QImage::Format_ARGB32);
+            image.fill(Qt::red);
+            QVERIFY(image.save(path, "PNG"));
+        } else if (kind == QLatin1String("fifo")) {
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        } else if (kind == QLatin1String("folder")) {
+            QVERIFY(QDir().mkpath(path));
+        } else if (kind == QLatin1String("huge")) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QVERIFY(file.resize(applicationIconFileLimit + 1));
+        }
+        // No icon theme in this test's data folders: the generic fallback has no sizes.
+        QCOMPARE(applicationIcon(path).availableSizes().contains(QSize(16, 16)), taken);
     }
 
     void chooserAnswersInTheOrderChosen()

@@ -6,9 +6,9 @@
 #include "ui/design/FadowButton.h"
 #include "ui/design/MicroLabel.h"
 #include "ui/design/Palette.h"
+#include "ui/main/ApplicationIcon.h"
 #include "ui/ViewContext.h"
 
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QLineEdit>
@@ -20,17 +20,6 @@
 namespace {
 
 constexpr int idRole = Qt::UserRole;
-
-QIcon iconOf(const DesktopApplication &application)
-{
-    QIcon icon;
-    if (!application.icon.isEmpty())
-        icon = QFileInfo(application.icon).isAbsolute() ? QIcon(application.icon)
-                                                        : QIcon::fromTheme(application.icon);
-    if (icon.isNull())
-        icon = QIcon::fromTheme(QStringLiteral("application-x-executable"));
-    return icon;
-}
 
 } // namespace
 
@@ -51,7 +40,7 @@ AppChooserDialog::AppChooserDialog(QWidget *parent)
     rows->setSelectionMode(QAbstractItemView::SingleSelection);
 
     for (const DesktopApplication &application : installedDesktopApplications()) {
-        auto *item = new QListWidgetItem(iconOf(application), application.name, rows);
+        auto *item = new QListWidgetItem(applicationIcon(application.icon), application.name, rows);
         item->setData(idRole, application.id);
         item->setToolTip(application.id);
         // The row toggles on a click anywhere in it, so the box itself is not user-checkable.

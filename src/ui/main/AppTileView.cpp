@@ -5,6 +5,7 @@
 #include "ui/design/DesignFonts.h"
 #include "ui/design/EasedProgress.h"
 #include "ui/design/Palette.h"
+#include "ui/main/ApplicationIcon.h"
 #include "ui/main/Glyph.h"
 #include "ui/main/RemoveBadge.h"
 #include "ui/ViewContext.h"
@@ -142,11 +143,7 @@ void AppTileView::lookUp()
             name = *info->name;
         else
             name = QFileInfo(*location).completeBaseName();
-        const QString iconName = workspace.iconName(*location);
-        QIcon themed =
-            QFileInfo(iconName).isAbsolute() ? QIcon(iconName) : QIcon::fromTheme(iconName);
-        if (themed.isNull())
-            themed = QIcon::fromTheme(QStringLiteral("application-x-executable"));
+        const QIcon themed = applicationIcon(workspace.iconName(*location));
         const qreal ratio = devicePixelRatioF();
         const QSize pixels = QSize(m_iconSize, m_iconSize) * ratio;
         if (!themed.isNull()) {

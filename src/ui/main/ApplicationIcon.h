@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QIcon>
+#include <QString>
+
+// The largest image file taken as an application's icon; desktop icons are far smaller, and
+// decoding a bigger one would hold up the window that shows it.
+inline constexpr qint64 applicationIconFileLimit = 2 * 1024 * 1024;
+
+// The icon a desktop entry names: a themed icon name, or an absolute path, which is taken only
+// when it is a regular file within applicationIconFileLimit (a FIFO or a device there would
+// block the reading thread). Falls back to the generic application icon. GUI thread.
+QIcon applicationIcon(const QString &nameOrPath);
