@@ -34,6 +34,8 @@ public:
     BrowserWatcher &browsers() { return *m_browsers; }
     ColorFilterController &controller() { return *m_controller; }
     Workspace &workspace() { return *m_workspace; }
+    // The filter switch itself, for the way out when the GUI thread is stuck.
+    SystemColorFilter &colorFilter() { return *filter; }
 
     // The one settings store and the one controller of this process, or null outside a run.
     static AppSettings *sharedSettings();

@@ -69,6 +69,7 @@ int main(int argc, char *argv[])
     FadowApp fadow(linuxPlatform(), std::make_unique<DefaultsStore>());
     qCInfo(lcApp, "Hushtone %s started; settings in %s", BuildConfig::version,
            qPrintable(fadow.settings().defaults().path()));
+    signalQuit.setStuckQuitHandler([&fadow] { fadow.colorFilter().setEnabled(false); });
     WindowSet windows(
         ViewContext{fadow.settings(), fadow.browsers(), fadow.controller(), fadow.workspace(), {}});
     AppDelegate delegate(windows);
@@ -105,6 +106,7 @@ int main(int argc, char *argv[])
     });
 
     const int status = QApplication::exec();
+    signalQuit.quitFinished();
     qCInfo(lcApp, "Hushtone stopped");
     return status;
 }

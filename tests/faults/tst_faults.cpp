@@ -7,13 +7,16 @@
 #include <csignal>
 #include <QDBusConnection>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QSettings>
 #include <QTest>
+#include <sys/ptrace.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 
 namespace {
 
@@ -61,6 +64,17 @@ bool hasWindow(const QProcess &program)
                    QStringLiteral("--pid"), QString::number(program.processId())});
     xdotool.waitForFinished(5000);
     return !xdotool.readAllStandardOutput().trimmed().isEmpty();
+}
+
+// Stops only the program's main (GUI) thread, as a blocking call would: ptrace stops the one
+// thread it is attached to, and the kernel hands a signal to one of the others.
+bool stopMainThread(pid_t pid)
+{
+    if (::ptrace(PTRACE_SEIZE, pid, nullptr, nullptr) != 0 ||
+        ::ptrace(PTRACE_INTERRUPT, pid, nullptr, nullptr) != 0)
+        return false;
+    int status = 0;
+    return ::waitpid(pid, &status, __WALL) == pid && WIFSTOPPED(status);
 }
 
 const QStringList shortHosts{QStringLiteral("a.example"), QStringLiteral("b.example")};
@@ -170,6 +184,30 @@ private Q_SLOTS:
             QCOMPARE(magnifierEnabled(), QStringLiteral("false"));
             QCOMPARE(storedCrashFlag(), QStringLiteral("false"));
         }
+    }
+
+    // The GUI thread stopped where it stands (as by a file that never answers): the signal
+    // still leaves colour, from the watchdog, within two seconds.
+    void quitSignalWithTheGuiThreadStuckLeavesColour()
+    {
+        writeSettings(true);
+        qint64 slowest = 0;
+        for (int round = 0, rounds = iterations(3); round < rounds; ++round) {
+            startProgram();
+            QTRY_COMPARE_WITH_TIMEOUT(magnifierEnabled(), QStringLiteral("true"), 15000);
+            QVERIFY(QTest::qWaitFor([this] { return hasWindow(program); }, 15000));
+            const pid_t pid = pid_t(program.processId());
+            QVERIFY(stopMainThread(pid));
+            QElapsedTimer sinceSignal;
+            sinceSignal.start();
+            ::kill(pid, SIGTERM);
+            QVERIFY2(program.waitForFinished(10000), "the program outlived SIGTERM");
+            const qint64 elapsed = sinceSignal.elapsed();
+            slowest = std::max(slowest, elapsed);
+            QCOMPARE(magnifierEnabled(), QStringLiteral("false"));
+            QVERIFY2(elapsed < 2000, qPrintable(QString::number(elapsed)));
+        }
+        qInfo("Colour back after SIGTERM with the GUI thread stuck: at most %lld ms", slowest);
     }
 
     void damagedSettingsFileStartsWithDefaults_data()
