@@ -1,7 +1,9 @@
 // A stand-in for KWin on the private session bus: the support information with a version,
 // and the effects interface. It reads the effect's mode from kwinrc when the effect is
-// loaded or reconfigured, as KWin does, and can refuse or hang on demand.
-// Usage: fake_kwin --version 6.6.0 [--refuse | --hang | --hang-information]
+// loaded or reconfigured, as KWin does, and can refuse or hang on demand. --no-opengl plays a
+// KWin compositing with QPainter, which cannot run the effect: it says so when asked and
+// loading the effect quietly fails, as the real one does.
+// Usage: fake_kwin --version 6.6.0 [--refuse | --hang | --hang-information] [--no-opengl]
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDBusConnection>
@@ -50,12 +52,12 @@ class FakeKWinEffects : public QObject, protected QDBusContext {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.kde.kwin.Effects")
 public:
-    explicit FakeKWinEffects(Behaviour chosen) : behaviour(chosen) {}
+    FakeKWinEffects(Behaviour chosen, bool openGL) : behaviour(chosen), withOpenGL(openGL) {}
 
 public Q_SLOTS:
     bool loadEffect(const QString &name)
     {
-        if (!answers(QStringLiteral("loadEffect ") + name))
+        if (!answers(QStringLiteral("loadEffect ") + name) || !withOpenGL)
             return false;
         loaded.insert(name);
         appliedMode = modeInKwinrc();
@@ -74,6 +76,10 @@ public Q_SLOTS:
     bool isEffectLoaded(const QString &name)
     {
         return answers(QStringLiteral("isEffectLoaded ") + name) && loaded.contains(name);
+    }
+    bool isEffectSupported(const QString &name)
+    {
+        return answers(QStringLiteral("isEffectSupported ") + name) && withOpenGL;
     }
 
     // For the test only: the calls so far and the mode the loaded effect runs in.
@@ -96,6 +102,7 @@ private:
     }
 
     Behaviour behaviour;
+    bool withOpenGL;
     QSet<QString> loaded;
     QString appliedMode;
     QStringList calls;
@@ -111,14 +118,16 @@ int main(int argc, char **argv)
     const QCommandLineOption hang(QStringLiteral("hang"), QStringLiteral("never answer effects"));
     const QCommandLineOption hangInformation(QStringLiteral("hang-information"),
                                              QStringLiteral("never answer support information"));
-    parser.addOptions({version, refuse, hang, hangInformation});
+    const QCommandLineOption noOpenGL(QStringLiteral("no-opengl"),
+                                      QStringLiteral("composite with QPainter"));
+    parser.addOptions({version, refuse, hang, hangInformation, noOpenGL});
     parser.process(app);
 
     const Behaviour behaviour = parser.isSet(hang)     ? Behaviour::hang
                                 : parser.isSet(refuse) ? Behaviour::refuse
                                                        : Behaviour::answer;
     FakeKWinInformation information(parser.value(version), parser.isSet(hangInformation));
-    FakeKWinEffects effects(behaviour);
+    FakeKWinEffects effects(behaviour, !parser.isSet(noOpenGL));
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.registerObject(QStringLiteral("/KWin"), &information,
                             QDBusConnection::ExportAllSlots) ||

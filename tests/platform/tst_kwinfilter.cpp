@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -58,6 +59,7 @@ private Q_SLOTS:
     void versionGate_data();
     void versionGate();
     void unavailableWithoutKWin();
+    void unavailableWhereKWinCannotRunTheEffect();
     void switchesTheMonochromeMode();
     void keepsAnEffectTheUserEnabled();
     void restoresAfterACrash();
@@ -137,6 +139,22 @@ void TestKWinFilter::unavailableWithoutKWin()
 {
     DefaultsStore store(storePath());
     QVERIFY(!KWinMonochromeFilter::create(store));
+}
+
+void TestKWinFilter::unavailableWhereKWinCannotRunTheEffect()
+{
+    startFake({QStringLiteral("--no-opengl")});
+    DefaultsStore store(storePath());
+    QTest::ignoreMessage(QtWarningMsg,
+                         QRegularExpression(QStringLiteral("KWin cannot run its colour-blindness "
+                                                           "correction effect here.*OpenGL")));
+    QVERIFY(!KWinMonochromeFilter::create(store));
+    QVERIFY(askFake(QStringLiteral("receivedCalls"))
+                .toStringList()
+                .contains(QStringLiteral("isEffectSupported ") + effect));
+    // Nothing of the user's was touched on the way.
+    QVERIFY(!QFile::exists(kwinrcPath()));
+    QVERIFY(!store.value(KWinMonochromeFilter::savedSettingsKey()));
 }
 
 void TestKWinFilter::switchesTheMonochromeMode()

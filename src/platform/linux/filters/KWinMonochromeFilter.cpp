@@ -63,6 +63,18 @@ std::unique_ptr<KWinMonochromeFilter> KWinMonochromeFilter::create(DefaultsStore
                qPrintable(minimumVersion().toString()));
         return nullptr;
     }
+    // Without OpenGL KWin composites with QPainter, cannot run the effect, and its loadEffect
+    // then fails without saying why. Only a plain "no" counts: a KWin that refuses or does not
+    // answer the question is left to the switch's own read-back.
+    const QDBusMessage supported = callBounded(bus, kwinService, effectsPath, effectsInterface,
+                                               QStringLiteral("isEffectSupported"), {effectName});
+    if (supported.type() == QDBusMessage::ReplyMessage && !supported.arguments().isEmpty() &&
+        !supported.arguments().constFirst().toBool()) {
+        qCWarning(lcKWin, "KWin cannot run its colour-blindness correction effect here, so KDE "
+                          "Plasma's monochrome filter is unavailable: the effect needs KWin to "
+                          "composite with OpenGL, and this session has no usable OpenGL driver");
+        return nullptr;
+    }
     const QString configDirectory =
         QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
     return std::unique_ptr<KWinMonochromeFilter>(

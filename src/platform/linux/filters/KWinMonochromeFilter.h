@@ -15,7 +15,8 @@ class DefaultsStore;
 // borrowed while it is on.
 class KWinMonochromeFilter final : public DisplayFilterBackend {
 public:
-    // The filter when a KWin of a supported version runs on the bus, else null.
+    // The filter when a KWin of a supported version runs on the bus and can run the effect
+    // (it composites with OpenGL), else null with the reason logged.
     static std::unique_ptr<KWinMonochromeFilter>
     create(DefaultsStore &store, const QDBusConnection &bus = QDBusConnection::sessionBus());
 
