@@ -209,7 +209,8 @@ void TestKWinScript::followsKWin6Names()
     QSignalSpy spy(source.get(), &FrontmostApplicationSource::frontmostApplicationChanged);
 
     // The same script where the workspace has only KWin 6's names for the signal and the
-    // property, here backed by KWin 5's.
+    // property, backed by the running KWin's own: KWin 5's on Debian 12; on KWin 6, which has
+    // only the new names, the wrapper just hides anything else.
     const std::optional<QByteArray> text =
         KWinScriptSource::scriptText(QDBusConnection::sessionBus().baseService());
     QVERIFY(text);
@@ -217,8 +218,11 @@ void TestKWinScript::followsKWin6Names()
     QFile file(folder.filePath(QStringLiteral("kwin6.js")));
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write("(function (workspace) {\n" + *text +
-               "})({ windowActivated: workspace.clientActivated,\n"
-               "     get activeWindow() { return workspace.activeClient; } });\n");
+               "})({ windowActivated: workspace.windowActivated || workspace.clientActivated,\n"
+               "     get activeWindow() {\n"
+               "         return workspace.activeWindow !== undefined ? workspace.activeWindow\n"
+               "                                                     : workspace.activeClient;\n"
+               "     } });\n");
     file.close();
     QVERIFY(VirtualKWin::scripting(QStringLiteral("loadScript"),
                                    {file.fileName(), QStringLiteral("kwin6-names")})
