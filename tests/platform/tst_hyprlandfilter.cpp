@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -23,11 +24,16 @@
 namespace {
 
 // Stands in for Hyprland's request socket: one request per connection, answered as Hyprland
-// answers "j/getoption decoration:screen_shader" and "/keyword decoration:screen_shader …",
-// then closed. It can also refuse every keyword, or take requests and never answer.
+// answers "j/version", "j/getoption decoration:screen_shader", "/keyword
+// decoration:screen_shader …" and, with a Lua configuration, "/eval hl.config(…)", then closed.
+// It can also refuse every change, or take requests and never answer.
 class FakeHyprland {
 public:
     enum class Behaviour { answer, refuse, hang };
+    // How Hyprland takes a change of its configuration: the keyword alone (before 0.55, or a
+    // hyprlang configuration), eval with a Lua configuration (0.55 and 0.56 refuse the keyword
+    // then), eval alone (0.57 dropped hyprlang and the keyword).
+    enum class Configuration { hyprlang, luaRefusingKeyword, luaOnly };
 
     explicit FakeHyprland(const QString &socketPath)
     {
@@ -56,6 +62,8 @@ public:
 
     bool listening = false;
     std::atomic<Behaviour> behaviour{Behaviour::answer};
+    std::atomic<Configuration> configuration{Configuration::hyprlang};
+    QString version = QStringLiteral("0.56.0");
 
     QString shader() const
     {
@@ -67,6 +75,7 @@ public:
         const std::lock_guard lock(mutex);
         value = shader;
     }
+    // Every request that asked to change the screen shader, keyword or eval.
     QList<QByteArray> keywordRequests() const
     {
         const std::lock_guard lock(mutex);
@@ -102,7 +111,16 @@ private:
         }
         QByteArray reply = "unknown request";
         const QByteArray keyword = "/keyword decoration:screen_shader ";
-        if (request == "j/getoption decoration:screen_shader") {
+        static const QRegularExpression eval(
+            QStringLiteral("^/eval hl\\.config\\(\\{ decoration = \\{ screen_shader = "
+                           "\"((?:[^\"\\\\]|\\\\\\d{3})*)\" "
+                           "\\} \\}\\)$"));
+        const QRegularExpressionMatch evalMatch = eval.match(QString::fromLatin1(request));
+        if (request == "j/version") {
+            reply = QJsonDocument(QJsonObject{{QStringLiteral("branch"), QStringLiteral("main")},
+                                              {QStringLiteral("version"), version}})
+                        .toJson();
+        } else if (request == "j/getoption decoration:screen_shader") {
             const QString current = shader();
             reply = QJsonDocument(
                         QJsonObject{
@@ -112,6 +130,22 @@ private:
                             {QStringLiteral("set"), !current.isEmpty()},
                         })
                         .toJson();
+        } else if (request.startsWith("/eval ") && configuration != Configuration::hyprlang) {
+            const std::lock_guard lock(mutex);
+            keywords.append(request);
+            if (!evalMatch.hasMatch()) {
+                reply = "error: [string \"return ...\"]:1: unexpected symbol";
+            } else if (behaviour == Behaviour::refuse) {
+                reply = "error: config option decoration.screen_shader is locked";
+            } else {
+                value = QString::fromUtf8(fromLuaEscapes(evalMatch.captured(1).toLatin1()));
+                reply = "ok";
+            }
+        } else if (request.startsWith("/keyword ") && configuration != Configuration::hyprlang) {
+            const std::lock_guard lock(mutex);
+            keywords.append(request);
+            if (configuration == Configuration::luaRefusingKeyword)
+                reply = "keyword can't work with non-legacy parsers. Use eval.";
         } else if (request.startsWith(keyword)) {
             const std::lock_guard lock(mutex);
             keywords.append(request);
@@ -123,6 +157,21 @@ private:
             }
         }
         (void)!write(connection, reply.constData(), size_t(reply.size()));
+    }
+
+    // The program writes every byte but plain printable ones as a decimal escape.
+    static QByteArray fromLuaEscapes(const QByteArray &text)
+    {
+        QByteArray bytes;
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            if (text[i] == '\\') {
+                bytes.append(char(text.mid(i + 1, 3).toInt()));
+                i += 3;
+            } else {
+                bytes.append(text[i]);
+            }
+        }
+        return bytes;
     }
 
     int listener = -1;
@@ -164,11 +213,15 @@ class TestHyprlandFilter : public QObject {
     QString runtimeSocket() const { return socketUnder(qEnvironmentVariable("XDG_RUNTIME_DIR")); }
 
     // A running Hyprland whose user has the given screen shader (empty: none).
-    std::unique_ptr<HyprlandShaderFilter> hyprlandWith(const QString &userShader)
+    std::unique_ptr<HyprlandShaderFilter>
+    hyprlandWith(const QString &userShader, const QString &version = QStringLiteral("0.56.0"),
+                 FakeHyprland::Configuration configuration = FakeHyprland::Configuration::hyprlang)
     {
         hyprland = std::make_unique<FakeHyprland>(runtimeSocket());
         if (!hyprland->listening)
             qFatal("the stand-in cannot listen at %s", qPrintable(runtimeSocket()));
+        hyprland->version = version;
+        hyprland->configuration = configuration;
         hyprland->setShader(userShader);
         return HyprlandShaderFilter::create(*store);
     }
@@ -231,20 +284,48 @@ private Q_SLOTS:
         QCOMPARE(bool(filter), available);
     }
 
-    // On: our own shader file, readable by the user alone, becomes the screen shader. Off:
-    // the user's own shader, or none, comes back. Switching off without having switched on
-    // leaves the user's shader alone.
+    // On: our own shader file, readable by the user alone and in the GLSL dialect that
+    // Hyprland's version links, becomes the screen shader. Off: the user's own shader, or
+    // none, comes back. Switching off without having switched on leaves the user's shader
+    // alone. A Lua configuration takes the change through eval, whatever the version.
     void borrowsTheScreenShaderAndGivesItBack_data()
     {
+        using Configuration = FakeHyprland::Configuration;
         QTest::addColumn<QString>("userShader");
-        QTest::newRow("no shader of the user's") << QString();
-        QTest::newRow("the user's own shader")
-            << QStringLiteral("/home/user/.config/hypr/warm.frag");
+        QTest::addColumn<QString>("version");
+        QTest::addColumn<FakeHyprland::Configuration>("configuration");
+        QTest::addColumn<QByteArray>("dialect");
+        const QString warm = QStringLiteral("/home/user/.config/hypr/warm.frag");
+        QTest::newRow("0.45, no shader of the user's")
+            << QString() << QStringLiteral("0.45.2") << Configuration::hyprlang
+            << QByteArray("gl_FragColor");
+        QTest::newRow("0.48, the user's own shader")
+            << warm << QStringLiteral("0.48.1") << Configuration::hyprlang
+            << QByteArray("gl_FragColor");
+        QTest::newRow("0.54, the user's own shader")
+            << warm << QStringLiteral("0.54.3") << Configuration::hyprlang
+            << QByteArray("#version 300 es\n");
+        QTest::newRow("0.56 with a Lua configuration")
+            << warm << QStringLiteral("0.56.2") << Configuration::luaRefusingKeyword
+            << QByteArray("#version 300 es\n");
+        QTest::newRow("0.57, Lua only, no shader of the user's")
+            << QString() << QStringLiteral("0.57.0") << Configuration::luaOnly
+            << QByteArray("#version 300 es\n");
+        QTest::newRow("0.57, Lua only, a shader path Lua must not read as code")
+            << QStringLiteral("/home/user/\"), os.exit(1) --\\.frag") << QStringLiteral("0.57.0")
+            << Configuration::luaOnly << QByteArray("#version 300 es\n");
+        QTest::newRow("unknown version")
+            << warm << QStringLiteral("not a version") << Configuration::hyprlang
+            << QByteArray("#version 300 es\n");
     }
     void borrowsTheScreenShaderAndGivesItBack()
     {
         QFETCH(const QString, userShader);
-        const std::unique_ptr<HyprlandShaderFilter> filter = hyprlandWith(userShader);
+        QFETCH(const QString, version);
+        QFETCH(const FakeHyprland::Configuration, configuration);
+        QFETCH(const QByteArray, dialect);
+        const std::unique_ptr<HyprlandShaderFilter> filter =
+            hyprlandWith(userShader, version, configuration);
         QVERIFY(filter);
         QCOMPARE(filter->name(), QStringLiteral("Hyprland"));
 
@@ -260,7 +341,10 @@ private Q_SLOTS:
         QVERIFY(filter->isEnabled());
         QFile file(ours);
         QVERIFY(file.open(QIODevice::ReadOnly));
-        QVERIFY(file.readAll().contains("gl_FragColor"));
+        const QByteArray source = file.readAll();
+        // Hyprland picks its vertex shader by the first line; GLSL ES links no mixed versions.
+        QVERIFY2(source.contains(dialect), source.constData());
+        QCOMPARE(source.startsWith("#version"), dialect.startsWith("#version"));
         QCOMPARE(file.permissions() & ~(QFile::ReadUser | QFile::WriteUser),
                  QFile::ReadOwner | QFile::WriteOwner);
         QCOMPARE(keptUserShader(*store), userShader);
@@ -269,9 +353,18 @@ private Q_SLOTS:
         QCOMPARE(hyprland->shader(), userShader);
         QVERIFY(!filter->isEnabled());
         QCOMPARE(keptUserShader(*store), QStringLiteral("(nothing kept)"));
-        QCOMPARE(hyprland->keywordRequests(),
-                 (QList<QByteArray>{"/keyword decoration:screen_shader " + QFile::encodeName(ours),
-                                    "/keyword decoration:screen_shader " + userShader.toUtf8()}));
+        const QByteArray keyword = "/keyword decoration:screen_shader ";
+        const QList<QByteArray> requests = hyprland->keywordRequests();
+        if (configuration == FakeHyprland::Configuration::hyprlang) {
+            QCOMPARE(requests, (QList<QByteArray>{keyword + QFile::encodeName(ours),
+                                                  keyword + userShader.toUtf8()}));
+        } else {
+            // The keyword once; once refused, eval alone.
+            QCOMPARE(requests.size(), 3);
+            QCOMPARE(requests[0], keyword + QFile::encodeName(ours));
+            QVERIFY(requests[1].startsWith("/eval hl.config("));
+            QVERIFY(requests[2].startsWith("/eval hl.config("));
+        }
     }
 
     // A run that ended with the filter on left the user's shader in the store: the next run
@@ -298,14 +391,21 @@ private Q_SLOTS:
     void failedSwitchesReadBackOff_data()
     {
         QTest::addColumn<FakeHyprland::Behaviour>("behaviour");
-        QTest::newRow("refused") << FakeHyprland::Behaviour::refuse;
-        QTest::newRow("hung") << FakeHyprland::Behaviour::hang;
+        QTest::addColumn<FakeHyprland::Configuration>("configuration");
+        QTest::newRow("refused") << FakeHyprland::Behaviour::refuse
+                                 << FakeHyprland::Configuration::hyprlang;
+        QTest::newRow("refused by eval")
+            << FakeHyprland::Behaviour::refuse << FakeHyprland::Configuration::luaOnly;
+        QTest::newRow("hung") << FakeHyprland::Behaviour::hang
+                              << FakeHyprland::Configuration::hyprlang;
     }
     void failedSwitchesReadBackOff()
     {
         QFETCH(const FakeHyprland::Behaviour, behaviour);
+        QFETCH(const FakeHyprland::Configuration, configuration);
         const QString userShader = QStringLiteral("/home/user/.config/hypr/warm.frag");
-        const std::unique_ptr<HyprlandShaderFilter> filter = hyprlandWith(userShader);
+        const std::unique_ptr<HyprlandShaderFilter> filter =
+            hyprlandWith(userShader, QStringLiteral("0.57.0"), configuration);
         QVERIFY(filter);
         hyprland->behaviour = behaviour;
 

@@ -13,6 +13,7 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <QVersionNumber>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -29,8 +30,10 @@ const QString emptyValue = QStringLiteral("[[EMPTY]]");
 constexpr qsizetype longestReply = 64 * 1024;
 
 // Every pixel takes its own luma (Rec. 709 weights), as the other backends' filters do.
-// GLSL ES 1.00, which every Hyprland compiles.
-const QByteArray grayscaleShader =
+// Hyprland links the screen shader with a vertex shader of its own, and GLSL ES links no mixed
+// versions: up to 0.48 that vertex shader is GLSL ES 1.00, since 0.49 a first line of
+// "#version 300 es" selects a 3.00 one, which is the default from 0.50 on.
+const QByteArray grayscaleShaderEs100 =
     "// Hushtone's grayscale filter.\n"
     "precision highp float;\n"
     "varying vec2 v_texcoord;\n"
@@ -41,6 +44,44 @@ const QByteArray grayscaleShader =
     "    float luma = dot(color.rgb, vec3(0.2126, 0.7152, 0.0722));\n"
     "    gl_FragColor = vec4(vec3(luma), color.a);\n"
     "}\n";
+const QByteArray grayscaleShaderEs300 =
+    "#version 300 es\n"
+    "// Hushtone's grayscale filter.\n"
+    "precision highp float;\n"
+    "in vec2 v_texcoord;\n"
+    "uniform sampler2D tex;\n"
+    "out vec4 fragColor;\n"
+    "\n"
+    "void main() {\n"
+    "    vec4 color = texture(tex, v_texcoord);\n"
+    "    float luma = dot(color.rgb, vec3(0.2126, 0.7152, 0.0722));\n"
+    "    fragColor = vec4(vec3(luma), color.a);\n"
+    "}\n";
+const QVersionNumber firstEs300Version(0, 49);
+
+// What Hyprland answers "keyword" with where it reads its configuration as Lua: 0.55 and 0.56
+// say so, 0.57 no longer knows the request.
+bool refusesKeywordForLua(const QByteArray &reply)
+{
+    const QByteArray text = reply.trimmed();
+    return text.startsWith("keyword can't work with non-legacy parsers") ||
+           text == "unknown request";
+}
+
+// A Lua string literal holding exactly these bytes: anything but plain printable characters
+// goes as a decimal escape, so no value can end the literal or run as code.
+QByteArray luaString(const QByteArray &bytes)
+{
+    QByteArray literal = "\"";
+    for (const char byte : bytes) {
+        const auto code = static_cast<unsigned char>(byte);
+        if (code >= 0x20 && code < 0x7f && byte != '"' && byte != '\\')
+            literal.append(byte);
+        else
+            literal.append('\\').append(QByteArray::number(code).rightJustified(3, '0'));
+    }
+    return literal.append('"');
+}
 
 class SocketFd {
 public:
@@ -189,6 +230,8 @@ std::unique_ptr<HyprlandShaderFilter> HyprlandShaderFilter::create(DefaultsStore
         qCInfo(lcHyprland, "Hyprland does not answer for its screen shader");
         return nullptr;
     }
+    if (const std::optional<QByteArray> reply = filter->request("j/version"))
+        filter->m_version = versionOfReply(*reply);
     return filter;
 }
 
@@ -211,6 +254,20 @@ void HyprlandShaderFilter::setEnabled(bool enabled)
 bool HyprlandShaderFilter::isEnabled()
 {
     return currentShader() == m_shader;
+}
+
+std::optional<QVersionNumber> HyprlandShaderFilter::versionOfReply(const QByteArray &reply)
+{
+    const QJsonValue version = QJsonDocument::fromJson(reply).object().value(u"version");
+    const QVersionNumber number = QVersionNumber::fromString(version.toString());
+    return number.isNull() ? std::nullopt : std::optional(number);
+}
+
+QByteArray HyprlandShaderFilter::shaderSource() const
+{
+    // Versions since 0.49 take the newer form; so does one that does not say its version.
+    return m_version && *m_version < firstEs300Version ? grayscaleShaderEs100
+                                                       : grayscaleShaderEs300;
 }
 
 std::optional<QString> HyprlandShaderFilter::screenShaderOfReply(const QByteArray &reply)
@@ -259,13 +316,23 @@ std::optional<QString> HyprlandShaderFilter::currentShader() const
     return reply ? screenShaderOfReply(*reply) : std::nullopt;
 }
 
-bool HyprlandShaderFilter::setShader(const QString &path) const
+bool HyprlandShaderFilter::setShader(const QString &path)
 {
-    // The leading "/" ends the (empty) flags, so a slash in the value is not read as one.
-    const std::optional<QByteArray> reply =
-        request("/keyword " + optionName + ' ' + QFile::encodeName(path));
-    if (!reply)
-        return false;
+    const QByteArray value = QFile::encodeName(path);
+    std::optional<QByteArray> reply;
+    if (!m_speaksLua) {
+        // The leading "/" ends the (empty) flags, so a slash in the value is not read as one.
+        reply = request("/keyword " + optionName + ' ' + value);
+        if (!reply)
+            return false;
+        m_speaksLua = refusesKeywordForLua(*reply);
+    }
+    if (m_speaksLua) {
+        reply = request("/eval hl.config({ decoration = { screen_shader = " + luaString(value) +
+                        " } })");
+        if (!reply)
+            return false;
+    }
     if (reply->trimmed() != "ok") {
         qCWarning(lcHyprland, "Hyprland refused the screen shader \"%s\": %s", qPrintable(path),
                   reply->left(200).constData());
@@ -280,7 +347,7 @@ bool HyprlandShaderFilter::writeShaderFile() const
     QSaveFile file(m_shader);
     if (file.open(QIODevice::WriteOnly) &&
         file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) &&
-        file.write(grayscaleShader) == grayscaleShader.size() && file.commit())
+        file.write(shaderSource()) == shaderSource().size() && file.commit())
         return true;
     qCCritical(lcHyprland, "Could not write %s: %s", qPrintable(m_shader),
                qPrintable(file.errorString()));

@@ -7,13 +7,16 @@
 #include <optional>
 #include <QByteArray>
 #include <QString>
+#include <QVersionNumber>
 
 class DefaultsStore;
 
 // Hyprland's screen shader (decoration:screen_shader) pointed at a grayscale fragment shader
 // that the program writes itself, since wlroots has no colour filter of its own. Spoken to
-// over Hyprland's request socket as hyprctl does, every request bounded. The user's own
-// screen shader is kept while the filter is on and given back when it goes off.
+// over Hyprland's request socket as hyprctl does, every request bounded: the option is read
+// with getoption and set with keyword, or, where Hyprland reads its configuration as Lua
+// (0.55 on, the only form since 0.57), with eval of hl.config. The user's own screen shader is
+// kept while the filter is on and given back when it goes off.
 class HyprlandShaderFilter final : public DisplayFilterBackend {
 public:
     // The longest one request to Hyprland may take, from connecting to its last byte.
@@ -32,6 +35,8 @@ public:
     // The screen shader a getoption reply names, in Hyprland's JSON or text form; empty for
     // none; nothing when the reply is no such answer.
     static std::optional<QString> screenShaderOfReply(const QByteArray &reply);
+    // The version a "j/version" reply names, if any.
+    static std::optional<QVersionNumber> versionOfReply(const QByteArray &reply);
     // Store key of the user's own screen shader while the filter is on.
     static QString savedSettingsKey() { return QStringLiteral("hyprlandScreenShaderSavedData"); }
 
@@ -39,7 +44,8 @@ private:
     HyprlandShaderFilter(DefaultsStore &store, QString socketPath, QString shaderPath);
     std::optional<QByteArray> request(const QByteArray &command) const;
     std::optional<QString> currentShader() const;
-    bool setShader(const QString &path) const;
+    bool setShader(const QString &path);
+    QByteArray shaderSource() const;
     bool writeShaderFile() const;
     bool keepUserShaderOnce();
     void restoreUserShader();
@@ -47,4 +53,7 @@ private:
     DefaultsStore &m_store;
     QString m_socketPath;
     QString m_shader;
+    std::optional<QVersionNumber> m_version;
+    // Hyprland refused the keyword for its Lua configuration; eval from then on.
+    bool m_speaksLua = false;
 };
