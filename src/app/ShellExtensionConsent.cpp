@@ -32,3 +32,23 @@ bool askForShellExtensionConsent(bool reloginNeeded)
     box.exec();
     return box.clickedButton() == add;
 }
+
+void tellShellIsNewerThanExtension(int shellMajor)
+{
+    QMessageBox box;
+    box.setWindowTitle(QApplication::translate("ShellExtensionConsent", "Hushtone"));
+    box.setIcon(QMessageBox::Information);
+    box.setText(QApplication::translate("ShellExtensionConsent",
+                                        "Hushtone can't follow applications on GNOME Shell %1 yet")
+                    .arg(shellMajor));
+    box.setInformativeText(QApplication::translate(
+        "ShellExtensionConsent",
+        "Hushtone learns which application is in front from a small GNOME Shell extension of "
+        "its own, and this version of GNOME Shell is newer than any the extension was made "
+        "for. GNOME Shell does not start such an extension, so until Hushtone is updated it "
+        "cannot tell which application is in front, and the screen does not turn gray or back "
+        "to colour as you switch between applications. Websites in supported browsers are "
+        "not affected."));
+    box.addButton(QMessageBox::Ok);
+    box.exec();
+}

@@ -5,3 +5,8 @@
 // adds that GNOME runs a newly installed extension only after logging out and in once.
 // GUI thread.
 bool askForShellExtensionConsent(bool reloginNeeded);
+
+// Tells the user, in the program's own dialog, that this GNOME Shell (major version
+// shellMajor) is newer than any Hushtone's extension was made for, so the frontmost
+// application cannot be followed until Hushtone is updated. GUI thread.
+void tellShellIsNewerThanExtension(int shellMajor);

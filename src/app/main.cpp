@@ -99,10 +99,20 @@ int main(int argc, char *argv[])
     // On GNOME the program's own shell extension tells the frontmost application; the user
     // is asked once the window is up, and an extension the shell runs at once is used.
     QTimer::singleShot(0, &app, [&fadow] {
-        if (ensureShellExtension(fadow.settings().defaults(), askForShellExtensionConsent) ==
-            ShellExtensionState::running)
+        DefaultsStore &defaults = fadow.settings().defaults();
+        const ShellExtensionState state =
+            ensureShellExtension(defaults, askForShellExtensionConsent);
+        if (state == ShellExtensionState::running)
             if (auto *workspace = qobject_cast<LinuxWorkspace *>(&fadow.workspace()))
                 workspace->shellExtensionStarted();
+        // Once for each newer shell: the log says it at every launch.
+        const QString toldKey = QStringLiteral("toldShellNewerThanExtension");
+        const std::optional<int> shell = runningShellMajorVersion(QDBusConnection::sessionBus());
+        if (state == ShellExtensionState::newerShell && shell &&
+            defaults.value(toldKey).value_or(QVariant()).toInt() != *shell) {
+            tellShellIsNewerThanExtension(*shell);
+            defaults.write(toldKey, *shell);
+        }
     });
 
     const int status = QApplication::exec();

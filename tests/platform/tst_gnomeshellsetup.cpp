@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMutex>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
@@ -117,6 +118,8 @@ private Q_SLOTS:
     void refusalWritesNothingAndIsRemembered();
     void installsAndEnablesForTheNextStart_data();
     void installsAndEnablesForTheNextStart();
+    void refusesShellsItWasNotMadeFor_data();
+    void refusesShellsItWasNotMadeFor();
     void enablesALoadedExtensionThroughTheShell();
     void keepsTheInstalledCopyUpToDate_data();
     void keepsTheInstalledCopyUpToDate();
@@ -234,6 +237,43 @@ void TestGnomeShellSetup::installsAndEnablesForTheNextStart_data()
     QTest::newRow("wayland, 46") << DisplaySession::wayland << QStringLiteral("46.alpha")
                                  << ShellExtensionState::afterRelogin
                                  << QByteArray("export default class");
+    // Each version the module form was run against; 49 on have no X11 session.
+    for (const char *version : {"45.0", "47.4", "48.2", "49.1", "50.0", "51.rc"})
+        QTest::addRow("wayland, %s", version)
+            << DisplaySession::wayland << QString::fromLatin1(version)
+            << ShellExtensionState::afterRelogin << QByteArray("export default class");
+}
+
+void TestGnomeShellSetup::refusesShellsItWasNotMadeFor_data()
+{
+    QTest::addColumn<QString>("shellVersion");
+    QTest::addColumn<ShellExtensionState>("expected");
+    QTest::addColumn<QString>("logged");
+    QTest::newRow("newer than any declared")
+        << QStringLiteral("52.1") << ShellExtensionState::newerShell
+        << QStringLiteral("GNOME Shell 52 is newer than the newest version Hushtone's extension "
+                          "was made for \\(51\\).*does not load");
+    QTest::newRow("before extensions as Hushtone writes them")
+        << QStringLiteral("3.38.4") << ShellExtensionState::failed
+        << QStringLiteral("needs GNOME Shell 40 or later; this is GNOME Shell 3");
+    QTest::newRow("no version") << QStringLiteral("") << ShellExtensionState::failed
+                                << QStringLiteral("did not say its version");
+}
+
+// Nothing is asked, written or enabled for a shell that would not load the extension, and
+// the log says why.
+void TestGnomeShellSetup::refusesShellsItWasNotMadeFor()
+{
+    QFETCH(QString, shellVersion);
+    QFETCH(ShellExtensionState, expected);
+    QFETCH(QString, logged);
+    shell.version = shellVersion;
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(logged));
+    QCOMPARE(ensure(DisplaySession::wayland, true), expected);
+    QVERIFY(questions.isEmpty());
+    QVERIFY(!QFileInfo::exists(extensionsFolder()));
+    QVERIFY(shell.enableCalls.isEmpty());
+    QCOMPARE(enabledExtensions(), QStringLiteral("['other@example.org']"));
 }
 
 void TestGnomeShellSetup::installsAndEnablesForTheNextStart()

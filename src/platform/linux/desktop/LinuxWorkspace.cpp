@@ -9,6 +9,7 @@
 #include "platform/linux/desktop/WorkspaceLog.h"
 #include "platform/linux/frontmost/FrontmostApplicationSource.h"
 #include "platform/linux/frontmost/FrontmostRoute.h"
+#include "platform/linux/frontmost/GnomeShellExtensionSetup.h"
 #include "platform/linux/frontmost/GnomeShellFocusSource.h"
 #include "platform/linux/frontmost/WindowApplication.h"
 #include "platform/linux/session/DisplaySession.h"
@@ -45,6 +46,16 @@ void explainMissingTracking(DisplaySession session)
     if (explained || session == DisplaySession::x11)
         return;
     explained = true;
+    // No X11 session to suggest there: the extension is the one way.
+    const std::optional<int> shell = runningShellMajorVersion(QDBusConnection::sessionBus());
+    if (shell && *shell >= firstShellWithoutX11) {
+        qCWarning(lcWorkspace,
+                  "Hushtone's GNOME Shell extension is not running, so no frontmost application "
+                  "is reported. GNOME Shell %d has no X11 session: the extension is the only "
+                  "way to follow the frontmost application there",
+                  *shell);
+        return;
+    }
     const char *supported = "The frontmost application is followed in X11 sessions: GNOME on "
                             "Xorg, KDE Plasma (X11), Xfce, Cinnamon, MATE and any window "
                             "manager that sets _NET_ACTIVE_WINDOW";

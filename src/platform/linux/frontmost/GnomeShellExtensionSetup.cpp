@@ -5,6 +5,7 @@
 #include "platform/linux/desktop/WorkspaceLog.h"
 #include "platform/linux/filters/GSettingsAccess.h"
 
+#include <algorithm>
 #include <optional>
 #include <QDBusArgument>
 #include <QDBusVariant>
@@ -29,7 +30,9 @@ const char *const userExtensionsOffKey = "disable-user-extensions";
 // written again at the next launch.
 const QStringList extensionFiles = {QStringLiteral("extension.js"),
                                     QStringLiteral("metadata.json")};
-// GNOME Shell began loading extensions as modules with version 45.
+// The older script form is written for GNOME Shell 40 on; GNOME Shell began loading
+// extensions as modules with version 45.
+constexpr int firstScriptShell = 40;
 constexpr int firstModuleShell = 45;
 // ExtensionState in GNOME Shell's extension system.
 constexpr int enabledState = 1;
@@ -66,18 +69,12 @@ bool supports(const ExtensionMetadata &metadata, int shellMajor)
     return metadata.shellVersions.contains(QString::number(shellMajor));
 }
 
-std::optional<int> shellMajorVersion(const QDBusConnection &bus)
+int newestShell(const ExtensionMetadata &metadata)
 {
-    const QDBusMessage reply =
-        callBounded(bus, shellService, shellPath, QStringLiteral("org.freedesktop.DBus.Properties"),
-                    QStringLiteral("Get"), {shellService, QStringLiteral("ShellVersion")});
-    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
-        return std::nullopt;
-    const QString version =
-        qvariant_cast<QDBusVariant>(reply.arguments().constFirst()).variant().toString();
-    bool isNumber = false;
-    const int major = version.section(u'.', 0, 0).toInt(&isNumber);
-    return isNumber ? std::optional(major) : std::nullopt;
+    int newest = 0;
+    for (const QString &version : metadata.shellVersions)
+        newest = std::max(newest, version.section(u'.', 0, 0).toInt());
+    return newest;
 }
 
 // The shell's own state of the extension; none when the running shell has not loaded it
@@ -194,6 +191,20 @@ ShellExtensionState stateWhenEnabled(std::optional<int> loaded, bool filesReplac
 
 } // namespace
 
+std::optional<int> runningShellMajorVersion(const QDBusConnection &bus)
+{
+    const QDBusMessage reply =
+        callBounded(bus, shellService, shellPath, QStringLiteral("org.freedesktop.DBus.Properties"),
+                    QStringLiteral("Get"), {shellService, QStringLiteral("ShellVersion")});
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
+        return std::nullopt;
+    const QString version =
+        qvariant_cast<QDBusVariant>(reply.arguments().constFirst()).variant().toString();
+    bool isNumber = false;
+    const int major = version.section(u'.', 0, 0).toInt(&isNumber);
+    return isNumber ? std::optional(major) : std::nullopt;
+}
+
 QString userShellExtensionsFolder()
 {
     return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
@@ -214,17 +225,44 @@ ShellExtensionState ensureShellExtension(DefaultsStore &defaults,
 {
     if (!target.bus.isConnected() || !nameHasOwner(target.bus, shellService))
         return ShellExtensionState::notGnomeShell;
-    const std::optional<int> shellMajor = shellMajorVersion(target.bus);
-    const QString ours = shellMajor >= firstModuleShell
+    const std::optional<int> shellMajor = runningShellMajorVersion(target.bus);
+    if (!shellMajor) {
+        qCWarning(lcWorkspace, "GNOME Shell did not say its version; Hushtone's extension is "
+                               "not installed");
+        return ShellExtensionState::failed;
+    }
+    if (*shellMajor < firstScriptShell) {
+        qCWarning(lcWorkspace,
+                  "Hushtone's GNOME Shell extension needs GNOME Shell %d or later; this is GNOME "
+                  "Shell %d, so the frontmost application is followed only in an X11 session",
+                  firstScriptShell, *shellMajor);
+        return ShellExtensionState::failed;
+    }
+    const QString ours = *shellMajor >= firstModuleShell
                              ? QStringLiteral(":/gnome-shell-extension/shell-45/%1").arg(uuid())
                              : QStringLiteral(":/gnome-shell-extension/%1").arg(uuid());
     const std::optional<ExtensionMetadata> ourMetadata =
         readMetadata(ours + QStringLiteral("/metadata.json"));
-    if (!shellMajor || !ourMetadata || !supports(*ourMetadata, *shellMajor)) {
+    if (!ourMetadata) {
+        qCCritical(lcWorkspace, "This build of Hushtone lacks its GNOME Shell extension");
+        return ShellExtensionState::failed;
+    }
+    if (!supports(*ourMetadata, *shellMajor)) {
+        // GNOME Shell loads no extension that does not name its version, so installing it
+        // would change nothing but the user's extension list.
+        const int newest = newestShell(*ourMetadata);
+        if (*shellMajor > newest) {
+            qCWarning(lcWorkspace,
+                      "GNOME Shell %d is newer than the newest version Hushtone's extension was "
+                      "made for (%d). GNOME Shell does not load an extension that does not name "
+                      "its version, so the frontmost application cannot be followed here until "
+                      "Hushtone is updated",
+                      *shellMajor, newest);
+            return ShellExtensionState::newerShell;
+        }
         qCWarning(lcWorkspace,
-                  "Hushtone's GNOME Shell extension does not fit this GNOME Shell "
-                  "(version %s)",
-                  shellMajor ? qPrintable(QString::number(*shellMajor)) : "unknown");
+                  "Hushtone's GNOME Shell extension does not fit this GNOME Shell (version %d)",
+                  *shellMajor);
         return ShellExtensionState::failed;
     }
     GSettingsHandle settings = openInstalledSettings(

@@ -3,6 +3,7 @@
 #include "platform/linux/session/DisplaySession.h"
 
 #include <functional>
+#include <optional>
 #include <QDBusConnection>
 #include <QString>
 
@@ -18,6 +19,9 @@ enum class ShellExtensionState {
     userExtensionsOff,
     // The extension could not be installed or enabled; the reason is logged.
     failed,
+    // The shell is newer than every version the extension names, so the shell would not load
+    // it; nothing was written. Logged; the user is told once per shell version.
+    newerShell,
     // The running shell has the extension enabled.
     running,
     // Enabled; GNOME Shell loads it when it restarts (on X11: Alt+F2, "r") or at next login.
@@ -40,6 +44,13 @@ struct ShellExtensionTarget {
 inline constexpr auto shellExtensionUuid = "focus@hushtone.app";
 // The settings-store key that remembers the user's refusal.
 inline constexpr auto declinedShellExtensionKey = "declinedShellExtension";
+
+// GNOME Shell dropped its X11 session with version 49: from then on the extension is the
+// only way to learn the frontmost application.
+inline constexpr int firstShellWithoutX11 = 49;
+
+// The major version of the GNOME Shell on the bus, if one runs and says it. Bounded.
+std::optional<int> runningShellMajorVersion(const QDBusConnection &bus);
 
 // The user's own extension folder of GNOME Shell.
 QString userShellExtensionsFolder();
