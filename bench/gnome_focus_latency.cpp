@@ -50,10 +50,8 @@ int main(int argc, char **argv)
         addDesktopEntry(id);
     DesktopEntryIndex entries;
     GnomeShellSession shell;
-    if (!GnomeShellSession::installExtension(
-            QStringLiteral(HUSHTONE_SHELL_EXTENSION_DIR "/focus@hushtone.app")) ||
-        !GnomeShellSession::installExtension(QStringLiteral(
-            HUSHTONE_SOURCE_DIR "/tests/platform/gnome-shell-driver/driver@hushtone.test")) ||
+    if (!GnomeShellSession::installExtension(GnomeShellSession::focusExtensionFolder()) ||
+        !GnomeShellSession::installDriver() ||
         !GnomeShellSession::setEnabledExtensions(
             {QStringLiteral("focus@hushtone.app"), QStringLiteral("driver@hushtone.test")}))
         return fail("cannot install the extensions", shell);

@@ -67,6 +67,43 @@ bool GnomeShellSession::installExtension(const QString &sourceFolder)
     return copyFolder(sourceFolder, extensions + QFileInfo(sourceFolder).fileName());
 }
 
+int GnomeShellSession::installedShellMajor()
+{
+    static const int major = [] {
+        QProcess shell;
+        shell.start(QStringLiteral("gnome-shell"), {QStringLiteral("--version")});
+        if (!shell.waitForFinished(10000))
+            return 0;
+        // "GNOME Shell 43.9"
+        const QString version = QString::fromUtf8(shell.readAllStandardOutput()).trimmed();
+        return version.section(u' ', -1).section(u'.', 0, 0).toInt();
+    }();
+    return major;
+}
+
+namespace {
+// Shells from 45 on load extensions as ES modules, from the build's shell-45 folder.
+QString formFolder(const QString &base, const QString &uuid)
+{
+    return base +
+           (GnomeShellSession::installedShellMajor() >= 45 ? QStringLiteral("/shell-45/")
+                                                           : QStringLiteral("/")) +
+           uuid;
+}
+} // namespace
+
+bool GnomeShellSession::installDriver()
+{
+    return installExtension(formFolder(QStringLiteral(HUSHTONE_SHELL_DRIVER_DIR),
+                                       QStringLiteral("driver@hushtone.test")));
+}
+
+QString GnomeShellSession::focusExtensionFolder()
+{
+    return formFolder(QStringLiteral(HUSHTONE_SHELL_EXTENSION_DIR),
+                      QStringLiteral("focus@hushtone.app"));
+}
+
 bool GnomeShellSession::setEnabledExtensions(const QStringList &uuids)
 {
     QStringList quoted;
@@ -125,7 +162,8 @@ QString GnomeShellSession::shellLog() const
     return log.open(QIODevice::ReadOnly) ? QString::fromUtf8(log.readAll()) : QString();
 }
 
-std::optional<qint64> GnomeShellSession::openWindow(const QString &appId, const QString &title)
+std::optional<qint64> GnomeShellSession::openWindow(const QString &appId, const QString &title,
+                                                    const QStringList &footOptions)
 {
     auto client = std::make_unique<QProcess>();
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -135,8 +173,9 @@ std::optional<qint64> GnomeShellSession::openWindow(const QString &appId, const 
     client->setStandardOutputFile(work.filePath(title + QStringLiteral(".log")));
     client->setStandardErrorFile(work.filePath(title + QStringLiteral(".log")));
     client->start(QStringLiteral("foot"),
-                  {QStringLiteral("--app-id"), appId, QStringLiteral("--title"), title,
-                   QStringLiteral("sleep"), QStringLiteral("infinity")});
+                  footOptions + QStringList{QStringLiteral("--app-id"), appId,
+                                            QStringLiteral("--title"), title,
+                                            QStringLiteral("sleep"), QStringLiteral("infinity")});
     if (!client->waitForStarted(5000))
         return std::nullopt;
     const qint64 pid = client->processId();
@@ -153,6 +192,12 @@ std::optional<qint64> GnomeShellSession::openWindow(const QString &appId, const 
     if (!processEventsUntil([this, pid] { return focusedPidIs(pid); }, windowTimeoutMs))
         return std::nullopt;
     return pid;
+}
+
+bool GnomeShellSession::setUnsafeMode(bool unsafe)
+{
+    return callDriver(QStringLiteral("SetUnsafeMode"), {unsafe}).type() ==
+           QDBusMessage::ReplyMessage;
 }
 
 std::optional<qint64> GnomeShellSession::activate(const QString &title)

@@ -23,6 +23,12 @@ public:
     // Copies the extension folder into the user's extension folder; its uuid is the
     // folder's name.
     static bool installExtension(const QString &sourceFolder);
+    // Installs the test driver in the script form of the installed gnome-shell.
+    static bool installDriver();
+    // The build's copy of Hushtone's own extension in the installed gnome-shell's form.
+    static QString focusExtensionFolder();
+    // The major version of the installed gnome-shell (its --version), 0 when unknown.
+    static int installedShellMajor();
     // Sets org.gnome.shell enabled-extensions.
     static bool setEnabledExtensions(const QStringList &uuids);
 
@@ -34,15 +40,22 @@ public:
     void quit();
     bool isRunning() const { return shell.state() != QProcess::NotRunning; }
     QString shellLog() const;
+    // The shell's Wayland display name, for clients of the test's own.
+    QString waylandSocket() const { return waylandDisplay; }
 
-    // Starts a foot window with this Wayland app id and title; waits until the shell shows
-    // and focuses it. The client's process id, or none.
-    std::optional<qint64> openWindow(const QString &appId, const QString &title);
+    // Starts a foot window with this Wayland app id and title, and foot's own options such
+    // as "--override=colors.background=ff00ff"; waits until the shell shows and focuses it.
+    // The client's process id, or none.
+    std::optional<qint64> openWindow(const QString &appId, const QString &title,
+                                     const QStringList &footOptions = {});
     // Moves focus to the window with this title; the shell's focus change time
     // (CLOCK_MONOTONIC, microseconds), 0 when focus did not change, none on failure.
     std::optional<qint64> activate(const QString &title);
     // Leaves no window focused.
     std::optional<qint64> unsetFocus();
+    // Switches the shell's unsafe mode, under which any bus peer may use its private
+    // interfaces such as org.gnome.Shell.Screenshot.
+    bool setUnsafeMode(bool unsafe);
 
 private:
     std::optional<qint64> driverCall(const QString &method, const QVariantList &arguments = {});

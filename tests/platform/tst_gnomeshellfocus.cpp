@@ -16,8 +16,6 @@
 namespace {
 const QString alphaId = QStringLiteral("org.example.Alpha");
 const QString betaId = QStringLiteral("org.example.Beta");
-const QString driverSource =
-    QStringLiteral(HUSHTONE_SOURCE_DIR "/tests/platform/gnome-shell-driver/driver@hushtone.test");
 constexpr int reportTimeoutMs = 5000;
 
 using Frontmost = std::optional<RunningApplication>;
@@ -72,7 +70,7 @@ void TestGnomeShellFocus::initTestCase()
     QVERIFY(addDesktopEntry(alphaId));
     QVERIFY(addDesktopEntry(betaId));
     entries = std::make_unique<DesktopEntryIndex>();
-    QVERIFY(GnomeShellSession::installExtension(driverSource));
+    QVERIFY(GnomeShellSession::installDriver());
     QVERIFY(GnomeShellSession::setEnabledExtensions({QStringLiteral("driver@hushtone.test")}));
     shell = std::make_unique<GnomeShellSession>();
     QVERIFY2(shell->start(), qPrintable(shell->shellLog()));
