@@ -1,10 +1,12 @@
 #include "app/AccessibilityConsent.h"
 #include "app/AppDelegate.h"
 #include "app/AppMenus.h"
+#include "app/CommandLine.h"
 #include "app/FadowApp.h"
 #include "app/MainWindow.h"
 #include "app/ShellExtensionConsent.h"
 #include "app/SingleInstance.h"
+#include "app/TranslationCatalogues.h"
 #include "app/WindowSet.h"
 #include "BuildConfig.h"
 #include "model/AppSettings.h"
@@ -40,18 +42,16 @@ PlatformServices linuxPlatform()
 
 int main(int argc, char *argv[])
 {
+    answerInformationOptions(argc, argv);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Hushtone"));
     QApplication::setApplicationVersion(QString::fromUtf8(BuildConfig::version));
     QApplication::setDesktopFileName(QString::fromUtf8(BuildConfig::appId));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/app/drop.svg")));
 
+    const TranslationCatalogues translations;
     QCommandLineParser options;
-    options.setApplicationDescription(
-        QApplication::translate("main", "Takes the colour out of the screen while distracting "
-                                        "applications or websites are in front."));
-    options.addHelpOption();
-    options.addVersionOption();
+    describeOptions(options);
     options.process(app);
 
     installSystemLog();

@@ -28,7 +28,8 @@ void SectionHeader::setCount(std::optional<int> count)
     m_count = count;
     if (count) {
         // One key for every number: singular forms belong to the string table.
-        const char *key = countsSites ? "%n sites" : "%n apps";
+        const char *key = countsSites ? QT_TRANSLATE_N_NOOP("SectionHeader", "%n sites")
+                                      : QT_TRANSLATE_N_NOOP("SectionHeader", "%n apps");
         countCaption->setText(QCoreApplication::translate("SectionHeader", key, nullptr, *count));
     }
     countCaption->setVisible(count.has_value());

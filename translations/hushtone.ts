@@ -1,0 +1,660 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1">
+<context>
+    <name>AccessibilityConsent</name>
+    <message>
+        <source>Hushtone</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Allow Hushtone to read which website %1 shows?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hushtone reads the address of the front tab through the desktop&apos;s accessibility support, so that listed websites can turn the screen gray. Allowing this turns accessibility support on for your whole session; assistive tools such as screen readers can then read applications too. A browser that is already running may have to be restarted.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Allow</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Don&apos;t Allow</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>AppChooserDialog</name>
+    <message>
+        <source>Add</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Choose Applications</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Search applications</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add apps</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>AppDelegate</name>
+    <message>
+        <source>Hushtone</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>AppTileView</name>
+    <message>
+        <source>Remove </source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>AppVisibility</name>
+    <message>
+        <source>Dock + menu bar</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Dock only</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Menu bar only</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>AppsSection</name>
+    <message>
+        <source>02 — Apps</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>＋ Add app</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Marked for fadowing.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Apps that stay alive.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No apps yet. Add the ones you want to fadow.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No apps yet. Add the ones that should stay alive.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>BrowserAccessChip</name>
+    <message>
+        <source>Hushtone can read the address of </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&apos;s front tab.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> blocked · Open Settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ask again whether Hushtone may read </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Allow </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hushtone asks once whether it may read </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&apos;s front tab. Opens </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> if it isn&apos;t running.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ErrorBanner</name>
+    <message>
+        <source>Hushtone couldn&apos;t switch macOS Color Filters. Open Help for troubleshooting.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Open Help</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Setup</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>FooterView</name>
+    <message>
+        <source>Grayscale guide</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Choose where Hushtone appears: dock, menu bar, or both.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>How to set the macOS color filter Hushtone will apply.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show Hushtone</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>nothing blocked · nothing lost</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show: </source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>GrayscaleGuideBody</name>
+    <message>
+        <source>Pick the filter
+Hushtone will apply.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hushtone flips macOS&apos;s built-in color filter on and off — it doesn&apos;t choose one for you. Set the filter type to Grayscale and Hushtone will apply grayscale. Pick Red/Green or Blue/Yellow instead and Hushtone will apply that. Most people want Grayscale.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Open Accessibility settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>GrayscaleGuideSheet</name>
+    <message>
+        <source>00 — Filter</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Got it</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>GrayscaleStepCard</name>
+    <message>
+        <source>System Settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Accessibility</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Display  (in the Vision section)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Color Filters → Filter Type</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Select Grayscale</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>HeaderView</name>
+    <message>
+        <source>Hushtone</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hushtone is on</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hushtone is off</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>active</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>paused</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>HelpView</name>
+    <message>
+        <source>Help</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>How Hushtone works</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hushtone turns macOS&apos;s built-in Color Filters on and off as you switch apps. It flips the same switch as System Settings → Accessibility → Display → Color Filters. Nothing to install, and no permissions to grant.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>In &quot;Fadow only listed apps&quot; mode, the screen turns gray while a listed app is in front. In the other mode it turns gray everywhere except your listed apps. Adding an app has no visible effect until you switch to it.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Listed websites work the same way while they&apos;re open in the front tab of Safari, Google Chrome, Brave or Microsoft Edge. A website also covers its subdomains: youtube.com includes m.youtube.com.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>01 — Setup</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hushtone applies whatever filter type is selected in System Settings → Accessibility → Display → Color Filters. Choose Grayscale there.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Open Accessibility settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>02 — Troubleshooting</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nothing turns gray.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Check that Hushtone is switched on, then bring a listed app to the front: Hushtone only reacts to app switches. If the screen stays in color, open Accessibility settings above and check that the filter type is Grayscale. If turning on Color Filters there doesn&apos;t gray the screen either, the problem is with macOS on this Mac, not Hushtone.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A website I listed doesn&apos;t turn gray.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Websites work in Safari, Google Chrome, Brave and Microsoft Edge. Under Websites in Hushtone&apos;s window, each browser needs a checkmark. If it says blocked, open System Settings → Privacy &amp; Security → Automation, find Hushtone, and turn that browser on. Hushtone checks the front tab about once a second, so a new page can take a moment to change.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hushtone says it couldn&apos;t switch Color Filters.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Quit and reopen Hushtone. If the message comes back, email us with your macOS version.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Can I delete the Hushtone shortcuts in Shortcuts?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Yes, unless you also use the App Store version of Hushtone, which runs &quot;%1&quot; and &quot;%2&quot;. This version switches Color Filters itself and doesn&apos;t use Shortcuts.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The screen stayed gray after quitting Hushtone.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hushtone turns the filter off when it quits. If something interrupted that, turn off Color Filters in Accessibility settings.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Which Linux desktops does Hushtone work on?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hushtone follows the app in front on GNOME through its own small GNOME Shell extension, which it offers to install (on Wayland, GNOME runs a new extension after you log out and back in once), on KDE Plasma through a KWin script it loads itself, on Sway, Hyprland and other wlroots compositors, and on any X11 desktop such as Xfce, Cinnamon or MATE. The gray comes from the desktop&apos;s own filter: GNOME, elementary OS, KDE Plasma 6.6 or later, Hyprland, or the X server&apos;s color correction. Where none of these exists, the main window says that Hushtone couldn&apos;t switch the filter.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>03 — Contact</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Still stuck? Email us and include your macOS version.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Email </source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>HelpWindow</name>
+    <message>
+        <source>Hushtone Help</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>MainWindow</name>
+    <message>
+        <source>Hushtone</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Check for Updates…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Quit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hushtone Help</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show Onboarding</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Contact Support…</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ModeCard</name>
+    <message>
+        <source>Fadow mode</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fadow only listed apps.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Keep listed apps alive.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A short list of distractions. Everything else stays in color.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A short list of focus apps. Everything else fades to gray.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ModeRow</name>
+    <message>
+        <source>Fadow mode</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>01 — Mode</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fadow only these apps.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Keep these apps alive.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Listed apps fade to gray. Everything else keeps its color.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Listed apps stay in color. Everything else fades to gray.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>OnboardingView</name>
+    <message>
+        <source>← back</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>start →</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>next →</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The color drops out of everything that&apos;s trying to steal </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>your attention</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>nothing blocked · nothing lost · less addictive</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>02 — Filter</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>03 — Choose</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>How should the
+world look to you?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>← in your list · not in your list →</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>04 — Pick</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>a few is enough · change anytime</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>＋ Add app</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Marked for fadowing.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Apps that stay alive.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nothing added yet — that&apos;s fine. You can do this later.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>SectionHeader</name>
+    <message numerus="yes">
+        <source>%n sites</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n apps</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>ShellExtensionConsent</name>
+    <message>
+        <source>Hushtone</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add Hushtone&apos;s helper to GNOME Shell?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>GNOME does not tell other programs which application is in front. Hushtone brings a small GNOME Shell extension that tells Hushtone just that, and nothing else: no window contents, no titles, nothing you type. It is installed for your account only, and you can turn it off at any time in GNOME&apos;s Extensions.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>On Wayland, GNOME starts a newly added extension only after you log out and in once. Until then Hushtone cannot tell which application is in front.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add Extension</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Don&apos;t Add</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>Tagline</name>
+    <message>
+        <source>The color drops out of everything that&apos;s trying to steal </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>your attention</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Not blocked. Not hidden. Just less alive.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>UpdateDialogDriver</name>
+    <message>
+        <source>Software Update</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>You&apos;re up to date</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hushtone %1 is the newest version.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Could not check for updates</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The update feed could not be loaded or read: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hushtone %1 is available</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Choose this message to see what is new.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A new version of Hushtone is available</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hushtone %1 is out; you have %2.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Skip This Version</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Remind Me Later</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Download</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>WebsiteChipView</name>
+    <message>
+        <source>Remove </source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>WebsitesSection</name>
+    <message>
+        <source>03 — Websites</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>＋ Add site</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Browsers</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hushtone reads the address of the front tab in Safari, Chrome, Brave and Edge to match these sites. Addresses never leave your Mac.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sites to fadow.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sites that stay alive.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>main</name>
+    <message>
+        <source>Takes the colour out of the screen while distracting applications or websites are in front.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+</TS>
