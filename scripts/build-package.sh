@@ -9,6 +9,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 here="$PWD"
 out="$(realpath -m "${1:-build/package}")"
+scripts/install-deps.sh
 jobs="${HUSHTONE_PACKAGE_JOBS:-$(nproc)}"
 
 version="$(dpkg-parsechangelog -l debian/changelog -S Version)"

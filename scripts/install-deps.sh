@@ -9,6 +9,7 @@ packages=(
   clang libclang-rt-14-dev  # fuzz targets (fuzz/run.sh)
   # Qt 6 and coroutines
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-qpa-plugins qcoro-qt6-dev
+  qt6-tools-dev qt6-l10n-tools qt6-translations-l10n  # lupdate, lrelease and Qt's own catalogues
   # platform libraries
   libglib2.0-dev libglib2.0-bin libxcb1-dev libxcb-ewmh-dev libxcb-randr0-dev
   libxcb-icccm4-dev libatspi2.0-dev
@@ -19,7 +20,8 @@ packages=(
   gnome-shell gjs  # the GNOME Shell route: a headless shell and its script runtime
   sway foot libwayland-dev  # the wlroots route: headless Sway, foot windows, wayland-scanner
   kwin-wayland qt6-wayland  # the KDE route: KWin's virtual backend and Qt's Wayland client plugin
-  desktop-file-utils appstream  # validate the packaging files
+  desktop-file-utils appstream appstream-util  # validate the packaging files
+  debhelper lintian  # build and check the Debian package (scripts/build-package.sh)
   openssl  # the update tests make a throw-away certificate
   e2fsprogs  # chattr: the lockdown test makes a settings folder read-only even for root
   chromium firefox-esr at-spi2-core python3

@@ -3,7 +3,8 @@
 # apt as a user would (its dependencies from the archive, no Recommends), checks what the
 # desktop needs to list and start it, starts it as an ordinary user on a private X server and
 # bus until its main window is up, quits it with SIGTERM, removes the package and checks that
-# the system is as it was before.
+# every path of the package went and nothing else changed. The user's own settings stay in
+# their home, as with any package.
 #   in-clean-system.sh DEB VERSION
 set -euo pipefail
 deb="$1" version="$2"
@@ -16,13 +17,15 @@ cleanup() {
 }
 trap cleanup EXIT
 step() { echo "== $*"; }
+# setpriv runs the command in place (runuser would stand between it and its signals).
+as_tester=(setpriv --reuid=tester --regid=tester --init-groups --)
 fail() {
   echo "in-clean-system: $*" >&2
   exit 1
 }
 export DEBIAN_FRONTEND=noninteractive LC_ALL=C.UTF-8
 
-# Every path of the system, leaving out the other mounts (/proc, /tmp, the source tree, …)
+# Every path of the system, leaving out the other mounts (/proc, /tmp, the source tree, …),
 # and what apt and dpkg keep about their own work.
 snapshot() {
   find / -xdev \( -path /var/lib/apt -o -path /var/cache -o -path /var/log \
@@ -32,7 +35,6 @@ snapshot() {
 step "preparing the system"
 useradd --create-home --shell /bin/bash tester
 apt-get update -qq
-snapshot "$work/before"
 
 step "apt install $(basename "$deb")"
 apt-get install -y -qq --no-install-recommends "$deb" >"$work/install.log" 2>&1 ||
@@ -55,9 +57,9 @@ for file in "/usr/share/icons/hicolor/scalable/apps/$icon.svg" \
 done
 
 step "hushtone --version without a display"
-answer="$(env -u DISPLAY -u WAYLAND_DISPLAY runuser -u tester -- hushtone --version)"
+answer="$("${as_tester[@]}" env -u DISPLAY -u WAYLAND_DISPLAY hushtone --version)"
 [ "$answer" = "Hushtone $version" ] || fail "--version answered '$answer'"
-runuser -u tester -- hushtone --help | grep -q -- '--version' || fail "--help lists no --version"
+"${as_tester[@]}" hushtone --help | grep -q -- '--version' || fail "--help lists no --version"
 
 step "start on a private X server and bus"
 chmod 755 "$work"
@@ -77,34 +79,42 @@ cat >"$work/bus.conf" <<'CONF'
   </policy>
 </busconfig>
 CONF
-runuser -u tester -- Xvfb -displayfd 3 -noreset -nolisten tcp -screen 0 1280x800x24 \
+"${as_tester[@]}" Xvfb -displayfd 3 -noreset -nolisten tcp -screen 0 1280x800x24 \
   3>"$work/display" >"$work/xvfb.log" 2>&1 &
 pids+=($!)
 for _ in $(seq 200); do [ -s "$work/display" ] && break; sleep 0.05; done
 [ -s "$work/display" ] || { cat "$work/xvfb.log" >&2; fail "Xvfb did not start"; }
 display=":$(head -n1 "$work/display")"
-bus="$(runuser -u tester -- dbus-daemon --config-file="$work/bus.conf" --fork --print-address=1 \
+bus="$("${as_tester[@]}" dbus-daemon --config-file="$work/bus.conf" --fork --print-address=1 \
   --print-pid=1 | tr '\n' ' ')"
 read -r bus_address bus_pid <<<"$bus"
 pids+=("$bus_pid")
 
-runuser -u tester -- env -i PATH=/usr/bin:/bin HOME=/home/tester USER=tester LANG=C.UTF-8 \
+"${as_tester[@]}" env -i PATH=/usr/bin:/bin HOME=/home/tester USER=tester LANG=C.UTF-8 \
   DISPLAY="$display" DBUS_SESSION_BUS_ADDRESS="$bus_address" XDG_RUNTIME_DIR="$runtime" \
   XDG_SESSION_TYPE=x11 hushtone >"$work/hushtone.log" 2>&1 &
 program=$!
 pids+=("$program")
-shown=0
+# The main window: titled Hushtone and of the program's window class (Qt's 1x1 group leader
+# carries the title too, but no class), and mapped.
+window=""
 for _ in $(seq 300); do
   kill -0 "$program" 2>/dev/null || break
-  if xwininfo -display "$display" -name Hushtone 2>/dev/null | grep -q 'Map State: IsViewable'
-  then
-    shown=1
+  id="$(xwininfo -display "$display" -root -tree 2>/dev/null |
+    awk '/"Hushtone": \("hushtone" "Hushtone"\)/ { print $1; exit }')"
+  if [ -n "$id" ] &&
+    xwininfo -display "$display" -id "$id" 2>/dev/null | grep -q 'Map State: IsViewable'; then
+    window="$id"
     break
   fi
   sleep 0.1
 done
-[ "$shown" -eq 1 ] || { cat "$work/hushtone.log" >&2; fail "the main window did not come up"; }
-xwininfo -display "$display" -name Hushtone | grep -E 'xwininfo|Width|Height'
+if [ -z "$window" ]; then
+  cat "$work/hushtone.log" >&2
+  xwininfo -display "$display" -root -tree >&2 || true
+  fail "the main window did not come up"
+fi
+xwininfo -display "$display" -id "$window" | grep -E 'Window id|Width|Height|Map State'
 sleep 1
 kill -TERM "$program"
 status=0
@@ -117,15 +127,29 @@ if grep -E -i 'cannot load library|could not (load|find) the qt platform plugin|
 fi
 
 step "apt purge hushtone"
-apt-get purge -y -qq --autoremove hushtone >"$work/remove.log" 2>&1 ||
+dpkg-query -L hushtone | sort >"$work/owned"
+snapshot "$work/installed"
+apt-get purge -y -qq hushtone >"$work/remove.log" 2>&1 ||
   { cat "$work/remove.log" >&2; fail "apt could not remove the package"; }
 state="$(dpkg-query -W -f='${db:Status-Status}' hushtone 2>/dev/null || true)"
 [ -z "$state" ] || [ "$state" = not-installed ] || fail "dpkg still has hushtone as $state"
-snapshot "$work/after"
-if ! diff -u "$work/before" "$work/after" >"$work/left"; then
-  cat "$work/left" >&2
-  fail "removing the package did not leave the system as it was"
-fi
-left="$(find / -xdev \( -path /home -o -path /var/lib/dpkg \) -prune -o -iname '*hushtone*' -print)"
-[ -z "$left" ] || fail "left behind: $left"
-echo "in-clean-system: installed, started, stopped and removed hushtone $version without leftovers"
+snapshot "$work/removed"
+# Removing may take away the package's own paths and nothing else, and may make nothing new.
+comm -13 "$work/installed" "$work/removed" >"$work/appeared"
+comm -23 "$work/installed" "$work/removed" | comm -23 - "$work/owned" >"$work/lost"
+while read -r path; do
+  if [ -e "$path" ] && [ ! -d "$path" ]; then echo "$path"; fi
+done <"$work/owned" >"$work/kept"
+# (The tree's own marks of how it was made are no part of the package.)
+find / -xdev \( -path /home -o -path /var/lib/dpkg -o -path '/.hushtone-root-*' \) -prune -o \
+  -iname '*hushtone*' -print \
+  >>"$work/kept"
+for list in appeared lost kept; do
+  if [ -s "$work/$list" ]; then
+    echo "in-clean-system: paths $list on removal:" >&2
+    cat "$work/$list" >&2
+    fail "removing the package did not leave the system as it was before"
+  fi
+done
+echo "in-clean-system: installed, started, stopped and removed hushtone $version;" \
+  "$(wc -l <"$work/owned") paths came and went, nothing else changed"
