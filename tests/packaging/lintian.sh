@@ -9,7 +9,8 @@ changes="$folder/hushtone_${version}_$(dpkg-architecture -qDEB_HOST_ARCH).change
 [ -f "$changes" ] || { echo "lintian: no $changes; package_build makes it" >&2; exit 1; }
 # debhelper moves the program's debug symbols into a package of their own.
 dbgsym="$folder/hushtone-dbgsym_${version}_$(dpkg-architecture -qDEB_HOST_ARCH).deb"
-dpkg-deb -c "$dbgsym" | grep -q '/usr/lib/debug/.build-id/.*\.debug$' ||
+symbols="$(dpkg-deb -c "$dbgsym")"
+grep -q '/usr/lib/debug/.build-id/.*\.debug$' <<<"$symbols" ||
   { echo "lintian: $dbgsym holds no debug symbols" >&2; exit 1; }
 lintian --fail-on error,warning --display-info --pedantic --show-overrides "$changes"
 echo "lintian: $(basename "$changes") passed"
