@@ -11,8 +11,6 @@
 namespace {
 Q_LOGGING_CATEGORY(lcController, "ColorFilterController")
 
-const QString keyMayBeOn = QStringLiteral("colorFilterMayBeOn");
-
 QString describe(const std::optional<QString> &bundleId)
 {
     return bundleId.value_or(QStringLiteral("(no id)"));
@@ -26,8 +24,7 @@ ColorFilterController::ColorFilterController(AppSettings &appSettings, FrontTabI
 {
     // A run that may have left the filter on starts undetermined, so the first wish
     // always switches and the screen ends in the state the settings call for.
-    const bool mayBeOn = settings.defaults().boolValue(keyMayBeOn).value_or(false);
-    if (!mayBeOn)
+    if (!settings.defaults().crashFlagAtOpen())
         runs.applied = false;
     rebuildListIndexes();
     startObserving(workspace);
@@ -88,17 +85,30 @@ void ColorFilterController::run(bool wish)
     // Each pass is one switch; the queue says whether a wish that arrived meanwhile
     // needs another.
     std::optional<bool> next = wish;
-    while (next) {
-        const bool target = *next;
-        if (target)
-            settings.defaults().writeBool(keyMayBeOn, true);
-        qCInfo(lcController, "Switching the grayscale filter %s", target ? "on" : "off");
-        const bool ok = filter.setEnabled(target);
-        setLastRunFailed(!ok);
-        if (!target && ok)
-            settings.defaults().writeBool(keyMayBeOn, false);
-        next = runs.finish(ok);
+    while (next)
+        next = runs.finish(switchFilter(*next));
+}
+
+bool ColorFilterController::switchFilter(bool target)
+{
+    DefaultsStore &store = settings.defaults();
+    // Without the flag on disk a crash would leave the screen gray with nothing to tell the
+    // next launch, so the screen stays in colour until a later change finds the disk
+    // writable again.
+    if (target && !store.raiseCrashFlag()) {
+        qCCritical(lcController, "Keeping the screen in colour: the settings cannot be saved");
+        setLastRunFailed(true, store.writeFailure());
+        return false;
     }
+    qCInfo(lcController, "Switching the grayscale filter %s", target ? "on" : "off");
+    const bool ok = filter.setEnabled(target);
+    // A filter that refused to switch on because the user's own values it borrows could not
+    // be saved leaves the settings' failure behind.
+    std::optional<WriteFailure> unsaved = !ok && target ? store.writeFailure() : std::nullopt;
+    setLastRunFailed(!ok, std::move(unsaved));
+    if (!target && ok)
+        store.lowerCrashFlag();
+    return ok;
 }
 
 void ColorFilterController::quitStep()
@@ -108,7 +118,7 @@ void ColorFilterController::quitStep()
         return;
     qCInfo(lcController, "Leaving the screen in colour");
     if (filter.setEnabled(false))
-        settings.defaults().writeBool(keyMayBeOn, false);
+        settings.defaults().lowerCrashFlagNow();
 }
 
 void ColorFilterController::rebuildListIndexes()
@@ -133,11 +143,12 @@ void ColorFilterController::setCurrentFrontmostBundleId(const std::optional<QStr
     Q_EMIT changed();
 }
 
-void ColorFilterController::setLastRunFailed(bool failed)
+void ColorFilterController::setLastRunFailed(bool failed, std::optional<WriteFailure> unsaved)
 {
-    if (failed == m_lastRunFailed)
+    if (failed == m_lastRunFailed && unsaved == m_unsavedSettings)
         return;
     Q_EMIT willChange();
     m_lastRunFailed = failed;
+    m_unsavedSettings = std::move(unsaved);
     Q_EMIT changed();
 }

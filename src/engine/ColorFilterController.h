@@ -2,6 +2,7 @@
 
 #include "engine/FilterRunQueue.h"
 #include "engine/WebsiteListIndex.h"
+#include "model/WriteFailure.h"
 
 #include <optional>
 #include <QObject>
@@ -29,6 +30,10 @@ public:
     std::optional<QString> currentFrontmostBundleId() const { return m_currentFrontmostBundleId; }
     // True while the most recent switch did not take effect.
     bool lastRunFailed() const { return m_lastRunFailed; }
+    // While the last run failed because the crash flag or the user's own values that the
+    // filter borrows could not be saved: what could not be written. The screen then stays
+    // in colour, since a crash would leave it gray for good.
+    const std::optional<WriteFailure> &unsavedSettings() const { return m_unsavedSettings; }
     const FilterRunQueue &runQueue() const { return runs; }
 
     void evaluate();
@@ -45,11 +50,13 @@ private:
     void applicationActivated(const std::optional<RunningApplication> &application);
     void run(bool wish);
     void setCurrentFrontmostBundleId(const std::optional<QString> &bundleId);
-    void setLastRunFailed(bool failed);
+    void setLastRunFailed(bool failed, std::optional<WriteFailure> unsaved = std::nullopt);
+    bool switchFilter(bool target);
     void rebuildListIndexes();
 
     std::optional<QString> m_currentFrontmostBundleId;
     bool m_lastRunFailed = false;
+    std::optional<WriteFailure> m_unsavedSettings;
     AppSettings &settings;
     FrontTabInput &browsers;
     SystemColorFilter &filter;

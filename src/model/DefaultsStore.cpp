@@ -1,9 +1,12 @@
 #include "model/DefaultsStore.h"
 
+#include <cerrno>
+#include <cstring>
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QSaveFile>
+#include <unistd.h>
 
 namespace {
 Q_LOGGING_CATEGORY(lcSettings, "AppSettings")
@@ -66,6 +69,38 @@ void removeAbandonedLock(const QString &path)
         QFile::remove(lock.filePath());
 }
 
+// QSettings says only that it could not write. A probe in the same folder finds the system's
+// reason (a full disk, a read-only folder) for the log and the main window.
+QString reasonWritesFail(const QString &path)
+{
+    const QFileInfo file(path);
+    if (file.isDir())
+        return QStringLiteral("a folder is in its place");
+    QByteArray probe = QFile::encodeName(file.absolutePath() + QStringLiteral("/.hushtone-XXXXXX"));
+    const int fd = ::mkstemp(probe.data());
+    if (fd < 0)
+        return QString::fromLocal8Bit(std::strerror(errno));
+    const char block[4096] = {};
+    errno = 0;
+    const bool written = ::write(fd, block, sizeof block) == ssize_t(sizeof block);
+    const int error = errno != 0 ? errno : ENOSPC;
+    ::close(fd);
+    ::unlink(probe.constData());
+    if (!written)
+        return QString::fromLocal8Bit(std::strerror(error));
+    return QStringLiteral("the file could not be replaced");
+}
+
+// The flag lives beside the settings file, named after it.
+QString crashFlagPath(const QString &iniPath)
+{
+    const QFileInfo ini(iniPath);
+    return ini.absolutePath() + u'/' + ini.completeBaseName() +
+           QStringLiteral(".colorFilterMayBeOn");
+}
+
+const QString keyMayBeOn = QStringLiteral("colorFilterMayBeOn");
+
 bool prepareFile(const QString &path)
 {
     removeAbandonedLock(path);
@@ -77,8 +112,14 @@ bool prepareFile(const QString &path)
 DefaultsStore::DefaultsStore() : DefaultsStore(userIniPath()) {}
 
 DefaultsStore::DefaultsStore(const QString &iniPath)
-    : foreignValuesDefused(prepareFile(iniPath)), settings(iniPath, QSettings::IniFormat)
-{}
+    : foreignValuesDefused(prepareFile(iniPath)), settings(iniPath, QSettings::IniFormat),
+      m_crashFlag(crashFlagPath(iniPath))
+{
+    // Earlier versions kept the flag in the settings file. Raised there, it still means that
+    // the filter may be on, whatever the file of its own says.
+    m_flagInSettingsFile = boolValue(keyMayBeOn).value_or(false);
+    m_crashFlagAtOpen = m_flagInSettingsFile || m_crashFlag.storedAtOpen().value_or(false);
+}
 
 bool DefaultsStore::isUnreadable(const QStringList &expectedKeys) const
 {
@@ -133,12 +174,53 @@ bool DefaultsStore::flush(const QString &key)
     settings.sync();
     // QSettings reports a junk file it replaced as a format error; only an access error
     // means the value did not reach the disk.
-    if (settings.status() != QSettings::AccessError)
+    if (settings.status() != QSettings::AccessError) {
+        m_settingsFailure.reset();
         return true;
+    }
+    m_settingsFailure = WriteFailure{settings.fileName(), reasonWritesFail(settings.fileName())};
     if (!keysReportedUnwritable.contains(key)) {
         keysReportedUnwritable.insert(key);
-        qCCritical(lcSettings, "Could not write \"%s\" to %s; keeping it in memory only",
-                   qPrintable(key), qPrintable(settings.fileName()));
+        qCCritical(lcSettings, "Could not write \"%s\" to %s (%s); keeping it in memory only",
+                   qPrintable(key), qPrintable(settings.fileName()),
+                   qPrintable(m_settingsFailure->reason));
     }
     return false;
+}
+
+std::optional<WriteFailure> DefaultsStore::writeFailure() const
+{
+    return m_flagFailure ? m_flagFailure : m_settingsFailure;
+}
+
+bool DefaultsStore::raiseCrashFlag()
+{
+    m_flagFailure = m_crashFlag.raise();
+    if (!m_flagFailure)
+        return true;
+    qCCritical(lcSettings, "Could not write \"%s\" to %s (%s)", qPrintable(keyMayBeOn),
+               qPrintable(m_flagFailure->path), qPrintable(m_flagFailure->reason));
+    return false;
+}
+
+void DefaultsStore::lowerCrashFlag()
+{
+    m_crashFlag.lowerLater();
+    forgetFlagInSettingsFile();
+}
+
+void DefaultsStore::lowerCrashFlagNow()
+{
+    m_crashFlag.lower();
+    forgetFlagInSettingsFile();
+}
+
+void DefaultsStore::forgetFlagInSettingsFile()
+{
+    // Once per settings file written by an earlier version, so that the flag it holds does
+    // not make every later launch think the filter may be on.
+    if (!m_flagInSettingsFile)
+        return;
+    m_flagInSettingsFile = false;
+    remove(keyMayBeOn);
 }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "model/CrashFlagFile.h"
+#include "model/WriteFailure.h"
+
 #include <optional>
 #include <QSet>
 #include <QSettings>
@@ -33,11 +36,33 @@ public:
     bool writeBool(const QString &key, bool value) { return write(key, QVariant(value)); }
     void remove(const QString &key);
 
+    // Why the settings or the crash flag last failed to reach the disk; none while they do.
+    std::optional<WriteFailure> writeFailure() const;
+    // True while a value written to the store is only in memory.
+    bool hasUnsavedChanges() const { return m_settingsFailure.has_value(); }
+
+    // The crash flag "colorFilterMayBeOn": the filter may be on because this program switched
+    // it on. As the previous run left it, also when that run kept it in the settings file.
+    bool crashFlagAtOpen() const { return m_crashFlagAtOpen; }
+    // Raises the flag and answers once it is on disk; false, with the failure logged and
+    // recorded, when it could not be written.
+    bool raiseCrashFlag();
+    // Lowers the flag off the calling thread.
+    void lowerCrashFlag();
+    // Lowers the flag and answers once it is on disk, for a process about to end.
+    void lowerCrashFlagNow();
+
 private:
     bool flush(const QString &key);
+    void forgetFlagInSettingsFile();
 
     // Declared before settings: the file is made safe to open before QSettings opens it.
     bool foreignValuesDefused;
     QSettings settings;
     QSet<QString> keysReportedUnwritable;
+    CrashFlagFile m_crashFlag;
+    bool m_flagInSettingsFile = false;
+    bool m_crashFlagAtOpen = false;
+    std::optional<WriteFailure> m_settingsFailure;
+    std::optional<WriteFailure> m_flagFailure;
 };

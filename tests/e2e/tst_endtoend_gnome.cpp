@@ -97,10 +97,7 @@ private Q_SLOTS:
         program.start(QStringLiteral(HUSHTONE_BINARY), QStringList());
         QVERIFY(program.waitForStarted());
         QTRY_COMPARE_WITH_TIMEOUT(magnifierEnabled(), QStringLiteral("true"), 15000);
-        QCOMPARE(QSettings(iniPath, QSettings::IniFormat)
-                     .value(QStringLiteral("colorFilterMayBeOn"))
-                     .toString(),
-                 QStringLiteral("true"));
+        QCOMPARE(storedCrashFlag(iniPath), QStringLiteral("true"));
 
         QProcess second;
         second.start(QStringLiteral(HUSHTONE_BINARY), QStringList());
@@ -114,10 +111,7 @@ private Q_SLOTS:
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);
         QCOMPARE(program.exitCode(), 0);
         QCOMPARE(magnifierEnabled(), QStringLiteral("false"));
-        QCOMPARE(QSettings(iniPath, QSettings::IniFormat)
-                     .value(QStringLiteral("colorFilterMayBeOn"))
-                     .toString(),
-                 QStringLiteral("false"));
+        QCOMPARE(storedCrashFlag(iniPath), QStringLiteral("false"));
     }
 
     // Qt ends the program with exit() when its display goes away; the screen is left in
@@ -154,10 +148,7 @@ private Q_SLOTS:
         xvfb.waitForFinished();
         QVERIFY(program.waitForFinished(15000));
         QCOMPARE(magnifierEnabled(), QStringLiteral("false"));
-        QCOMPARE(QSettings(iniPath, QSettings::IniFormat)
-                     .value(QStringLiteral("colorFilterMayBeOn"))
-                     .toString(),
-                 QStringLiteral("false"));
+        QCOMPARE(storedCrashFlag(iniPath), QStringLiteral("false"));
     }
 };
 

@@ -6,6 +6,8 @@
 #include "support/FakeFrontTabInput.h"
 #include "support/FakeWorkspace.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -45,9 +47,17 @@ void settle()
     QCoreApplication::processEvents();
 }
 
+QString flagPath(const QString &iniPath)
+{
+    const QFileInfo ini(iniPath);
+    return ini.absolutePath() + u'/' + ini.completeBaseName() + u'.' + flagKey;
+}
+
+// The crash flag as the next launch reads it, in its file beside the settings.
 QString flagOnDisk(const QString &iniPath)
 {
-    return QSettings(iniPath, QSettings::IniFormat).value(flagKey).toString();
+    QFile file(flagPath(iniPath));
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll().trimmed()) : QString();
 }
 
 } // namespace
@@ -67,9 +77,15 @@ class TestColorFilterController : public QObject {
         return result;
     }
 
-    void writeFlag(bool value)
+    void writeFlag(bool value, bool inSettingsFile)
     {
-        QSettings(iniPath, QSettings::IniFormat).setValue(flagKey, value);
+        if (inSettingsFile) {
+            QSettings(iniPath, QSettings::IniFormat).setValue(flagKey, value);
+            return;
+        }
+        QFile file(flagPath(iniPath));
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(value ? "true \n" : "false\n");
     }
 
 private Q_SLOTS:
@@ -78,6 +94,7 @@ private Q_SLOTS:
         iniPath = dir.filePath(QStringLiteral("%1.ini").arg(QTest::currentTestFunction()) +
                                QString::fromUtf8(QTest::currentDataTag()).replace(u' ', u'-'));
         QFile::remove(iniPath);
+        QFile::remove(flagPath(iniPath));
         state = std::make_shared<FakeDisplayFilterState>();
     }
 
@@ -245,28 +262,68 @@ private Q_SLOTS:
         app->workspace.activate(otherApp);
         settle();
         QCOMPARE(flagAtSet, (QStringList{QStringLiteral("true"), QStringLiteral("true")}));
-        QCOMPARE(flagOnDisk(iniPath), QStringLiteral("false"));
+        QTRY_COMPARE(flagOnDisk(iniPath), QStringLiteral("false"));
+    }
+
+    // The flag cannot be written (here a folder stands where its file goes): a crash while
+    // gray would leave the screen gray for good, so nothing switches on, the failure says
+    // what could not be saved, and the next change tries again.
+    void unsavableCrashFlagKeepsColourUntilItCanBeSaved()
+    {
+        QVERIFY(QDir().mkdir(flagPath(iniPath)));
+        auto app = launch();
+        app->settings.setAppBundleIds({listedApp});
+        app->workspace.front = RunningApplication{listedApp, 1};
+        auto &controller = app->start();
+        settle();
+        QVERIFY(state->calls.isEmpty());
+        QVERIFY(controller.lastRunFailed());
+        QVERIFY(controller.unsavedSettings());
+        QCOMPARE(controller.unsavedSettings()->path, flagPath(iniPath));
+        QVERIFY(!controller.unsavedSettings()->reason.isEmpty());
+
+        app->settings.setWebsiteHosts({});
+        settle();
+        QVERIFY(state->calls.isEmpty());
+
+        QVERIFY(QDir().rmdir(flagPath(iniPath)));
+        app->settings.setWebsiteHosts({});
+        settle();
+        QVERIFY(state->enabled);
+        QVERIFY(!controller.lastRunFailed());
+        QVERIFY(!controller.unsavedSettings());
+        QCOMPARE(flagOnDisk(iniPath), QStringLiteral("true"));
     }
 
     void launchAfterCrashWithGateClosedSwitchesOff_data()
     {
+        QTest::addColumn<bool>("inSettingsFile");
         QTest::addColumn<bool>("switchOffWorks");
         QTest::addColumn<QString>("flagAfter");
-        QTest::newRow("switch off succeeds") << true << QStringLiteral("false");
-        QTest::newRow("switch off fails") << false << QStringLiteral("true");
+        QTest::newRow("switch off succeeds") << false << true << QStringLiteral("false");
+        QTest::newRow("switch off fails") << false << false << QStringLiteral("true");
+        // A settings file of an earlier version, which kept the flag among the settings.
+        QTest::newRow("flag in the settings file, switch off succeeds")
+            << true << true << QStringLiteral("false");
+        QTest::newRow("flag in the settings file, switch off fails") << true << false << QString();
     }
 
     void launchAfterCrashWithGateClosedSwitchesOff()
     {
+        QFETCH(bool, inSettingsFile);
         QFETCH(bool, switchOffWorks);
         QFETCH(QString, flagAfter);
-        writeFlag(true);
+        writeFlag(true, inSettingsFile);
         state->enabled = true;
         state->ignoresWrites = !switchOffWorks;
         auto app = launch(false);
         app->start();
         QCOMPARE(state->calls, (QStringList{QStringLiteral("set off"), QStringLiteral("get")}));
-        QCOMPARE(flagOnDisk(iniPath), flagAfter);
+        QTRY_COMPARE(flagOnDisk(iniPath), flagAfter);
+        // A flag the switch off cleared is gone from the settings file too, so that the next
+        // launch starts from colour; one it did not clear is still there for the next launch.
+        QCOMPARE(QSettings(iniPath, QSettings::IniFormat).contains(flagKey),
+                 inSettingsFile && !switchOffWorks);
     }
 
     void cleanLaunchWithNothingListedSwitchesNothing()
@@ -372,7 +429,7 @@ private Q_SLOTS:
         next->settings.setIsEnabled(false);
         next->start();
         QVERIFY(!state->enabled);
-        QCOMPARE(flagOnDisk(iniPath), QStringLiteral("false"));
+        QTRY_COMPARE(flagOnDisk(iniPath), QStringLiteral("false"));
     }
 };
 

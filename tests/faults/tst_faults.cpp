@@ -17,6 +17,7 @@
 #include <sys/ptrace.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -34,9 +35,25 @@ QString iniPath()
 
 QString storedCrashFlag()
 {
-    return QSettings(iniPath(), QSettings::IniFormat)
-        .value(QStringLiteral("colorFilterMayBeOn"))
-        .toString();
+    return storedCrashFlag(iniPath());
+}
+
+QString crashFlagPath()
+{
+    return QString(iniPath()).replace(QStringLiteral(".ini"),
+                                      QStringLiteral(".colorFilterMayBeOn"));
+}
+
+// Root writes anywhere regardless of permissions, so as root the file or folder is made
+// immutable instead (chattr +i), which binds root too.
+bool setWritable(const QString &path, bool writable)
+{
+    if (::geteuid() == 0)
+        return QProcess::execute(QStringLiteral("chattr"),
+                                 {writable ? QStringLiteral("-i") : QStringLiteral("+i"), path}) ==
+               0;
+    const QFileDevice::Permissions owner = QFileDevice::ReadOwner | QFileDevice::ExeOwner;
+    return QFile::setPermissions(path, writable ? owner | QFileDevice::WriteOwner : owner);
 }
 
 // Gray everywhere while enabled: the except-in mode with nothing listed.
@@ -139,6 +156,9 @@ private Q_SLOTS:
             program.kill();
             program.waitForFinished();
         }
+        setWritable(QFileInfo(iniPath()).path(), true);
+        if (QFile::exists(iniPath()))
+            setWritable(iniPath(), true);
         switchMagnifierOff();
     }
 
@@ -160,6 +180,47 @@ private Q_SLOTS:
             QTRY_COMPARE_WITH_TIMEOUT(magnifierEnabled(), QStringLiteral("false"), 15000);
             QTRY_COMPARE(storedCrashFlag(), QStringLiteral("false"));
             stopProgram(SIGKILL);
+        }
+    }
+
+    void killAfterUnsavableSettingsLeavesColour_data()
+    {
+        QTest::addColumn<bool>("wholeFolder");
+        // The flag has no file yet and none can be made.
+        QTest::newRow("settings folder read-only") << true;
+        // The flag can be written, the copy of the user's magnifier values cannot.
+        QTest::newRow("settings file read-only") << false;
+    }
+
+    // Settings that cannot be saved: the program must not gray the screen, since after a
+    // kill -9 the next launch would find nothing telling it to switch the filter off. It
+    // stays in colour, and so the next launch finds colour too, every time.
+    void killAfterUnsavableSettingsLeavesColour()
+    {
+        QFETCH(bool, wholeFolder);
+        const QString locked = wholeFolder ? QFileInfo(iniPath()).path() : iniPath();
+        for (int round = 0, rounds = iterations(5); round < rounds; ++round) {
+            // Fresh settings: no copy of the magnifier values kept by an earlier case.
+            QFile::remove(iniPath());
+            writeSettings(true);
+            QFile::remove(crashFlagPath());
+            QVERIFY(setWritable(locked, false));
+            startProgram();
+            QTRY_VERIFY_WITH_TIMEOUT(hasWindow(program), 15000);
+            // The first evaluation ran before the window was built; a moment more covers a
+            // frontmost change arriving after it.
+            QTest::qWait(200);
+            const QString grayWhileUnsaved = magnifierEnabled();
+            stopProgram(SIGKILL);
+            QVERIFY(setWritable(locked, true));
+            QCOMPARE(grayWhileUnsaved, QStringLiteral("false"));
+
+            writeSettings(false);
+            startProgram();
+            QTRY_VERIFY_WITH_TIMEOUT(hasWindow(program), 15000);
+            QCOMPARE(magnifierEnabled(), QStringLiteral("false"));
+            stopProgram(SIGTERM);
+            QCOMPARE(magnifierEnabled(), QStringLiteral("false"));
         }
     }
 

@@ -21,19 +21,21 @@ namespace {
 
 const QString listedApp = QStringLiteral("org.example.Listed");
 const QString crashFlag = QStringLiteral("colorFilterMayBeOn");
+const QString savedMagnifier = QStringLiteral("gnomeMagnifierSavedData");
 
 QString iniPath()
 {
     return qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/hushtone/hushtone.ini");
 }
 
-// Every stored setting but the crash flag, which the program keeps itself.
+// Every stored setting but the crash flag and the copy of the desktop's own values, which
+// the program keeps itself.
 QVariantMap storedSettings()
 {
     QSettings stored(iniPath(), QSettings::IniFormat);
     QVariantMap values;
     for (const QString &key : stored.allKeys())
-        if (key != crashFlag)
+        if (key != crashFlag && key != savedMagnifier)
             values.insert(key, stored.value(key));
     return values;
 }
@@ -148,8 +150,7 @@ private Q_SLOTS:
         windowManager->setClientList({listed});
         windowManager->activate({listed});
         QTRY_COMPARE_WITH_TIMEOUT(magnifierEnabled(), QStringLiteral("true"), 15000);
-        QTRY_COMPARE(QSettings(iniPath(), QSettings::IniFormat).value(crashFlag).toString(),
-                     QStringLiteral("true"));
+        QTRY_COMPARE(storedCrashFlag(iniPath()), QStringLiteral("true"));
 
         if (xServer) {
             xvfb.kill();
@@ -173,8 +174,7 @@ private Q_SLOTS:
         QVERIFY2(program.exitStatus() == QProcess::NormalExit, qPrintable(output.right(3000)));
         QCOMPARE(program.exitCode(), exitCode);
         QCOMPARE(magnifierEnabled(), QStringLiteral("false"));
-        QCOMPARE(QSettings(iniPath(), QSettings::IniFormat).value(crashFlag).toString(),
-                 QStringLiteral("false"));
+        QCOMPARE(storedCrashFlag(iniPath()), QStringLiteral("false"));
         QCOMPARE(storedSettings(), before);
     }
 };

@@ -8,6 +8,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <sys/stat.h>
 
 // Runs against GSettings on the keyfile backend with the installed schemas, inside the
 // private session of run-in-session.sh; values are read back by a second process.
@@ -63,6 +64,13 @@ bool hasUserValue(const char *schema, const char *key)
     if (value)
         g_variant_unref(value);
     return value != nullptr;
+}
+
+// Each save of the store replaces its file, so a file that keeps its number was not saved.
+ino_t fileNumber(const QString &path)
+{
+    struct stat info {};
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_ino : 0;
 }
 
 void setUserMagnifierValues()
@@ -132,6 +140,7 @@ void TestGSettingsFilters::init()
     resetAll(applications);
     resetAll(elementary);
     QFile::remove(storePath());
+    QFile::remove(storeDirectory.filePath(QStringLiteral("hushtone.colorFilterMayBeOn")));
 }
 
 void TestGSettingsFilters::ownName(const QString &connectionName, const QString &service)
@@ -206,7 +215,15 @@ void TestGSettingsFilters::gnomeGivesBackTheUsersMagnifier()
     filter->setEnabled(false);
     QVERIFY(!filter->isEnabled());
     verifyUserMagnifierValues();
-    QVERIFY(!store.value(GnomeMagnifierFilter::savedSettingsKey()));
+
+    // The copy stays, so switching again while the user's values are the same writes
+    // nothing to the store.
+    QVERIFY(store.value(GnomeMagnifierFilter::savedSettingsKey()));
+    const ino_t written = fileNumber(storePath());
+    filter->setEnabled(true);
+    filter->setEnabled(false);
+    QCOMPARE(fileNumber(storePath()), written);
+    verifyUserMagnifierValues();
     dropName(QStringLiteral("shell"));
 }
 
@@ -226,6 +243,8 @@ void TestGSettingsFilters::gnomeRestoresAfterACrash()
         DefaultsStore store(storePath());
         const auto crashing = GnomeMagnifierFilter::create(store);
         QVERIFY(crashing);
+        // As the controller does before every switch on.
+        QVERIFY(store.raiseCrashFlag());
         crashing->setEnabled(true);
         QVERIFY(crashing->isEnabled());
         // The process dies here: nothing switches the filter off.
@@ -294,6 +313,8 @@ void TestGSettingsFilters::gnomeKeepsTheUsersOwnMagnifier()
     QVERIFY(filter);
     QVERIFY(!filter->isEnabled());
 
+    // As the controller does before every switch on.
+    QVERIFY(store->raiseCrashFlag());
     filter->setEnabled(true);
     QVERIFY(filter->isEnabled());
     QCOMPARE(gsettingsGet(applications, "screen-magnifier-enabled"), QStringLiteral("true"));
@@ -315,7 +336,8 @@ void TestGSettingsFilters::gnomeKeepsTheUsersOwnMagnifier()
     QCOMPARE(gsettingsGet(magnifier, "mag-factor"), QStringLiteral("2.0"));
     QCOMPARE(gsettingsGet(magnifier, "lens-mode"), QStringLiteral("true"));
     QCOMPARE(gsettingsGet(magnifier, "screen-position"), QStringLiteral("'left-half'"));
-    QVERIFY(!store->value(GnomeMagnifierFilter::savedSettingsKey()));
+    // The copy stays for the next switch on.
+    QVERIFY(store->value(GnomeMagnifierFilter::savedSettingsKey()));
     dropName(QStringLiteral("shell"));
 }
 

@@ -50,6 +50,16 @@ inline QString magnifierEnabled()
                           QStringLiteral("screen-magnifier-enabled"));
 }
 
+// The crash flag "colorFilterMayBeOn" as the program's next launch reads it from its file
+// beside the settings file: "true", "false", or empty when there is none.
+inline QString storedCrashFlag(const QString &iniPath)
+{
+    QString flagPath = iniPath;
+    flagPath.replace(QStringLiteral(".ini"), QStringLiteral(".colorFilterMayBeOn"));
+    QFile file(flagPath);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll().trimmed()) : QString();
+}
+
 // Switches GNOME Shell's magnifier off again, so a failed case leaves the next one no gray
 // screen to start from.
 inline void switchMagnifierOff()

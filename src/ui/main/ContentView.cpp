@@ -71,6 +71,7 @@ ContentView::ContentView(ViewContext &contextRef, QWidget *parent)
 
 void ContentView::followController()
 {
+    m_banner->showFailure(context.controller.unsavedSettings());
     m_banner->setVisible(context.controller.lastRunFailed());
 }
 

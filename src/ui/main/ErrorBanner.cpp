@@ -6,6 +6,7 @@
 #include "ui/design/MicroLabel.h"
 #include "ui/design/Palette.h"
 
+#include <QDir>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
@@ -13,12 +14,11 @@
 
 ErrorBanner::ErrorBanner(std::function<void()> openHelp, QWidget *parent)
     : QWidget(parent), card(new QWidget(this)),
-      text(new StyledText(tr("Hushtone couldn't switch macOS Color Filters. Open Help for "
-                             "troubleshooting."),
-                          DesignFonts::proportional(12, QFont::Normal), PaletteRole::inkSecondary,
-                          card)),
+      text(new StyledText(QString(), DesignFonts::proportional(12, QFont::Normal),
+                          PaletteRole::inkSecondary, card)),
       help(new FadowButton(tr("Open Help"), FadowButtonStyle::Variant::fadow, card))
 {
+    showFailure(std::nullopt);
     text->setLineSpacing(2);
     text->setWrapping(true);
     auto *column = new QVBoxLayout(card);
@@ -41,6 +41,20 @@ ErrorBanner::ErrorBanner(std::function<void()> openHelp, QWidget *parent)
         if (open)
             open();
     });
+}
+
+void ErrorBanner::showFailure(const std::optional<WriteFailure> &unsaved)
+{
+    if (!unsaved) {
+        text->setText(tr("Hushtone couldn't switch macOS Color Filters. Open Help for "
+                         "troubleshooting."));
+        return;
+    }
+    const QString file = QDir::toNativeSeparators(unsaved->path);
+    text->setText(tr("Hushtone can't save its settings: %1 could not be written (%2). The screen "
+                     "stays in colour until they can be saved; Hushtone tries again on the next "
+                     "change.")
+                      .arg(file, unsaved->reason));
 }
 
 void ErrorBanner::paintEvent(QPaintEvent *)

@@ -29,7 +29,9 @@ ElementaryMonochromeFilter::ElementaryMonochromeFilter(DefaultsStore &store,
 void ElementaryMonochromeFilter::setEnabled(bool enabled)
 {
     if (enabled) {
-        m_userSettings.keepOnce();
+        // Without the user's own strength on disk the filter stays off, and the switch fails.
+        if (!m_userSettings.keepOnce())
+            return;
         g_settings_set_double(m_accessibility.get(), strengthKey, 1.0);
         g_settings_set_boolean(m_accessibility.get(), enabledKey, TRUE);
     } else {

@@ -52,7 +52,10 @@ GnomeMagnifierFilter::GnomeMagnifierFilter(DefaultsStore &store, GSettingsHandle
 void GnomeMagnifierFilter::setEnabled(bool enabled)
 {
     if (enabled) {
-        m_userSettings.keepOnce();
+        // Without the user's own values on disk a crash would lose them: the filter stays
+        // off, and the switch fails.
+        if (!m_userSettings.keepOnce())
+            return;
         // Someone who zooms with the magnifier keeps their zoom, lens and position: gray is
         // then only the saturation of the magnifier they already have.
         if (m_userSettings.keptValue(QString::fromLatin1(enabledKey)) == QLatin1String("true"))

@@ -53,13 +53,15 @@ SavedUserSettings::SavedUserSettings(DefaultsStore &store, QString storeKey, GSe
 {}
 
 SavedUserSettings::SavedUserSettings(DefaultsStore &store, QString storeKey, QList<Group> groups)
-    : m_store(store), m_storeKey(std::move(storeKey)), m_groups(std::move(groups))
+    : m_store(store), m_storeKey(std::move(storeKey)), m_groups(std::move(groups)),
+      m_liveValuesMayBeFilters(store.crashFlagAtOpen())
 {}
 
-void SavedUserSettings::keepOnce()
+bool SavedUserSettings::keepOnce()
 {
-    if (m_store.value(m_storeKey))
-        return;
+    const std::optional<QVariant> kept = m_store.value(m_storeKey);
+    if (m_liveValuesMayBeFilters && kept)
+        return true;
     QJsonObject values;
     for (const Group &group : std::as_const(m_groups)) {
         for (const QString &key : group.keys) {
@@ -75,14 +77,19 @@ void SavedUserSettings::keepOnce()
             g_variant_unref(userValue);
         }
     }
-    m_store.write(m_storeKey, QJsonDocument(values).toJson(QJsonDocument::Compact));
+    const QByteArray current = QJsonDocument(values).toJson(QJsonDocument::Compact);
+    const bool onDisk = (kept && kept->toByteArray() == current && !m_store.hasUnsavedChanges()) ||
+                        m_store.write(m_storeKey, current);
+    if (onDisk)
+        m_liveValuesMayBeFilters = true;
+    return onDisk;
 }
 
 void SavedUserSettings::restore()
 {
-    const std::optional<QVariant> kept = m_store.value(m_storeKey);
-    if (!kept)
+    if (!hasKeptCopy())
         return;
+    const std::optional<QVariant> kept = m_store.value(m_storeKey);
     const QJsonObject values = QJsonDocument::fromJson(kept->toByteArray()).object();
     for (const Group &group : std::as_const(m_groups)) {
         for (const QString &key : group.keys) {
@@ -102,12 +109,12 @@ void SavedUserSettings::restore()
             g_variant_unref(parsed);
         }
     }
-    m_store.remove(m_storeKey);
+    m_liveValuesMayBeFilters = false;
 }
 
 bool SavedUserSettings::hasKeptCopy() const
 {
-    return m_store.value(m_storeKey).has_value();
+    return m_liveValuesMayBeFilters && m_store.value(m_storeKey).has_value();
 }
 
 std::optional<QString> SavedUserSettings::keptValue(const QString &key) const

@@ -9,8 +9,11 @@
 class DefaultsStore;
 
 // The user's own values of the keys a filter borrows, kept in the program's settings store
-// while the filter is on, so that they come back when it is switched off, also by the next
-// launch after a crash. Only values the user set are kept; keys at their defaults are reset.
+// so that they come back when the filter is switched off, also by the next launch after a
+// crash. Only values the user set are kept; keys at their defaults are reset. The copy stays
+// in the store after the filter is off and is written again only when the user's values
+// change, so most switches write nothing; whether the live values are the user's or the
+// filter's own is what the crash flag says.
 class SavedUserSettings {
 public:
     // Keys of one schema; the keys of all groups share one namespace in the stored copy.
@@ -25,11 +28,14 @@ public:
     // writes (a delayed one at its next apply).
     SavedUserSettings(DefaultsStore &store, QString storeKey, QList<Group> groups);
 
-    // Keeps the current values, unless a copy is kept already: then the live values are the
-    // filter's own, left behind by a run that did not switch it off.
-    void keepOnce();
-    // Puts the kept values back and forgets them; nothing when no copy is kept.
+    // Keeps the current values, unless the live values may be the filter's own (this run
+    // switched it on, or the previous one left it on): then the copy is kept as it is.
+    // Answers whether the copy is on disk; the filter must not switch on otherwise.
+    bool keepOnce();
+    // Puts the kept values back while the live values may be the filter's own; nothing
+    // otherwise.
     void restore();
+    // True while the live values may be the filter's own and the user's are kept.
     bool hasKeptCopy() const;
     // The kept value of one key as GVariant text; none when no copy is kept or the user had
     // left the key at its default.
@@ -39,4 +45,5 @@ private:
     DefaultsStore &m_store;
     QString m_storeKey;
     QList<Group> m_groups;
+    bool m_liveValuesMayBeFilters;
 };

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QString>
+
+// A write of the program's own files that did not reach the disk: the file and the system's
+// reason, as the log and the main window's banner name them.
+struct WriteFailure {
+    QString path;
+    QString reason;
+
+    friend bool operator==(const WriteFailure &, const WriteFailure &) = default;
+};
