@@ -62,17 +62,19 @@ CrashFlagFile::CrashFlagFile(QString path) : m_path(std::move(path))
 {
     m_storedAtOpen = readStored(m_path);
     m_writer.setMaxThreadCount(1);
-    // Opening, and creating the file on the first launch, happens here once, so that the
-    // first raise is a plain write.
-    m_writer.start([this] {
-        const std::lock_guard lock(m_mutex);
-        openLocked();
-    });
+    // Opened here once, so that the first raise is a plain write. The file is made at the
+    // first write, so that a run that never switches leaves nothing behind.
+    if (m_storedAtOpen)
+        m_writer.start([this] {
+            const std::lock_guard lock(m_mutex);
+            openLocked();
+        });
 }
 
 CrashFlagFile::~CrashFlagFile()
 {
     m_writer.waitForDone();
+    const std::lock_guard lock(m_mutex);
     closeLocked();
 }
 
