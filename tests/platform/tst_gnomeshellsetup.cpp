@@ -124,6 +124,8 @@ private Q_SLOTS:
     void keepsTheInstalledCopyUpToDate_data();
     void keepsTheInstalledCopyUpToDate();
     void leavesUserExtensionsOff();
+    void neverWritesThroughALink_data();
+    void neverWritesThroughALink();
 
 private:
     ShellExtensionTarget target(DisplaySession session) const;
@@ -360,6 +362,43 @@ void TestGnomeShellSetup::leavesUserExtensionsOff()
     QCOMPARE(gsettingsValue(QStringLiteral("org.gnome.shell"),
                             QStringLiteral("disable-user-extensions")),
              QStringLiteral("true"));
+}
+
+void TestGnomeShellSetup::neverWritesThroughALink_data()
+{
+    QTest::addColumn<bool>("folderLinked");
+    QTest::newRow("extension folder is a link") << true;
+    QTest::newRow("metadata.json is a link") << false;
+}
+
+// What a link in the extension's place points at keeps its mode and contents.
+void TestGnomeShellSetup::neverWritesThroughALink()
+{
+    QFETCH(bool, folderLinked);
+    QTemporaryDir elsewhere;
+    const QString victim = elsewhere.filePath(QStringLiteral("precious"));
+    {
+        QFile file(victim);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("precious");
+    }
+    QVERIFY(QFile::setPermissions(elsewhere.path(), QFile::Permissions(0x7755)));
+    QVERIFY(QDir().mkpath(extensionsFolder()));
+    const QString folder = extensionsFolder() + u'/' + uuid;
+    if (folderLinked) {
+        QVERIFY(QFile::link(elsewhere.path(), folder));
+    } else {
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(QFile::link(victim, folder + QStringLiteral("/metadata.json")));
+    }
+
+    QCOMPARE(ensure(DisplaySession::wayland, true), ShellExtensionState::failed);
+    QCOMPARE(contents(victim), QByteArray("precious"));
+    QCOMPARE(QFileInfo(elsewhere.path()).permissions() & QFile::Permissions(0x0777),
+             QFile::Permissions(0x0755));
+    QCOMPARE(QDir(elsewhere.path()).entryList(QDir::Files | QDir::Hidden),
+             QStringList{QStringLiteral("precious")});
+    QCOMPARE(enabledExtensions(), QStringLiteral("['other@example.org']"));
 }
 
 int main(int argc, char **argv)

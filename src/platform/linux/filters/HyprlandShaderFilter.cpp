@@ -1,6 +1,7 @@
 #include "platform/linux/filters/HyprlandShaderFilter.h"
 
 #include "model/DefaultsStore.h"
+#include "platform/linux/common/SafeFileWriter.h"
 
 #include <cerrno>
 #include <cstring>
@@ -11,7 +12,6 @@
 #include <QJsonObject>
 #include <QLoggingCategory>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QVersionNumber>
 #include <sys/socket.h>
@@ -343,15 +343,12 @@ bool HyprlandShaderFilter::setShader(const QString &path)
 
 bool HyprlandShaderFilter::writeShaderFile() const
 {
-    QDir().mkpath(QFileInfo(m_shader).absolutePath());
-    QSaveFile file(m_shader);
-    if (file.open(QIODevice::WriteOnly) &&
-        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) &&
-        file.write(shaderSource()) == shaderSource().size() && file.commit())
-        return true;
-    qCCritical(lcHyprland, "Could not write %s: %s", qPrintable(m_shader),
-               qPrintable(file.errorString()));
-    return false;
+    std::optional<QString> refused = SafeFileWriter::makeFolder(QFileInfo(m_shader).absolutePath());
+    if (!refused)
+        refused = SafeFileWriter::writeFile(m_shader, shaderSource());
+    if (refused)
+        qCCritical(lcHyprland, "Could not write the screen shader: %s", qPrintable(*refused));
+    return !refused;
 }
 
 bool HyprlandShaderFilter::keepUserShaderOnce()

@@ -2,6 +2,7 @@
 
 #include "model/DefaultsStore.h"
 #include "platform/linux/common/BoundedDBusCall.h"
+#include "platform/linux/common/SafeFileWriter.h"
 #include "platform/linux/desktop/WorkspaceLog.h"
 #include "platform/linux/filters/GSettingsAccess.h"
 
@@ -14,7 +15,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 namespace {
@@ -151,22 +151,22 @@ bool enable(const QDBusConnection &bus, GSettings *settings)
 bool installFiles(const QString &sourceFolder, const QString &extensionsFolder)
 {
     const QString folder = extensionsFolder + u'/' + uuid();
-    if (!QDir().mkpath(folder) ||
-        !QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner)) {
-        qCWarning(lcWorkspace, "Cannot create the folder %s for Hushtone's GNOME Shell extension",
-                  qPrintable(folder));
+    if (const std::optional<QString> refused = SafeFileWriter::makeFolder(folder)) {
+        qCWarning(lcWorkspace, "Cannot install Hushtone's GNOME Shell extension: %s",
+                  qPrintable(*refused));
         return false;
     }
     for (const QString &name : extensionFiles) {
         QFile source(sourceFolder + u'/' + name);
-        QSaveFile target(folder + u'/' + name);
-        const bool written = source.open(QIODevice::ReadOnly) &&
-                             target.open(QIODevice::WriteOnly) &&
-                             target.setPermissions(QFile::ReadOwner | QFile::WriteOwner) &&
-                             target.write(source.readAll()) == source.size() && target.commit();
-        if (!written) {
-            qCWarning(lcWorkspace, "Cannot write %s: %s", qPrintable(target.fileName()),
-                      qPrintable(target.errorString()));
+        if (!source.open(QIODevice::ReadOnly)) {
+            qCWarning(lcWorkspace, "Cannot read %s: %s", qPrintable(source.fileName()),
+                      qPrintable(source.errorString()));
+            return false;
+        }
+        if (const std::optional<QString> refused =
+                SafeFileWriter::writeFile(folder + u'/' + name, source.readAll())) {
+            qCWarning(lcWorkspace, "Cannot install Hushtone's GNOME Shell extension: %s",
+                      qPrintable(*refused));
             return false;
         }
     }

@@ -2,6 +2,7 @@
 
 #include "BuildConfig.h"
 #include "platform/linux/common/BoundedDBusCall.h"
+#include "platform/linux/common/SafeFileWriter.h"
 #include "platform/linux/desktop/WorkspaceLog.h"
 
 #include <QDBusMessage>
@@ -9,7 +10,6 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 namespace {
@@ -19,10 +19,6 @@ const QString scriptingPath = QStringLiteral("/Scripting");
 const QString scriptingInterface = QStringLiteral("org.kde.kwin.Scripting");
 const QString scriptInterface = QStringLiteral("org.kde.kwin.Script");
 const QString reportMethod = QStringLiteral("activeWindowChanged");
-
-constexpr QFile::Permissions ownerOnlyFile = QFile::ReadOwner | QFile::WriteOwner;
-constexpr QFile::Permissions ownerOnlyFolder =
-    QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
 
 // A reply's first argument, when the call was answered.
 std::optional<QVariant> answer(const QDBusMessage &reply)
@@ -58,20 +54,19 @@ std::optional<QString> privateFolder()
     if (base.isEmpty())
         return std::nullopt;
     const QString folder = base + u'/' + QString::fromUtf8(BuildConfig::appId);
-    if (!QDir().mkpath(folder) || !QFile::setPermissions(folder, ownerOnlyFolder))
+    if (const std::optional<QString> refused = SafeFileWriter::makeFolder(folder)) {
+        qCWarning(lcWorkspace, "Cannot write the KWin script: %s", qPrintable(*refused));
         return std::nullopt;
+    }
     return folder;
 }
 
 bool writePrivateFile(const QString &path, const QByteArray &contents)
 {
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly) && file.setPermissions(ownerOnlyFile) &&
-        file.write(contents) == contents.size() && file.commit())
-        return true;
-    qCWarning(lcWorkspace, "Cannot write the KWin script %s: %s", qPrintable(path),
-              qPrintable(file.errorString()));
-    return false;
+    const std::optional<QString> refused = SafeFileWriter::writeFile(path, contents);
+    if (refused)
+        qCWarning(lcWorkspace, "Cannot write the KWin script: %s", qPrintable(*refused));
+    return !refused;
 }
 
 } // namespace
