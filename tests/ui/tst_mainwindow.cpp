@@ -405,14 +405,20 @@ private Q_SLOTS:
         QTest::addColumn<bool>("launchFails");
         QTest::addColumn<qint64>("answer");
         QTest::addColumn<int>("expectedForm");
-        QTest::newRow("launch then grant")
-            << false << false << false << ReaderStatus::ok << int(BrowserAccessChip::Form::status);
+        QTest::addColumn<int>("launches");
+        QTest::newRow("launch then grant") << false << false << false << ReaderStatus::ok
+                                           << int(BrowserAccessChip::Form::status) << 1;
         QTest::newRow("running, refused") << false << true << false << ReaderStatus::notPermitted
-                                          << int(BrowserAccessChip::Form::blocked);
-        QTest::newRow("launch fails")
-            << false << false << true << ReaderStatus::ok << int(BrowserAccessChip::Form::request);
-        QTest::newRow("blocked asks again")
-            << true << true << false << ReaderStatus::ok << int(BrowserAccessChip::Form::status);
+                                          << int(BrowserAccessChip::Form::blocked) << 0;
+        // The question comes before the browser, whose window would cover it; a refusal
+        // starts nothing.
+        QTest::newRow("not running, refused")
+            << false << false << false << ReaderStatus::notPermitted
+            << int(BrowserAccessChip::Form::blocked) << 0;
+        QTest::newRow("launch fails") << false << false << true << ReaderStatus::ok
+                                      << int(BrowserAccessChip::Form::request) << 1;
+        QTest::newRow("blocked asks again") << true << true << false << ReaderStatus::ok
+                                            << int(BrowserAccessChip::Form::status) << 0;
     }
 
     void chipRequestFlow()
@@ -422,6 +428,7 @@ private Q_SLOTS:
         QFETCH(bool, launchFails);
         QFETCH(qint64, answer);
         QFETCH(int, expectedForm);
+        QFETCH(int, launches);
         MainFixture f;
         f.workspace.install(chromium);
         if (running)
@@ -443,13 +450,14 @@ private Q_SLOTS:
         QVERIFY(finished.wait(5000));
         QVERIFY(!chip.isAsking());
         QCOMPARE(int(chip.form()), expectedForm);
-        QCOMPARE(f.workspace.launched.size(), running ? 0 : 1);
+        QCOMPARE(f.workspace.launched.size(), launches);
         if (launchFails) {
             QCOMPARE(f.watcher.access().value(chromium),
                      Access::unavailable(ReaderStatus::processNotRunning));
             QVERIFY(chip.button()->isEnabled());
         } else {
             QCOMPARE(f.fakeReader->calls().filter(QStringLiteral(" ask")).size(), 1);
+            QVERIFY(f.fakeReader->calls().constFirst().endsWith(QLatin1String(" ask")));
         }
     }
 

@@ -158,15 +158,26 @@ void BrowserAccessChip::request()
 QCoro::Task<> BrowserAccessChip::runRequest(QPointer<BrowserAccessChip> chip,
                                             QPointer<BrowserWatcher> browsers, Browser browser)
 {
-    const QCoro::Task<bool> launch = browsers->launchIfNeeded(browser);
-    const bool running = co_await launch;
-    if (browsers && running) {
-        const QCoro::Task<> refresh = browsers->refreshAccess(browser, true);
-        co_await refresh;
-        if (browsers)
-            browsers->resumePolling();
-    } else if (browsers) {
-        browsers->setAccess(Access::unavailable(ReaderStatus::processNotRunning), browser);
+    // A browser that is not running yet is asked for first: started before, its window
+    // would come up over the question. A refusal then starts nothing.
+    const bool askFirst = !browsers->isRunning(browser);
+    bool goOn = true;
+    if (askFirst) {
+        const QCoro::Task<> ask = browsers->refreshAccess(browser, true);
+        co_await ask;
+        goOn = browsers && browsers->access().value(browser.bundleId).kind != Access::Kind::denied;
+    }
+    if (goOn) {
+        const QCoro::Task<bool> launch = browsers->launchIfNeeded(browser);
+        const bool running = co_await launch;
+        if (browsers && running) {
+            const QCoro::Task<> refresh = browsers->refreshAccess(browser, !askFirst);
+            co_await refresh;
+            if (browsers)
+                browsers->resumePolling();
+        } else if (browsers) {
+            browsers->setAccess(Access::unavailable(ReaderStatus::processNotRunning), browser);
+        }
     }
     if (chip) {
         chip->setAsking(false);
