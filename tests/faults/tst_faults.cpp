@@ -16,6 +16,7 @@
 #include <QTest>
 #include <sys/ptrace.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -83,15 +84,32 @@ bool hasWindow(const QProcess &program)
     return !xdotool.readAllStandardOutput().trimmed().isEmpty();
 }
 
-// Stops only the program's main (GUI) thread, as a blocking call would: ptrace stops the one
-// thread it is attached to, and the kernel hands a signal to one of the others.
-bool stopMainThread(pid_t pid)
+// Holds only the program's main (GUI) thread, as a call that never returns would: ptrace stops
+// the one thread it is attached to, and the kernel hands a signal to one of the others. The
+// thread is held as it enters its event loop's poll, as a blocked call would hold it: in a
+// system call, holding none of the locks the rest of the program may need.
+bool holdMainThreadInASystemCall(pid_t pid)
 {
-    if (::ptrace(PTRACE_SEIZE, pid, nullptr, nullptr) != 0 ||
+    if (::ptrace(PTRACE_SEIZE, pid, nullptr, PTRACE_O_TRACESYSGOOD) != 0 ||
         ::ptrace(PTRACE_INTERRUPT, pid, nullptr, nullptr) != 0)
         return false;
     int status = 0;
-    return ::waitpid(pid, &status, __WALL) == pid && WIFSTOPPED(status);
+    if (::waitpid(pid, &status, __WALL) != pid || !WIFSTOPPED(status))
+        return false;
+    for (int stops = 0; stops < 100000; ++stops) {
+        if (::ptrace(PTRACE_SYSCALL, pid, nullptr, nullptr) != 0 ||
+            ::waitpid(pid, &status, __WALL) != pid || !WIFSTOPPED(status))
+            return false;
+        if (WSTOPSIG(status) != (SIGTRAP | 0x80))
+            continue;
+        __ptrace_syscall_info info = {};
+        if (::ptrace(PTRACE_GET_SYSCALL_INFO, pid, sizeof info, &info) <= 0)
+            return false;
+        if (info.op == PTRACE_SYSCALL_INFO_ENTRY &&
+            (info.entry.nr == SYS_poll || info.entry.nr == SYS_ppoll))
+            return true;
+    }
+    return false;
 }
 
 const QStringList shortHosts{QStringLiteral("a.example"), QStringLiteral("b.example")};
@@ -247,8 +265,8 @@ private Q_SLOTS:
         }
     }
 
-    // The GUI thread stopped where it stands (as by a file that never answers): the signal
-    // still leaves colour, from the watchdog, within two seconds.
+    // The GUI thread held in a call that does not return (as by a file that never answers):
+    // the signal still leaves colour, from the watchdog, within two seconds.
     void quitSignalWithTheGuiThreadStuckLeavesColour()
     {
         writeSettings(true);
@@ -258,7 +276,7 @@ private Q_SLOTS:
             QTRY_COMPARE_WITH_TIMEOUT(magnifierEnabled(), QStringLiteral("true"), 15000);
             QVERIFY(QTest::qWaitFor([this] { return hasWindow(program); }, 15000));
             const pid_t pid = pid_t(program.processId());
-            QVERIFY(stopMainThread(pid));
+            QVERIFY(holdMainThreadInASystemCall(pid));
             QElapsedTimer sinceSignal;
             sinceSignal.start();
             ::kill(pid, SIGTERM);
@@ -369,7 +387,9 @@ private Q_SLOTS:
             writer.start(QCoreApplication::applicationFilePath(),
                          {QStringLiteral("--write-forever"), path});
             QVERIFY(writer.waitForStarted());
-            QTRY_VERIFY(QFileInfo(path).size() > 0);
+            // The first write records the install date alone; a kill before the lists are on
+            // disk would leave neither version to compare with.
+            QTRY_VERIFY(readFile(path).contains("websiteHostsData"));
             QTest::qWait(QRandomGenerator::global()->bounded(5, 60));
             ::kill(pid_t(writer.processId()), SIGKILL);
             QVERIFY(writer.waitForFinished());
