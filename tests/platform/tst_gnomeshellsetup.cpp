@@ -126,6 +126,9 @@ private Q_SLOTS:
     void leavesUserExtensionsOff();
     void neverWritesThroughALink_data();
     void neverWritesThroughALink();
+    void usesACopyInstalledForEveryUser_data();
+    void usesACopyInstalledForEveryUser();
+    void removesNothingThroughALinkedHomeCopy();
 
 private:
     ShellExtensionTarget target(DisplaySession session) const;
@@ -134,6 +137,9 @@ private:
     QThread shellThread;
     StandInShell shell;
     QTemporaryDir storeDirectory;
+    // Stands for /usr/share/gnome-shell/extensions; empty unless a test installs a copy.
+    QTemporaryDir systemFolder;
+    QStringList systemFolders;
     std::unique_ptr<DefaultsStore> store;
     QList<bool> questions;
 };
@@ -159,6 +165,8 @@ void TestGnomeShellSetup::init()
     store =
         std::make_unique<DefaultsStore>(storeDirectory.filePath(QStringLiteral("hushtone.ini")));
     questions.clear();
+    systemFolders.clear();
+    QDir(systemFolder.filePath(uuid)).removeRecursively();
     QMutexLocker lock(&shell.mutex);
     shell.version = QStringLiteral("43.9");
     shell.loaded = false;
@@ -184,6 +192,7 @@ ShellExtensionTarget TestGnomeShellSetup::target(DisplaySession session) const
 {
     ShellExtensionTarget target;
     target.extensionsFolder = extensionsFolder();
+    target.systemExtensionsFolders = systemFolders;
     target.session = session;
     return target;
 }
@@ -399,6 +408,82 @@ void TestGnomeShellSetup::neverWritesThroughALink()
     QCOMPARE(QDir(elsewhere.path()).entryList(QDir::Files | QDir::Hidden),
              QStringList{QStringLiteral("precious")});
     QCOMPARE(enabledExtensions(), QStringLiteral("['other@example.org']"));
+}
+
+void TestGnomeShellSetup::usesACopyInstalledForEveryUser_data()
+{
+    QTest::addColumn<QByteArray>("installedMetadata");
+    QTest::addColumn<bool>("earlierHomeCopy");
+    QTest::addColumn<bool>("used");
+    const QByteArray fitting(R"({"uuid": "focus@hushtone.app", "version": 1,
+        "shell-version": ["43"]})");
+    QTest::newRow("fits") << fitting << false << true;
+    QTest::newRow("fits, a home copy from before") << fitting << true << true;
+    QTest::newRow("for another shell") << QByteArray(R"({"uuid": "focus@hushtone.app",
+        "version": 1, "shell-version": ["42"]})")
+                                       << false << false;
+    QTest::newRow("older") << QByteArray(R"({"uuid": "focus@hushtone.app", "version": 0,
+        "shell-version": ["43"]})")
+                           << true << false;
+}
+
+void TestGnomeShellSetup::usesACopyInstalledForEveryUser()
+{
+    QFETCH(QByteArray, installedMetadata);
+    QFETCH(bool, earlierHomeCopy);
+    QFETCH(bool, used);
+    const QString installed = systemFolder.filePath(uuid);
+    QVERIFY(QDir().mkpath(installed));
+    QFile metadata(installed + QStringLiteral("/metadata.json"));
+    QVERIFY(metadata.open(QIODevice::WriteOnly));
+    metadata.write(installedMetadata);
+    metadata.close();
+    systemFolders = {QStringLiteral("/nonexistent/gnome-shell/extensions"), systemFolder.path()};
+    if (earlierHomeCopy)
+        writeInstalled(R"({"uuid": "focus@hushtone.app", "version": 0, "shell-version": ["43"]})");
+
+    QCOMPARE(ensure(DisplaySession::wayland, true), ShellExtensionState::afterRelogin);
+    QCOMPARE(questions, QList<bool>{true});
+    QCOMPARE(shell.enableCalls, QStringList{uuid});
+    QCOMPARE(enabledExtensions(), QStringLiteral("['other@example.org', 'focus@hushtone.app']"));
+    // Used as installed: the home has no copy that GNOME Shell would load instead.
+    QCOMPARE(QFileInfo::exists(extensionsFolder() + u'/' + uuid), !used);
+    if (!used)
+        QVERIFY(
+            contents(installedFile(QStringLiteral("extension.js"))).contains("function init()"));
+    QCOMPARE(contents(installed + QStringLiteral("/metadata.json")), installedMetadata);
+
+    // The next launch, the choice made, changes nothing more.
+    questions.clear();
+    QCOMPARE(ensure(DisplaySession::wayland, true), ShellExtensionState::afterRelogin);
+    QVERIFY(questions.isEmpty());
+    QCOMPARE(QFileInfo::exists(extensionsFolder() + u'/' + uuid), !used);
+}
+
+// Only the program's own copy is removed for the installed one, never what a link in its
+// place points at.
+void TestGnomeShellSetup::removesNothingThroughALinkedHomeCopy()
+{
+    const QString installed = systemFolder.filePath(uuid);
+    QVERIFY(QDir().mkpath(installed));
+    QFile metadata(installed + QStringLiteral("/metadata.json"));
+    QVERIFY(metadata.open(QIODevice::WriteOnly));
+    metadata.write(R"({"uuid": "focus@hushtone.app", "version": 1, "shell-version": ["43"]})");
+    metadata.close();
+    systemFolders = {systemFolder.path()};
+    QTemporaryDir elsewhere;
+    for (const QString &name : {QStringLiteral("metadata.json"), QStringLiteral("extension.js")}) {
+        QFile file(elsewhere.filePath(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("precious");
+    }
+    QVERIFY(QDir().mkpath(extensionsFolder()));
+    QVERIFY(QFile::link(elsewhere.path(), extensionsFolder() + u'/' + uuid));
+
+    QCOMPARE(ensure(DisplaySession::wayland, true), ShellExtensionState::afterRelogin);
+    QCOMPARE(contents(elsewhere.filePath(QStringLiteral("metadata.json"))), QByteArray("precious"));
+    QCOMPARE(contents(elsewhere.filePath(QStringLiteral("extension.js"))), QByteArray("precious"));
+    QVERIFY(QFileInfo(extensionsFolder() + u'/' + uuid).isSymLink());
 }
 
 int main(int argc, char **argv)

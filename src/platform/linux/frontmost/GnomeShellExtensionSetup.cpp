@@ -7,15 +7,19 @@
 #include "platform/linux/filters/GSettingsAccess.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
 #include <optional>
 #include <QDBusArgument>
 #include <QDBusVariant>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QStandardPaths>
+#include <unistd.h>
 
 namespace {
 
@@ -173,6 +177,56 @@ bool installFiles(const QString &sourceFolder, const QString &extensionsFolder)
     return true;
 }
 
+// The copy GNOME Shell would load from the system folders (the first one found), when it fits
+// the running shell and is as new as this program's.
+bool hasSystemCopy(const QStringList &folders, const ExtensionMetadata &ours, int shellMajor)
+{
+    for (const QString &folder : folders) {
+        const QString path = folder + u'/' + uuid();
+        if (!QFileInfo::exists(path))
+            continue;
+        const std::optional<ExtensionMetadata> metadata =
+            readMetadata(path + QStringLiteral("/metadata.json"));
+        return metadata && metadata->version >= ours.version && supports(*metadata, shellMajor);
+    }
+    return false;
+}
+
+// GNOME Shell prefers a copy in the home to an installed one, so the copy an earlier launch
+// wrote there goes; the shell loads the installed one from its next start. The files go
+// through the folder opened without following a link: a link in its place may point anywhere.
+bool removeUserCopy(const QString &extensionsFolder)
+{
+    const QByteArray name = QFile::encodeName(uuid());
+    const int parent =
+        ::open(QFile::encodeName(extensionsFolder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int folder = parent < 0 ? -1
+                                  : ::openat(parent, name.constData(),
+                                             O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    bool removed = folder >= 0;
+    for (const QString &file : extensionFiles)
+        removed = removed && (::unlinkat(folder, QFile::encodeName(file).constData(), 0) == 0 ||
+                              errno == ENOENT);
+    removed = removed && ::unlinkat(parent, name.constData(), AT_REMOVEDIR) == 0;
+    const QString path = extensionsFolder + u'/' + uuid();
+    if (folder >= 0)
+        ::close(folder);
+    if (parent >= 0)
+        ::close(parent);
+    if (!removed) {
+        qCWarning(lcWorkspace,
+                  "Cannot remove %s, which GNOME Shell loads instead of the installed copy of "
+                  "Hushtone's extension",
+                  qPrintable(path));
+        return false;
+    }
+    qCInfo(lcWorkspace,
+           "Removed Hushtone's GNOME Shell extension from %s: the installed copy serves every "
+           "user",
+           qPrintable(path));
+    return true;
+}
+
 // Where an enabled extension stands, from what the running shell made of the files it
 // loaded; files written since then are loaded at the shell's next start.
 ShellExtensionState stateWhenEnabled(std::optional<int> loaded, bool filesReplaced,
@@ -211,11 +265,23 @@ QString userShellExtensionsFolder()
            QStringLiteral("/gnome-shell/extensions");
 }
 
+QStringList systemShellExtensionsFolders()
+{
+    const QString user = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    QStringList folders;
+    for (const QString &folder :
+         QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation))
+        if (folder != user)
+            folders << folder + QStringLiteral("/gnome-shell/extensions");
+    return folders;
+}
+
 ShellExtensionState ensureShellExtension(DefaultsStore &defaults,
                                          const ShellExtensionConsent &askForConsent)
 {
     ShellExtensionTarget target;
     target.extensionsFolder = userShellExtensionsFolder();
+    target.systemExtensionsFolders = systemShellExtensionsFolders();
     return ensureShellExtension(defaults, askForConsent, target);
 }
 
@@ -278,13 +344,18 @@ ShellExtensionState ensureShellExtension(DefaultsStore &defaults,
 
     const std::optional<ExtensionMetadata> installed =
         readMetadata(target.extensionsFolder + u'/' + uuid() + QStringLiteral("/metadata.json"));
-    const bool filesCurrent = installed && installed->version >= ourMetadata->version &&
-                              supports(*installed, *shellMajor);
+    const bool packaged = hasSystemCopy(target.systemExtensionsFolders, *ourMetadata, *shellMajor);
+    const bool userCopyRemoved = packaged &&
+                                 QFileInfo::exists(target.extensionsFolder + u'/' + uuid()) &&
+                                 removeUserCopy(target.extensionsFolder);
+    const bool filesCurrent =
+        packaged || (installed && installed->version >= ourMetadata->version &&
+                     supports(*installed, *shellMajor));
     const bool enabled = enabledInSettings(settings.get());
     const std::optional<int> state = loadedState(target.bus);
 
     if (enabled && filesCurrent)
-        return stateWhenEnabled(state, false, target.session);
+        return stateWhenEnabled(state, userCopyRemoved, target.session);
     // Agreed to at an earlier launch: keeping the extension current needs no new question.
     if (enabled) {
         if (!installFiles(ours, target.extensionsFolder))

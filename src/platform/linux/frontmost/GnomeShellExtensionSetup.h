@@ -6,6 +6,7 @@
 #include <optional>
 #include <QDBusConnection>
 #include <QString>
+#include <QStringList>
 
 class DefaultsStore;
 
@@ -38,6 +39,8 @@ struct ShellExtensionTarget {
     QDBusConnection bus = QDBusConnection::sessionBus();
     // $XDG_DATA_HOME/gnome-shell/extensions
     QString extensionsFolder;
+    // Where a copy installed for every user (by the package) may be, in GNOME Shell's order.
+    QStringList systemExtensionsFolders;
     DisplaySession session = currentDisplaySession();
 };
 
@@ -54,12 +57,17 @@ std::optional<int> runningShellMajorVersion(const QDBusConnection &bus);
 
 // The user's own extension folder of GNOME Shell.
 QString userShellExtensionsFolder();
+// gnome-shell/extensions in each system data folder ($XDG_DATA_DIRS).
+QStringList systemShellExtensionsFolders();
 
 // Makes sure the extension that tells Hushtone the focused application is installed in the
 // user's extension folder (replaced when this program's copy is newer, or fits the running
 // shell where the installed one does not) and enabled, asking the user first unless they
 // agreed before (the extension is already enabled) or refused before (remembered in the
-// store). Blocks for at most a few bounded D-Bus calls besides the question. GUI thread.
+// store). A copy installed for every user that fits the shell and is as new as this
+// program's is enabled as it is instead: nothing is written into the home then, and a copy
+// written there earlier is removed. Blocks for at most a few bounded D-Bus calls besides
+// the question. GUI thread.
 ShellExtensionState ensureShellExtension(DefaultsStore &defaults,
                                          const ShellExtensionConsent &askForConsent);
 ShellExtensionState ensureShellExtension(DefaultsStore &defaults,
