@@ -34,7 +34,9 @@ snapshot() {
 
 step "preparing the system"
 useradd --create-home --shell /bin/bash tester
-apt-get update -qq
+# The package's dependencies come from the archive; without it there is nothing to test (77:
+# the suite counts it as skipped, as it does when the tree cannot be made).
+apt-get update -qq || { echo "in-clean-system: cannot reach the Debian archive" >&2; exit 77; }
 
 step "apt install $(basename "$deb")"
 apt-get install -y -qq --no-install-recommends "$deb" >"$work/install.log" 2>&1 ||
