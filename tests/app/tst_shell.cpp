@@ -210,7 +210,7 @@ private Q_SLOTS:
     {
         Shell shell(iniPath());
         MainWindow &main = shell.windows.mainWindow();
-        QApplication::setActiveWindow(&main);
+        main.activateWindow();
         QTRY_VERIFY(main.isActiveWindow());
         shell.delegate.toggleSettingsWindow();
         QVERIFY(!main.isVisible());

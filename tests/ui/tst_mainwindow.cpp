@@ -59,8 +59,8 @@ struct Shown {
     {
         view.resize(ContentView::minimumContentWidth, ContentView::minimumContentHeight);
         view.show();
-        ok = QTest::qWaitForWindowExposed(&view);
-        QApplication::setActiveWindow(&view);
+        view.activateWindow();
+        ok = QTest::qWaitForWindowExposed(&view) && QTest::qWaitForWindowActive(&view);
     }
     ContentView view;
     bool ok = false;
