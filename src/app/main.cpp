@@ -4,7 +4,7 @@
 #include "app/CommandLine.h"
 #include "app/FadowApp.h"
 #include "app/MainWindow.h"
-#include "app/ShellExtensionConsent.h"
+#include "app/ShellExtensionStartup.h"
 #include "app/SingleInstance.h"
 #include "app/TranslationCatalogues.h"
 #include "app/WindowSet.h"
@@ -13,7 +13,6 @@
 #include "platform/linux/atspi/AtspiFrontTabReader.h"
 #include "platform/linux/desktop/LinuxWorkspace.h"
 #include "platform/linux/filters/DisplayFilterBackends.h"
-#include "platform/linux/frontmost/GnomeShellExtensionSetup.h"
 #include "platform/linux/session/SystemLog.h"
 #include "platform/linux/session/UnixSignalQuit.h"
 #include "ui/design/ColorSchemeSource.h"
@@ -25,7 +24,6 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QLoggingCategory>
-#include <QTimer>
 
 namespace {
 Q_LOGGING_CATEGORY(lcApp, "Application")
@@ -96,24 +94,8 @@ int main(int argc, char *argv[])
     windows.openWindow(mainWindow);
     delegate.applicationDidFinishLaunching();
 
-    // On GNOME the program's own shell extension tells the frontmost application; the user
-    // is asked once the window is up, and an extension the shell runs at once is used.
-    QTimer::singleShot(0, &app, [&fadow] {
-        DefaultsStore &defaults = fadow.settings().defaults();
-        const ShellExtensionState state =
-            ensureShellExtension(defaults, askForShellExtensionConsent);
-        if (state == ShellExtensionState::running)
-            if (auto *workspace = qobject_cast<LinuxWorkspace *>(&fadow.workspace()))
-                workspace->shellExtensionStarted();
-        // Once for each newer shell: the log says it at every launch.
-        const QString toldKey = QStringLiteral("toldShellNewerThanExtension");
-        const std::optional<int> shell = runningShellMajorVersion(QDBusConnection::sessionBus());
-        if (state == ShellExtensionState::newerShell && shell &&
-            defaults.value(toldKey).value_or(QVariant()).toInt() != *shell) {
-            tellShellIsNewerThanExtension(*shell);
-            defaults.write(toldKey, *shell);
-        }
-    });
+    // On GNOME the program's own shell extension tells the frontmost application.
+    startShellExtension(fadow);
 
     const int status = QApplication::exec();
     signalQuit.quitFinished();

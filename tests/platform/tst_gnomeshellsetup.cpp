@@ -42,8 +42,10 @@ public:
             reply = message.createReply(loaded);
         } else if (member == QLatin1String("GetExtensionInfo")) {
             QVariantMap info;
-            if (loaded)
+            if (loaded) {
                 info.insert(QStringLiteral("state"), double(state));
+                info.insert(QStringLiteral("error"), error);
+            }
             reply = message.createReply(info);
         } else {
             return false;
@@ -56,6 +58,7 @@ public:
     QString version = QStringLiteral("43.9");
     bool loaded = false;
     int state = 2;
+    QString error;
     QStringList enableCalls;
 };
 
@@ -121,6 +124,8 @@ private Q_SLOTS:
     void refusesShellsItWasNotMadeFor_data();
     void refusesShellsItWasNotMadeFor();
     void enablesALoadedExtensionThroughTheShell();
+    void tellsAStillLoadingExtensionFromAFailedOne_data();
+    void tellsAStillLoadingExtensionFromAFailedOne();
     void keepsTheInstalledCopyUpToDate_data();
     void keepsTheInstalledCopyUpToDate();
     void leavesUserExtensionsOff();
@@ -327,6 +332,41 @@ void TestGnomeShellSetup::enablesALoadedExtensionThroughTheShell()
     QCOMPARE(ensure(DisplaySession::wayland, true), ShellExtensionState::running);
     QCOMPARE(questions, QList<bool>{false});
     QCOMPARE(shell.enableCalls, QStringList{uuid});
+}
+
+// From 45 on the shell loads modules asynchronously and reports an extension as failed, with
+// no error, until it has: that is still starting, not a failure.
+void TestGnomeShellSetup::tellsAStillLoadingExtensionFromAFailedOne_data()
+{
+    QTest::addColumn<int>("state");
+    QTest::addColumn<QString>("error");
+    QTest::addColumn<ShellExtensionState>("expected");
+    QTest::newRow("error state, no error yet") << 3 << QString() << ShellExtensionState::starting;
+    QTest::newRow("initialized") << 6 << QString() << ShellExtensionState::starting;
+    QTest::newRow("activating") << 8 << QString() << ShellExtensionState::starting;
+    QTest::newRow("a real error") << 3 << QStringLiteral("SyntaxError: unexpected token")
+                                  << ShellExtensionState::failed;
+    QTest::newRow("out of date") << 4 << QString() << ShellExtensionState::failed;
+    QTest::newRow("active") << 1 << QString() << ShellExtensionState::running;
+}
+
+void TestGnomeShellSetup::tellsAStillLoadingExtensionFromAFailedOne()
+{
+    QFETCH(int, state);
+    QFETCH(QString, error);
+    QFETCH(ShellExtensionState, expected);
+    shell.version = QStringLiteral("51.0");
+    QCOMPARE(ensure(DisplaySession::wayland, true), ShellExtensionState::afterRelogin);
+    {
+        QMutexLocker lock(&shell.mutex);
+        shell.loaded = true;
+        shell.state = state;
+        shell.error = error;
+    }
+    if (expected == ShellExtensionState::failed)
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(QStringLiteral("could not run Hushtone's")));
+    QCOMPARE(ensure(DisplaySession::wayland, true), expected);
 }
 
 void TestGnomeShellSetup::keepsTheInstalledCopyUpToDate_data()

@@ -42,6 +42,11 @@ constexpr int firstModuleShell = 45;
 constexpr int enabledState = 1;
 constexpr int errorState = 3;
 constexpr int outOfDateState = 4;
+constexpr int initializedState = 6;
+constexpr int activatingState = 8;
+// Not one of the shell's: its error state without an error, which from 45 on is what an
+// extension reads as until its module has loaded.
+constexpr int loadingState = -1;
 
 QString uuid()
 {
@@ -93,7 +98,10 @@ std::optional<int> loadedState(const QDBusConnection &bus)
         qdbus_cast<QVariantMap>(reply.arguments().constFirst().value<QDBusArgument>());
     if (!info.contains(QStringLiteral("state")))
         return std::nullopt;
-    return static_cast<int>(info.value(QStringLiteral("state")).toDouble());
+    const int state = static_cast<int>(info.value(QStringLiteral("state")).toDouble());
+    if (state == errorState && info.value(QStringLiteral("error")).toString().isEmpty())
+        return loadingState;
+    return state;
 }
 
 QStringList stringList(GSettings *settings, const char *key)
@@ -234,6 +242,9 @@ ShellExtensionState stateWhenEnabled(std::optional<int> loaded, bool filesReplac
 {
     if (loaded == enabledState)
         return ShellExtensionState::running;
+    if (!filesReplaced &&
+        (loaded == loadingState || loaded == initializedState || loaded == activatingState))
+        return ShellExtensionState::starting;
     if (!filesReplaced && (loaded == errorState || loaded == outOfDateState)) {
         qCWarning(lcWorkspace, "GNOME Shell could not run Hushtone's extension (state %d)",
                   *loaded);

@@ -25,6 +25,9 @@ enum class ShellExtensionState {
     newerShell,
     // The running shell has the extension enabled.
     running,
+    // Enabled, and the running shell is still loading it (it loads modules asynchronously
+    // from 45 on): ask again shortly.
+    starting,
     // Enabled; GNOME Shell loads it when it restarts (on X11: Alt+F2, "r") or at next login.
     afterShellRestart,
     // Enabled; a Wayland session loads it only after the user logs out and in once.
