@@ -24,16 +24,13 @@
 namespace {
 const QString listedApp = QStringLiteral("org.example.Listed");
 const QString otherApp = QStringLiteral("org.example.Other");
-// Gray leaves no saturation at all; colour bars keep most of theirs.
+// Gray leaves no saturation at all; the coloured windows keep most of theirs.
 constexpr double grayAtMost = 0.02;
 constexpr double colourAtLeast = 0.3;
 
 // Full-screen windows of strong colours, so the desktop around them hardly counts.
-QStringList colourful(const char *background)
-{
-    return {QStringLiteral("--override=colors.background=%1").arg(QLatin1String(background)),
-            QStringLiteral("--fullscreen")};
-}
+const QString cyan = QStringLiteral("#00c0ff");
+const QString magenta = QStringLiteral("#ff00c0");
 } // namespace
 
 class TestEndToEndGnomePixels : public QObject {
@@ -95,6 +92,18 @@ class TestEndToEndGnomePixels : public QObject {
     }
     int shots = 0;
 
+    // What the shell says went wrong with Hushtone's extension, for a failure's message.
+    static QString extensionErrors()
+    {
+        const QDBusMessage reply = QDBusConnection::sessionBus().call(
+            QDBusMessage::createMethodCall(
+                QStringLiteral("org.gnome.Shell"), QStringLiteral("/org/gnome/Shell"),
+                QStringLiteral("org.gnome.Shell.Extensions"), QStringLiteral("GetExtensionErrors"))
+                << QStringLiteral("focus@hushtone.app"),
+            QDBus::Block, 5000);
+        return reply.arguments().value(0).toStringList().join(u'\n') + u'\n';
+    }
+
 private Q_SLOTS:
     void initTestCase()
     {
@@ -118,9 +127,11 @@ private Q_SLOTS:
                  ShellExtensionState::afterRelogin);
         shell->quit();
         QVERIFY2(shell->start(), qPrintable(shell->shellLog()));
-        QCOMPARE(ensureShellExtension(
-                     store, [](bool) { return true; }, target),
-                 ShellExtensionState::running);
+        // From 45 on the shell may still be loading the module when its driver answers.
+        const auto agree = [](bool) { return true; };
+        QTRY_VERIFY2_WITH_TIMEOUT(ensureShellExtension(store, agree, target) ==
+                                      ShellExtensionState::running,
+                                  qPrintable(extensionErrors() + shell->shellLog()), 10000);
         QVERIFY(shell->setUnsafeMode(true));
 
         qputenv("XDG_SESSION_TYPE", "wayland");
@@ -139,8 +150,9 @@ private Q_SLOTS:
             settings.setMode(FilterMode::filterOnlyIn);
             settings.setAppBundleIds({listedApp});
         }
-        QVERIFY(shell->openWindow(otherApp, QStringLiteral("other"), colourful("00c0ff")));
-        QVERIFY(screenIsInColour());
+        QVERIFY(shell->openWindow(otherApp, QStringLiteral("other"), cyan));
+        // A new window shows after a few frames.
+        QTRY_VERIFY_WITH_TIMEOUT(screenIsInColour(), 10000);
 
         PlatformServices platform;
         platform.workspace = std::make_unique<LinuxWorkspace>();
@@ -148,7 +160,7 @@ private Q_SLOTS:
         platform.displayFilter = resolveDisplayFilterBackend;
         FadowApp app(std::move(platform), std::make_unique<DefaultsStore>(iniPath));
 
-        QVERIFY(shell->openWindow(listedApp, QStringLiteral("listed"), colourful("ff00c0")));
+        QVERIFY(shell->openWindow(listedApp, QStringLiteral("listed"), magenta));
         QTRY_COMPARE_WITH_TIMEOUT(app.controller().currentFrontmostBundleId(),
                                   std::optional(listedApp), 10000);
         // The shell applies the setting on its next frame; wait for what it shows.

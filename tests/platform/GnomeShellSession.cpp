@@ -163,7 +163,7 @@ QString GnomeShellSession::shellLog() const
 }
 
 std::optional<qint64> GnomeShellSession::openWindow(const QString &appId, const QString &title,
-                                                    const QStringList &footOptions)
+                                                    const QString &fullScreenColour)
 {
     auto client = std::make_unique<QProcess>();
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -172,10 +172,18 @@ std::optional<qint64> GnomeShellSession::openWindow(const QString &appId, const 
     client->setProcessEnvironment(environment);
     client->setStandardOutputFile(work.filePath(title + QStringLiteral(".log")));
     client->setStandardErrorFile(work.filePath(title + QStringLiteral(".log")));
-    client->start(QStringLiteral("foot"),
-                  footOptions + QStringList{QStringLiteral("--app-id"), appId,
-                                            QStringLiteral("--title"), title,
-                                            QStringLiteral("sleep"), QStringLiteral("infinity")});
+    QStringList arguments{QStringLiteral("--app-id"), appId, QStringLiteral("--title"), title};
+    if (fullScreenColour.isEmpty()) {
+        arguments << QStringLiteral("sleep") << QStringLiteral("infinity");
+    } else {
+        // The terminal's own background colour, set by the escape sequence every foot knows
+        // (its configuration keys for colours changed between versions).
+        arguments.prepend(QStringLiteral("--fullscreen"));
+        arguments << QStringLiteral("sh") << QStringLiteral("-c")
+                  << QStringLiteral("printf '\\033]11;%1\\007'; exec sleep infinity")
+                         .arg(fullScreenColour);
+    }
+    client->start(QStringLiteral("foot"), arguments);
     if (!client->waitForStarted(5000))
         return std::nullopt;
     const qint64 pid = client->processId();

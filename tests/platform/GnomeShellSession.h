@@ -43,11 +43,11 @@ public:
     // The shell's Wayland display name, for clients of the test's own.
     QString waylandSocket() const { return waylandDisplay; }
 
-    // Starts a foot window with this Wayland app id and title, and foot's own options such
-    // as "--override=colors.background=ff00ff"; waits until the shell shows and focuses it.
-    // The client's process id, or none.
+    // Starts a foot window with this Wayland app id and title; waits until the shell shows
+    // and focuses it. With a colour ("#ff00c0") the window is full screen and wholly of that
+    // colour. The client's process id, or none.
     std::optional<qint64> openWindow(const QString &appId, const QString &title,
-                                     const QStringList &footOptions = {});
+                                     const QString &fullScreenColour = {});
     // Moves focus to the window with this title; the shell's focus change time
     // (CLOCK_MONOTONIC, microseconds), 0 when focus did not change, none on failure.
     std::optional<qint64> activate(const QString &title);

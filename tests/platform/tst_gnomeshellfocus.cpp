@@ -110,9 +110,13 @@ void TestGnomeShellFocus::setupInstallsTheExtensionForTheNextStart()
         QStringLiteral("['driver@hushtone.test', 'focus@hushtone.app']"));
 
     QVERIFY2(restartShell(), qPrintable(shell->shellLog()));
-    QCOMPARE(ensureShellExtension(store, consent, wayland), ShellExtensionState::running);
+    // From 45 on the shell may still be loading the module when its driver already answers.
+    QTRY_COMPARE_WITH_TIMEOUT(ensureShellExtension(store, consent, wayland),
+                              ShellExtensionState::running, 10000);
     QCOMPARE(questions, 1);
-    QVERIFY2(GnomeShellFocusSource::create(*entries), qPrintable(shell->shellLog()));
+    // A shell that has just started may answer its first call later than the bound.
+    QTRY_VERIFY2_WITH_TIMEOUT(GnomeShellFocusSource::create(*entries),
+                              qPrintable(shell->shellLog()), 10000);
 }
 
 void TestGnomeShellFocus::reportsEachApplicationChangeOnce()
