@@ -152,6 +152,10 @@
         <source>Setup</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Hushtone can&apos;t save its settings: %1 could not be written (%2). The screen stays in colour until they can be saved; Hushtone tries again on the next change.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>FooterView</name>
@@ -547,6 +551,14 @@ world look to you?</source>
     </message>
     <message>
         <source>Don&apos;t Add</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hushtone can&apos;t follow applications on GNOME Shell %1 yet</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hushtone learns which application is in front from a small GNOME Shell extension of its own, and this version of GNOME Shell is newer than any the extension was made for. GNOME Shell does not start such an extension, so until Hushtone is updated it cannot tell which application is in front, and the screen does not turn gray or back to colour as you switch between applications. Websites in supported browsers are not affected.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
