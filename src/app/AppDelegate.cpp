@@ -2,9 +2,11 @@
 
 #include "app/FadowApp.h"
 #include "app/MainWindow.h"
+#include "app/TrayItem.h"
 #include "app/WindowSet.h"
 #include "engine/ColorFilterController.h"
 #include "model/AppSettings.h"
+#include "platform/TrayHost.h"
 
 #include <cstdlib>
 #include <QApplication>
@@ -14,8 +16,7 @@ namespace {
 AppDelegate *runningDelegate = nullptr;
 }
 
-AppDelegate::AppDelegate(WindowSet &windowSet, QObject *parent)
-    : QObject(parent), windows(windowSet)
+AppDelegate::AppDelegate(WindowSet &windows, QObject *parent) : QObject(parent), m_windows(windows)
 {
     // The icons live in a static library, whose resources are only linked in when asked for.
     Q_INIT_RESOURCE(app);
@@ -35,8 +36,10 @@ AppDelegate::AppDelegate(WindowSet &windowSet, QObject *parent)
         return true;
     }();
     Q_UNUSED(registered);
-    connect(&windows.mainWindow(), &MainWindow::visibilityChanged, this,
+    connect(&m_windows.mainWindow(), &MainWindow::visibilityChanged, this,
             &AppDelegate::applyVisibility);
+    if (TrayHost *tray = m_windows.context().tray)
+        connect(tray, &TrayHost::availabilityChanged, this, &AppDelegate::applyTaskbarPresence);
 }
 
 AppDelegate::~AppDelegate()
@@ -47,8 +50,7 @@ AppDelegate::~AppDelegate()
 
 void AppDelegate::applicationWillFinishLaunching()
 {
-    const AppSettings *settings = FadowApp::sharedSettings();
-    windows.setListedInTaskbar(!settings || settings->visibility() != AppVisibility::menuBarOnly);
+    applyTaskbarPresence();
 }
 
 void AppDelegate::applicationDidFinishLaunching()
@@ -62,18 +64,18 @@ void AppDelegate::applyVisibility(AppVisibility visibility)
 {
     switch (visibility) {
     case AppVisibility::menuBarOnly:
-        windows.setListedInTaskbar(false);
-        if (!statusItem)
+        m_windows.setListedInTaskbar(!trayAvailable());
+        if (!m_statusItem)
             installStatusItem();
         break;
     case AppVisibility::dockOnly:
-        windows.setListedInTaskbar(true);
-        statusItem.reset();
-        windows.activate();
+        m_windows.setListedInTaskbar(true);
+        m_statusItem.reset();
+        m_windows.activate();
         break;
     case AppVisibility::both:
-        windows.setListedInTaskbar(true);
-        if (!statusItem)
+        m_windows.setListedInTaskbar(true);
+        if (!m_statusItem)
             installStatusItem();
         break;
     }
@@ -88,45 +90,47 @@ void AppDelegate::toggleSettingsWindow()
         if (window->isVisible() && window->isActiveWindow())
             window->close();
         else
-            windows.openWindow(QString::fromLatin1(MainWindow::identifier));
+            m_windows.openWindow(QString::fromLatin1(MainWindow::identifier));
         return;
     }
 }
 
 void AppDelegate::installStatusItem()
 {
-    statusItem = std::make_unique<QSystemTrayIcon>(QIcon(QStringLiteral(":/app/drop.svg")));
-    statusItem->setToolTip(tr("Hushtone"));
-    connect(statusItem.get(), &QSystemTrayIcon::activated, this,
-            [this](QSystemTrayIcon::ActivationReason reason) {
-                if (reason == QSystemTrayIcon::Trigger)
-                    toggleSettingsWindow();
-            });
-    connect(statusItem.get(), &QSystemTrayIcon::messageClicked, this, [this] {
-        if (notificationClicked)
-            notificationClicked();
-    });
-    statusItem->show();
+    m_statusItem =
+        std::make_unique<TrayItem>(m_windows.context(), [this] { toggleSettingsWindow(); });
 }
 
-bool AppDelegate::showNotification(const QString &title, const QString &message)
+bool AppDelegate::isTrayItemShown() const
 {
-    if (!statusItem || !QSystemTrayIcon::supportsMessages())
-        return false;
-    statusItem->showMessage(title, message);
-    return true;
+    return m_statusItem && m_statusItem->isShown();
 }
 
-void AppDelegate::setNotificationClickHandler(std::function<void()> handler)
+const QSystemTrayIcon *AppDelegate::trayIcon() const
 {
-    notificationClicked = std::move(handler);
+    return m_statusItem ? m_statusItem->icon() : nullptr;
+}
+
+bool AppDelegate::trayAvailable() const
+{
+    const TrayHost *tray = m_windows.context().tray;
+    return !tray || tray->isAvailable();
+}
+
+// Also run when a tray appears or goes away: "Tray only" leaves the taskbar only while a tray
+// shows the program.
+void AppDelegate::applyTaskbarPresence()
+{
+    const AppSettings *settings = FadowApp::sharedSettings();
+    const bool trayOnly = settings && settings->visibility() == AppVisibility::menuBarOnly;
+    m_windows.setListedInTaskbar(!trayOnly || !trayAvailable());
 }
 
 void AppDelegate::applicationShouldTerminate()
 {
-    if (terminated)
+    if (m_terminated)
         return;
-    terminated = true;
+    m_terminated = true;
     if (ColorFilterController *controller = FadowApp::sharedController())
         controller->quitStep();
 }

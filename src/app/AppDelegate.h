@@ -2,16 +2,17 @@
 
 #include "model/AppVisibility.h"
 
-#include <functional>
 #include <memory>
 #include <QObject>
 
 class QSystemTrayIcon;
+class TrayItem;
 class WindowSet;
 
 // Where the program appears (taskbar, tray item or both, after the visibility setting), the
 // tray item that shows and hides the main window, and the quit step that leaves the screen
-// in colour however the program ends.
+// in colour however the program ends. On a desktop without a tray, "Tray only" keeps the
+// taskbar entry too, or nothing would show that the program runs.
 class AppDelegate final : public QObject {
     Q_OBJECT
 
@@ -24,20 +25,19 @@ public:
     void applyVisibility(AppVisibility visibility);
     void toggleSettingsWindow();
 
-    // Shows a message from the tray item; false where there is none or it cannot.
-    bool showNotification(const QString &title, const QString &message);
-    // Run when the user clicks a message shown that way.
-    void setNotificationClickHandler(std::function<void()> handler);
-
-    bool hasStatusItem() const { return statusItem != nullptr; }
-    const QSystemTrayIcon *trayIcon() const { return statusItem.get(); }
+    // Whether the visibility asks for a tray item; it shows once the desktop has a tray.
+    bool hasStatusItem() const { return m_statusItem != nullptr; }
+    // Whether the user can see the tray item now.
+    bool isTrayItemShown() const;
+    const QSystemTrayIcon *trayIcon() const;
 
 private:
     void installStatusItem();
+    void applyTaskbarPresence();
+    bool trayAvailable() const;
     void applicationShouldTerminate();
 
-    WindowSet &windows;
-    std::unique_ptr<QSystemTrayIcon> statusItem;
-    std::function<void()> notificationClicked;
-    bool terminated = false;
+    WindowSet &m_windows;
+    std::unique_ptr<TrayItem> m_statusItem;
+    bool m_terminated = false;
 };

@@ -2,6 +2,7 @@
 
 #include "app/HelpWindow.h"
 #include "app/MainWindow.h"
+#include "app/StartAtLoginAction.h"
 #include "app/WindowSet.h"
 #include "model/AppSettings.h"
 #include "ui/help/SupportMail.h"
@@ -12,7 +13,7 @@
 #include <QMenuBar>
 
 void installAppMenus(QMenuBar &menuBar, AppSettings &settings, WindowSet &windows,
-                     Workspace &workspace, Updater &updater)
+                     Workspace &workspace, Updater &updater, LoginStart *loginStart)
 {
     QMenu *application = menuBar.addMenu(MainWindow::tr("Hushtone"));
     QAction *checkForUpdates = application->addAction(MainWindow::tr("Check for Updates…"));
@@ -20,6 +21,8 @@ void installAppMenus(QMenuBar &menuBar, AppSettings &settings, WindowSet &window
     QObject::connect(&updater, &Updater::canCheckForUpdatesChanged, checkForUpdates,
                      &QAction::setEnabled);
     QObject::connect(checkForUpdates, &QAction::triggered, &updater, &Updater::checkForUpdates);
+    if (loginStart)
+        addStartAtLoginAction(*application, *loginStart);
     application->addSeparator();
     QAction *quit = application->addAction(MainWindow::tr("Quit"));
     quit->setShortcut(QKeySequence::Quit);

@@ -1,11 +1,13 @@
 #pragma once
 
 class AppSettings;
+class LoginStart;
 class QMenuBar;
 class Updater;
 class WindowSet;
 class Workspace;
 
-// The application menu ("Check for Updates…", Quit) and the Help menu of the main window.
+// The application menu ("Check for Updates…", "Start at Login" where the desktop has a way to
+// start programs at login, Quit) and the Help menu of the main window.
 void installAppMenus(QMenuBar &menuBar, AppSettings &settings, WindowSet &windows,
-                     Workspace &workspace, Updater &updater);
+                     Workspace &workspace, Updater &updater, LoginStart *loginStart = nullptr);

@@ -6,33 +6,33 @@
 
 #include <QWindow>
 
-WindowSet::WindowSet(ViewContext viewContext) : context(std::move(viewContext)), main(nullptr)
+WindowSet::WindowSet(ViewContext viewContext) : m_context(std::move(viewContext)), m_main(nullptr)
 {
-    context.openWindow = [this](const QString &identifier) { openWindow(identifier); };
-    main = new MainWindow(context);
+    m_context.openWindow = [this](const QString &identifier) { openWindow(identifier); };
+    m_main = new MainWindow(m_context);
 }
 
 WindowSet::~WindowSet()
 {
-    delete help;
-    delete main;
+    delete m_help;
+    delete m_main;
 }
 
 void WindowSet::openWindow(const QString &identifier)
 {
     if (identifier == QLatin1String(MainWindow::identifier)) {
-        present(main);
+        present(m_main);
     } else if (identifier == QLatin1String(HelpWindow::identifier)) {
-        if (!help)
-            help = new HelpWindow(context);
-        present(help);
+        if (!m_help)
+            m_help = new HelpWindow(m_context);
+        present(m_help);
     }
 }
 
 void WindowSet::setListedInTaskbar(bool listed)
 {
-    listedInTaskbar = listed;
-    for (QWidget *window : {static_cast<QWidget *>(main), static_cast<QWidget *>(help)}) {
+    m_listedInTaskbar = listed;
+    for (QWidget *window : {static_cast<QWidget *>(m_main), static_cast<QWidget *>(m_help)}) {
         if (window)
             applyTaskbarPresence(*window);
     }
@@ -40,7 +40,7 @@ void WindowSet::setListedInTaskbar(bool listed)
 
 void WindowSet::activate()
 {
-    for (QWidget *window : {static_cast<QWidget *>(main), static_cast<QWidget *>(help)}) {
+    for (QWidget *window : {static_cast<QWidget *>(m_main), static_cast<QWidget *>(m_help)}) {
         if (window && window->isVisible()) {
             window->raise();
             window->activateWindow();
@@ -52,7 +52,7 @@ void WindowSet::applyTaskbarPresence(QWidget &window) const
 {
     window.winId(); // the hint belongs to the native window, which this creates
     if (QWindow *handle = window.windowHandle())
-        setTaskbarPresence(*handle, listedInTaskbar);
+        setTaskbarPresence(*handle, m_listedInTaskbar);
 }
 
 void WindowSet::present(QWidget *window)

@@ -19,7 +19,9 @@ public:
     WindowSet(const WindowSet &) = delete;
     WindowSet &operator=(const WindowSet &) = delete;
 
-    MainWindow &mainWindow() { return *main; }
+    MainWindow &mainWindow() { return *m_main; }
+    // What the windows are given, with the way to open them.
+    ViewContext &context() { return m_context; }
     // Shows the window with this identifier in front, creating it on first use.
     void openWindow(const QString &identifier);
     // Whether the windows appear in the taskbar; applied to every window, present and future.
@@ -31,8 +33,8 @@ private:
     void present(QWidget *window);
     void applyTaskbarPresence(QWidget &window) const;
 
-    ViewContext context;
-    MainWindow *main;
-    HelpWindow *help = nullptr;
-    bool listedInTaskbar = true;
+    ViewContext m_context;
+    MainWindow *m_main;
+    HelpWindow *m_help = nullptr;
+    bool m_listedInTaskbar = true;
 };

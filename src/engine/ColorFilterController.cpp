@@ -85,8 +85,19 @@ void ColorFilterController::run(bool wish)
     // Each pass is one switch; the queue says whether a wish that arrived meanwhile
     // needs another.
     std::optional<bool> next = wish;
-    while (next)
-        next = runs.finish(switchFilter(*next));
+    while (next) {
+        const bool target = *next;
+        const bool ok = switchFilter(target);
+        // Whether the screen is gray now is shown too (in the tray), so a change of the
+        // state in effect is announced like any other.
+        const std::optional<bool> applied = ok ? std::optional<bool>(target) : std::nullopt;
+        const bool appliedChanges = applied != runs.applied;
+        if (appliedChanges)
+            Q_EMIT willChange();
+        next = runs.finish(ok);
+        if (appliedChanges)
+            Q_EMIT changed();
+    }
 }
 
 bool ColorFilterController::switchFilter(bool target)

@@ -6,6 +6,8 @@
 class AppSettings;
 class BrowserWatcher;
 class ColorFilterController;
+class LoginStart;
+class TrayHost;
 class Workspace;
 
 // What every screen is given: the model objects it shows and the way to open the program's
@@ -16,4 +18,7 @@ struct ViewContext {
     ColorFilterController &controller;
     Workspace &workspace;
     std::function<void(const QString &identifier)> openWindow;
+    // The desktop's tray and its start at login; none where a screen is shown on its own.
+    TrayHost *tray = nullptr;
+    LoginStart *loginStart = nullptr;
 };

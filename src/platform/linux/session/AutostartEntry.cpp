@@ -141,17 +141,18 @@ bool AutostartEntry::setEnabled(bool enabled)
         qCWarning(lcAutostart, "Could not write %s", qPrintable(path()));
         return false;
     }
-    const QString text = QStringLiteral("[Desktop Entry]\n"
-                                        "Type=Application\n"
-                                        "Name=Hushtone\n"
-                                        "Comment=Takes the colour out of the screen while distracting "
-                                        "applications or websites are in front\n"
-                                        "Icon=%1\n"
-                                        "TryExec=%2\n"
-                                        "Exec=%3\n"
-                                        "Terminal=false\n"
-                                        "X-GNOME-Autostart-enabled=true\n")
-                             .arg(m_desktopId, escapedValue(m_program), exec);
+    const QString text =
+        QStringLiteral("[Desktop Entry]\n"
+                       "Type=Application\n"
+                       "Name=Hushtone\n"
+                       "Comment=Takes the colour out of the screen while distracting "
+                       "applications or websites are in front\n"
+                       "Icon=%1\n"
+                       "TryExec=%2\n"
+                       "Exec=%3\n"
+                       "Terminal=false\n"
+                       "X-GNOME-Autostart-enabled=true\n")
+            .arg(m_desktopId, escapedValue(m_program), exec);
     file.write(text.toUtf8());
     if (!file.commit()) {
         qCWarning(lcAutostart, "Could not write %s", qPrintable(path()));

@@ -32,10 +32,9 @@ bool BackgroundPortal::isSandboxed()
 uint BackgroundPortal::version() const
 {
     if (!m_version) {
-        const QDBusMessage reply =
-            callBounded(m_bus, portalService, portalPath,
-                        QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"),
-                        {backgroundInterface, QStringLiteral("version")});
+        const QDBusMessage reply = callBounded(
+            m_bus, portalService, portalPath, QStringLiteral("org.freedesktop.DBus.Properties"),
+            QStringLiteral("Get"), {backgroundInterface, QStringLiteral("version")});
         m_version = reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty()
                         ? reply.arguments().constFirst().value<QDBusVariant>().variant().toUInt()
                         : 0;
@@ -75,8 +74,8 @@ void BackgroundPortal::requestBackground(const QString &reason, bool autostart,
                         {QStringLiteral("autostart"), autostart},
                         {QStringLiteral("commandline"), commandLine},
                         {QStringLiteral("dbus-activatable"), false}};
-    QDBusMessage call = QDBusMessage::createMethodCall(portalService, portalPath, backgroundInterface,
-                                                       QStringLiteral("RequestBackground"));
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        portalService, portalPath, backgroundInterface, QStringLiteral("RequestBackground"));
     call << QString() << options;
     auto *watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, watcher, requestPath] {
@@ -118,9 +117,8 @@ void BackgroundPortal::setStatus(const QString &message)
 {
     if (!takesStatus())
         return;
-    QDBusMessage call = QDBusMessage::createMethodCall(portalService, portalPath, backgroundInterface,
-                                                       QStringLiteral("SetStatus"));
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        portalService, portalPath, backgroundInterface, QStringLiteral("SetStatus"));
     call << QVariantMap{{QStringLiteral("message"), message}};
     m_bus.asyncCall(call);
 }
-

@@ -79,13 +79,13 @@ void DesktopNotifications::send(const DesktopNotification &notification,
     }
     QVariantMap hints;
     hints.insert(QStringLiteral("desktop-entry"), QGuiApplication::desktopFileName());
-    const QString body = m_capabilities->bodyMarkup ? notification.body.toHtmlEscaped()
-                                                    : notification.body;
+    const QString body =
+        m_capabilities->bodyMarkup ? notification.body.toHtmlEscaped() : notification.body;
     QDBusMessage call =
         QDBusMessage::createMethodCall(service, path, interface, QStringLiteral("Notify"));
     call.setArguments({QCoreApplication::applicationName(), uint(0),
-                       QGuiApplication::desktopFileName(), notification.title, body, actions,
-                       hints, int(-1)});
+                       QGuiApplication::desktopFileName(), notification.title, body, actions, hints,
+                       int(-1)});
     auto *watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this,
             [this, watcher, title = notification.title, onAction = std::move(onAction)] {

@@ -15,9 +15,9 @@ const QString hostProperty = QStringLiteral("IsStatusNotifierHostRegistered");
 
 QDBusMessage hostQuestion()
 {
-    QDBusMessage get = QDBusMessage::createMethodCall(watcherService, watcherPath,
-                                                      QStringLiteral("org.freedesktop.DBus.Properties"),
-                                                      QStringLiteral("Get"));
+    QDBusMessage get = QDBusMessage::createMethodCall(
+        watcherService, watcherPath, QStringLiteral("org.freedesktop.DBus.Properties"),
+        QStringLiteral("Get"));
     get.setArguments({watcherInterface, hostProperty});
     return get;
 }
@@ -58,7 +58,8 @@ void StatusNotifierHostWatch::ownerChanged(const QString &newOwner)
 
 void StatusNotifierHostWatch::hostsChanged()
 {
-    auto *call = new QDBusPendingCallWatcher(m_bus.asyncCall(hostQuestion(), dbusCallTimeoutMs), this);
+    auto *call =
+        new QDBusPendingCallWatcher(m_bus.asyncCall(hostQuestion(), dbusCallTimeoutMs), this);
     connect(call, &QDBusPendingCallWatcher::finished, this, [this, call] {
         call->deleteLater();
         setAvailable(answersYes(call->reply()));

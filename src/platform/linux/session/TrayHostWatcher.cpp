@@ -8,8 +8,8 @@ constexpr int xembedSettlingMs = 2000;
 }
 
 TrayHostWatcher::TrayHostWatcher(QObject *parent)
-    : TrayHost(parent), m_statusNotifier(new StatusNotifierHostWatch(
-                            QDBusConnection::sessionBus(), this)),
+    : TrayHost(parent),
+      m_statusNotifier(new StatusNotifierHostWatch(QDBusConnection::sessionBus(), this)),
       m_xembed(new XEmbedTrayWatch(this))
 {
     m_xembedSettling.setSingleShot(true);

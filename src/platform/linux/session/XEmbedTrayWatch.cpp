@@ -44,8 +44,8 @@ XEmbedTrayWatch::XEmbedTrayWatch(QObject *parent) : QObject(parent)
     // A new tray manager announces itself to the root window's structure listeners.
     const uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
     xcb_change_window_attributes(m_connection, m_root, XCB_CW_EVENT_MASK, &mask);
-    m_notifier = new QSocketNotifier(xcb_get_file_descriptor(m_connection),
-                                     QSocketNotifier::Read, this);
+    m_notifier =
+        new QSocketNotifier(xcb_get_file_descriptor(m_connection), QSocketNotifier::Read, this);
     connect(m_notifier, &QSocketNotifier::activated, this, &XEmbedTrayWatch::readEvents);
     lookUpOwner();
 }
@@ -80,13 +80,13 @@ void XEmbedTrayWatch::readEvents()
         switch (event->response_type & ~0x80) {
         case XCB_CLIENT_MESSAGE: {
             const auto *message = reinterpret_cast<xcb_client_message_event_t *>(raw);
-            recheck = recheck ||
-                      (message->type == m_manager && message->data.data32[1] == m_selection);
+            recheck =
+                recheck || (message->type == m_manager && message->data.data32[1] == m_selection);
             break;
         }
         case XCB_DESTROY_NOTIFY:
-            recheck = recheck ||
-                      reinterpret_cast<xcb_destroy_notify_event_t *>(raw)->window == m_owner;
+            recheck =
+                recheck || reinterpret_cast<xcb_destroy_notify_event_t *>(raw)->window == m_owner;
             break;
         default:
             break;

@@ -1,0 +1,51 @@
+#include "app/TrayState.h"
+
+#include "engine/ColorFilterController.h"
+#include "model/AppSettings.h"
+
+#include <QCoreApplication>
+
+TrayState trayStateOf(const AppSettings &settings, const ColorFilterController &controller)
+{
+    if (controller.lastRunFailed())
+        return TrayState::failed;
+    if (!settings.isEnabled())
+        return TrayState::off;
+    return controller.runQueue().applied == true ? TrayState::onGray : TrayState::onColour;
+}
+
+QString trayStateLine(TrayState state)
+{
+    switch (state) {
+    case TrayState::onGray:
+        return QCoreApplication::translate("TrayMenu", "On — gray now");
+    case TrayState::onColour:
+        return QCoreApplication::translate("TrayMenu", "On — in colour");
+    case TrayState::off:
+        return QCoreApplication::translate("TrayMenu", "Off");
+    case TrayState::failed:
+        return QCoreApplication::translate("TrayMenu", "Couldn't switch the filter");
+    }
+    return {};
+}
+
+QString trayStateIconName(TrayState state)
+{
+    switch (state) {
+    case TrayState::onGray:
+    case TrayState::onColour:
+        return QStringLiteral("app.hushtone.Hushtone-symbolic");
+    case TrayState::off:
+        return QStringLiteral("app.hushtone.Hushtone-off-symbolic");
+    case TrayState::failed:
+        return QStringLiteral("app.hushtone.Hushtone-failed-symbolic");
+    }
+    return {};
+}
+
+QIcon trayStateIcon(TrayState state)
+{
+    const QString name = trayStateIconName(state);
+    return QIcon::fromTheme(name,
+                            QIcon(QStringLiteral(":/app/tray/") + name + QStringLiteral(".svg")));
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "platform/TrayHost.h"
+
+// A desktop whose tray the test switches on and off.
+class FakeTrayHost final : public TrayHost {
+public:
+    explicit FakeTrayHost(bool available = true) : m_available(available) {}
+
+    bool isAvailable() const override { return m_available; }
+    void setAvailable(bool available)
+    {
+        if (available == m_available)
+            return;
+        m_available = available;
+        Q_EMIT availabilityChanged(available);
+    }
+
+private:
+    bool m_available;
+};

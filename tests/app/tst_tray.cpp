@@ -1,0 +1,221 @@
+#include "app/TrayItem.h"
+#include "app/TrayState.h"
+#include "engine/ColorFilterController.h"
+#include "PanelView.h"
+#include "platform/linux/session/AutostartEntry.h"
+#include "platform/linux/session/TrayHostWatcher.h"
+#include "platform/linux/session/XEmbedTrayWatch.h"
+#include "Shell.h"
+#include "StatusNotifierWatcherStandIn.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QSystemTrayIcon>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+// Whether the window asks to be left out of the taskbar, as the window manager reads it.
+bool skipsTaskbar(QWidget &window)
+{
+    QProcess xprop;
+    xprop.start(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(window.winId()),
+                                          QStringLiteral("_NET_WM_STATE")});
+    xprop.waitForFinished(5000);
+    return xprop.readAllStandardOutput().contains("_NET_WM_STATE_SKIP_TASKBAR");
+}
+
+// The state icons where the package installs them, so the item names themed icons.
+void installStateIcons()
+{
+    const QString folder =
+        qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/icons/hicolor/symbolic/apps");
+    QDir().mkpath(folder);
+    for (TrayState state :
+         {TrayState::onGray, TrayState::onColour, TrayState::off, TrayState::failed}) {
+        const QString name = trayStateIconName(state) + QStringLiteral(".svg");
+        QFile::copy(QStringLiteral(":/app/tray/") + name, folder + u'/' + name);
+    }
+}
+
+} // namespace
+
+// The tray item as a panel sees it, against a StatusNotifierWatcher of the test's own on the
+// private session bus: registration, properties, the dbusmenu layout and its clicks, and a
+// panel that starts after the program or restarts.
+class TestTray : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir dir;
+    StatusNotifierWatcherStandIn panel;
+
+    QString iniPath() const
+    {
+        return dir.filePath(QString::fromUtf8(QTest::currentTestFunction()) +
+                            QStringLiteral(".ini"));
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(qEnvironmentVariable("XDG_DATA_HOME").contains(QStringLiteral("hushtone-session")));
+        QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
+        installStateIcons();
+    }
+
+    void cleanup() { panel.stop(); }
+
+    // Qt settles how it reaches a tray when it makes the first icon, once per process; the
+    // program waits for a tray before it makes one, so a panel that starts later still
+    // gets a D-Bus item, and a panel that restarts gets it again.
+    void itemFollowsAPanelThatStartsLaterAndRestarts()
+    {
+        TrayHostWatcher tray;
+        Shell shell(iniPath(), AppVisibility::both, std::nullopt, {&tray, nullptr});
+        QVERIFY(shell.delegate.hasStatusItem());
+        QVERIFY(!shell.delegate.isTrayItemShown());
+        QVERIFY(!shell.delegate.trayIcon());
+
+        QVERIFY(panel.start());
+        QTRY_COMPARE(panel.items().size(), 1);
+        QVERIFY(shell.delegate.isTrayItemShown());
+        const QSystemTrayIcon *icon = shell.delegate.trayIcon();
+
+        panel.stop();
+        QTRY_VERIFY(!tray.isAvailable());
+        QVERIFY(!shell.delegate.isTrayItemShown());
+        QVERIFY(panel.start());
+        QTRY_COMPARE(panel.items().size(), 1);
+        QTRY_VERIFY(shell.delegate.isTrayItemShown());
+        QCOMPARE(shell.delegate.trayIcon(), icon);
+    }
+
+    void menuSaysTheStateAndSwitches()
+    {
+        QVERIFY(panel.start());
+        TrayHostWatcher tray;
+        AutostartEntry loginStart(dir.filePath(QStringLiteral("autostart")),
+                                  QStringLiteral("app.hushtone.Hushtone"),
+                                  QStringLiteral("/usr/bin/hushtone"));
+        Shell shell(iniPath(), AppVisibility::both, std::nullopt, {&tray, &loginStart});
+        shell.app.settings().setMode(FilterMode::filterExceptIn);
+        QTRY_VERIFY(shell.filterState->enabled);
+        QTRY_COMPARE(panel.items().size(), 1);
+        const PanelView view(panel.items().constFirst());
+
+        QStringList labels;
+        for (const PanelView::Entry &entry : view.menu())
+            labels.append(entry.separator ? QStringLiteral("—") : entry.label);
+        QCOMPARE(labels,
+                 QStringList({QStringLiteral("On — gray now"), QStringLiteral("Turn Hushtone Off"),
+                              QStringLiteral("—"), QStringLiteral("Open Hushtone"),
+                              QStringLiteral("Help"), QStringLiteral("Start at Login"),
+                              QStringLiteral("—"), QStringLiteral("Quit")}));
+        QVERIFY(!view.entry(QStringLiteral("On — gray now"))->enabled);
+        QCOMPARE(view.iconName(), QStringLiteral("app.hushtone.Hushtone-symbolic"));
+        QCOMPARE(view.toolTip(), QStringLiteral("Hushtone: On — gray now"));
+
+        QVERIFY(view.click(QStringLiteral("Turn Hushtone Off")));
+        QTRY_VERIFY(!shell.app.settings().isEnabled());
+        QTRY_VERIFY(!shell.filterState->enabled);
+        QTRY_VERIFY(view.entry(QStringLiteral("Off")));
+        QVERIFY(view.entry(QStringLiteral("Turn Hushtone On")));
+        QTRY_COMPARE(view.iconName(), QStringLiteral("app.hushtone.Hushtone-off-symbolic"));
+        QCOMPARE(view.toolTip(), QStringLiteral("Hushtone: Off"));
+
+        QVERIFY(view.click(QStringLiteral("Turn Hushtone On")));
+        QTRY_VERIFY(shell.filterState->enabled);
+        QTRY_VERIFY(view.entry(QStringLiteral("On — gray now")));
+
+        shell.windows.mainWindow().close();
+        QVERIFY(view.click(QStringLiteral("Open Hushtone")));
+        QTRY_VERIFY(shell.windows.mainWindow().isVisible());
+    }
+
+    void failedSwitchShowsInTheTray()
+    {
+        QVERIFY(panel.start());
+        TrayHostWatcher tray;
+        Shell shell(iniPath(), AppVisibility::menuBarOnly, std::nullopt, {&tray, nullptr});
+        QTRY_COMPARE(panel.items().size(), 1);
+        const PanelView view(panel.items().constFirst());
+        QTRY_VERIFY(view.entry(QStringLiteral("On — in colour")));
+        QCOMPARE(view.iconName(), QStringLiteral("app.hushtone.Hushtone-symbolic"));
+
+        shell.filterState->ignoresWrites = true;
+        shell.app.settings().setMode(FilterMode::filterExceptIn);
+        QTRY_VERIFY(shell.app.controller().lastRunFailed());
+        QTRY_VERIFY(view.entry(QStringLiteral("Couldn't switch the filter")));
+        QTRY_COMPARE(view.iconName(), QStringLiteral("app.hushtone.Hushtone-failed-symbolic"));
+        QCOMPARE(view.toolTip(), QStringLiteral("Hushtone: Couldn't switch the filter"));
+    }
+
+    // The mark is the file's: removed elsewhere, the menu shows it off when next opened.
+    void startAtLoginFromTheTray()
+    {
+        QVERIFY(panel.start());
+        TrayHostWatcher tray;
+        AutostartEntry loginStart(dir.filePath(QStringLiteral("autostart")),
+                                  QStringLiteral("app.hushtone.Hushtone"),
+                                  QStringLiteral("/usr/bin/hushtone"));
+        Shell shell(iniPath(), AppVisibility::both, std::nullopt, {&tray, &loginStart});
+        QTRY_COMPARE(panel.items().size(), 1);
+        const PanelView view(panel.items().constFirst());
+        const QString startAtLogin = QStringLiteral("Start at Login");
+        QCOMPARE(view.entry(startAtLogin)->toggleType, QStringLiteral("checkmark"));
+        QCOMPARE(view.entry(startAtLogin)->toggleState, 0);
+
+        QVERIFY(view.click(startAtLogin));
+        QTRY_VERIFY(QFile::exists(loginStart.path()));
+        QTRY_COMPARE(view.entry(startAtLogin)->toggleState, 1);
+
+        QVERIFY(QFile::remove(loginStart.path()));
+        view.aboutToShow();
+        QTRY_COMPARE(view.entry(startAtLogin)->toggleState, 0);
+    }
+
+    // Without a tray "Tray only" keeps the taskbar entry, or the program could not be found
+    // again; a tray that appears later takes over.
+    void trayOnlyWithoutATrayKeepsTheTaskbarEntry()
+    {
+        TrayHostWatcher tray;
+        Shell shell(iniPath(), AppVisibility::menuBarOnly, std::nullopt, {&tray, nullptr});
+        MainWindow &main = shell.windows.mainWindow();
+        QVERIFY(!skipsTaskbar(main));
+
+        QVERIFY(panel.start());
+        QTRY_VERIFY(shell.delegate.isTrayItemShown());
+        QTRY_VERIFY(skipsTaskbar(main));
+        panel.stop();
+        QTRY_VERIFY(!skipsTaskbar(main));
+    }
+
+    // An XEmbed tray (Debian's trayer) starting and quitting on the X server.
+    void xembedTrayManagerIsFollowed()
+    {
+        XEmbedTrayWatch watch;
+        QVERIFY(!watch.isAvailable());
+        QProcess trayer;
+        trayer.start(QStringLiteral("trayer"),
+                     {QStringLiteral("--SetDockType"), QStringLiteral("false")});
+        QVERIFY(trayer.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(watch.isAvailable(), 10000);
+        trayer.terminate();
+        QVERIFY(trayer.waitForFinished(5000));
+        QTRY_VERIFY(!watch.isAvailable());
+    }
+};
+
+int main(int argc, char *argv[])
+{
+    // The tray item exists only on a real window system; the private session's X server.
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    QApplication app(argc, argv);
+    TestTray test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_tray.moc"
