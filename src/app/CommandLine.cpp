@@ -14,6 +14,11 @@ void describeOptions(QCommandLineParser &options)
                                             "applications or websites are in front."));
     options.addHelpOption();
     options.addVersionOption();
+    options.addOption(QCommandLineOption(
+        QStringLiteral("background"),
+        QCoreApplication::translate(
+            "main", "Start without opening the window (once the first-run flow "
+                    "is done); the tray, a second launch or the desktop opens it.")));
 }
 
 void answerInformationOptions(int argc, char *argv[])

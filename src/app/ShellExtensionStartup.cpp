@@ -18,7 +18,7 @@ constexpr int loadingChecks = 20;
 constexpr int loadingCheckIntervalMs = 250;
 const QString toldNewerShellKey = QStringLiteral("toldShellNewerThanExtension");
 
-void setUp(FadowApp &fadow, int checksLeft)
+void setUp(FadowApp &fadow, int checksLeft, const std::function<void()> &reloginNeeded)
 {
     DefaultsStore &defaults = fadow.settings().defaults();
     const ShellExtensionState state = ensureShellExtension(defaults, askForShellExtensionConsent);
@@ -26,8 +26,12 @@ void setUp(FadowApp &fadow, int checksLeft)
         if (auto *workspace = qobject_cast<LinuxWorkspace *>(&fadow.workspace()))
             workspace->shellExtensionStarted();
     } else if (state == ShellExtensionState::starting && checksLeft > 0) {
-        QTimer::singleShot(loadingCheckIntervalMs, QCoreApplication::instance(),
-                           [&fadow, checksLeft] { setUp(fadow, checksLeft - 1); });
+        QTimer::singleShot(
+            loadingCheckIntervalMs, QCoreApplication::instance(),
+            [&fadow, checksLeft, reloginNeeded] { setUp(fadow, checksLeft - 1, reloginNeeded); });
+    } else if (state == ShellExtensionState::afterRelogin) {
+        if (reloginNeeded)
+            reloginNeeded();
     } else if (state == ShellExtensionState::newerShell) {
         // The log says it at every launch; the dialog once for each newer shell.
         const std::optional<int> shell = runningShellMajorVersion(QDBusConnection::sessionBus());
@@ -39,7 +43,10 @@ void setUp(FadowApp &fadow, int checksLeft)
 }
 } // namespace
 
-void startShellExtension(FadowApp &fadow)
+void startShellExtension(FadowApp &fadow, std::function<void()> reloginNeeded)
 {
-    QTimer::singleShot(0, QCoreApplication::instance(), [&fadow] { setUp(fadow, loadingChecks); });
+    QTimer::singleShot(0, QCoreApplication::instance(),
+                       [&fadow, reloginNeeded = std::move(reloginNeeded)] {
+                           setUp(fadow, loadingChecks, reloginNeeded);
+                       });
 }

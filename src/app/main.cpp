@@ -1,8 +1,10 @@
 #include "app/AccessibilityConsent.h"
 #include "app/AppDelegate.h"
 #include "app/AppMenus.h"
+#include "app/BackgroundNotice.h"
 #include "app/CommandLine.h"
 #include "app/FadowApp.h"
+#include "app/FailureNotice.h"
 #include "app/MainWindow.h"
 #include "app/ShellExtensionStartup.h"
 #include "app/SingleInstance.h"
@@ -13,7 +15,12 @@
 #include "platform/linux/atspi/AtspiFrontTabReader.h"
 #include "platform/linux/desktop/LinuxWorkspace.h"
 #include "platform/linux/filters/DisplayFilterBackends.h"
+#include "platform/linux/session/AutostartEntry.h"
+#include "platform/linux/session/BackgroundPortal.h"
+#include "platform/linux/session/DesktopNotifications.h"
+#include "platform/linux/session/PortalAutostart.h"
 #include "platform/linux/session/SystemLog.h"
+#include "platform/linux/session/TrayHostWatcher.h"
 #include "platform/linux/session/UnixSignalQuit.h"
 #include "ui/design/ColorSchemeSource.h"
 #include "ui/design/ColorSchemeWatcher.h"
@@ -35,6 +42,14 @@ PlatformServices linuxPlatform()
     platform.frontTabReader = std::make_unique<AtspiFrontTabReader>(askForAccessibilityConsent);
     platform.displayFilter = resolveDisplayFilterBackend;
     return platform;
+}
+
+// Start at login the desktop's own way: its autostart folder, or from a sandbox the portal.
+std::unique_ptr<LoginStart> loginStartFor(BackgroundPortal &portal, DefaultsStore &defaults)
+{
+    if (BackgroundPortal::isSandboxed())
+        return std::make_unique<PortalAutostart>(portal, defaults);
+    return std::make_unique<AutostartEntry>();
 }
 } // namespace
 
@@ -68,14 +83,31 @@ int main(int argc, char *argv[])
     qCInfo(lcApp, "Hushtone %s started; settings in %s", BuildConfig::version,
            qPrintable(fadow.settings().defaults().path()));
     signalQuit.setStuckQuitHandler([&fadow] { fadow.colorFilter().setEnabled(false); });
-    WindowSet windows(
-        ViewContext{fadow.settings(), fadow.browsers(), fadow.controller(), fadow.workspace(), {}});
+    TrayHostWatcher tray;
+    BackgroundPortal portal;
+    const std::unique_ptr<LoginStart> loginStart =
+        loginStartFor(portal, fadow.settings().defaults());
+    WindowSet windows(ViewContext{fadow.settings(),
+                                  fadow.browsers(),
+                                  fadow.controller(),
+                                  fadow.workspace(),
+                                  {},
+                                  &tray,
+                                  loginStart.get()});
     AppDelegate delegate(windows);
+    DesktopNotifications notifications;
+    FailureNotice failureNotice(windows.context(), notifications);
+    BackgroundNotice backgroundNotice(
+        windows.context(), notifications, [&delegate] { return delegate.isTrayItemShown(); },
+        &portal);
     // The update windows outlive the updater that drives them.
-    UpdateDialogDriver updateWindows([&delegate](const QString &title, const QString &message) {
-        return delegate.showNotification(title, message);
+    UpdateDialogDriver updateWindows([&notifications, &updateWindows](const QString &title,
+                                                                      const QString &message) {
+        const QString show = QApplication::translate("main", "Show Update");
+        return notifications.notify(
+            {title, message, {{QStringLiteral("default"), show}, {QStringLiteral("show"), show}}},
+            [&updateWindows](const QString &) { updateWindows.showPendingReminder(); });
     });
-    delegate.setNotificationClickHandler([&updateWindows] { updateWindows.showPendingReminder(); });
     Updater updater([&fadow, &updateWindows](const UpdateDriverDelegate &driverDelegate) {
         AppcastUpdateFramework::Config config;
         config.feed = QUrl(QString::fromUtf8(BuildConfig::updateFeedUrl));
@@ -85,17 +117,27 @@ int main(int argc, char *argv[])
                                                         updateWindows, driverDelegate);
     });
     installAppMenus(*windows.mainWindow().menuBar(), fadow.settings(), windows, fadow.workspace(),
-                    updater);
+                    updater, loginStart.get());
     const QString mainWindow = QString::fromLatin1(MainWindow::identifier);
     QObject::connect(&instance, &SingleInstance::showRequested, &delegate,
                      [&windows, &mainWindow] { windows.openWindow(mainWindow); });
 
     delegate.applicationWillFinishLaunching();
-    windows.openWindow(mainWindow);
+    // The first-run flow is never skipped: nothing switches until it is done.
+    if (options.isSet(QStringLiteral("background")) && fadow.settings().hasCompletedOnboarding())
+        qCInfo(lcApp, "Started in the background, without a window");
+    else
+        windows.openWindow(mainWindow);
     delegate.applicationDidFinishLaunching();
 
     // On GNOME the program's own shell extension tells the frontmost application.
-    startShellExtension(fadow);
+    startShellExtension(fadow, [&notifications] {
+        notifications.notify({QApplication::translate("main", "Log out and back in to finish"),
+                              QApplication::translate(
+                                  "main", "GNOME starts Hushtone's extension at your next login. "
+                                          "Until then Hushtone can't tell which app is in front."),
+                              {}});
+    });
 
     const int status = QApplication::exec();
     signalQuit.quitFinished();
