@@ -48,13 +48,6 @@
     </message>
 </context>
 <context>
-    <name>AppDelegate</name>
-    <message>
-        <source>Hushtone</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
     <name>AppTileView</name>
     <message>
         <source>Remove </source>
@@ -100,6 +93,33 @@
     </message>
     <message>
         <source>No apps yet. Add the ones that should stay alive.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>BackgroundNotice</name>
+    <message>
+        <source>Hushtone keeps working</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>With no window open, Hushtone goes on switching the filter in the background. Start Hushtone again to open its window, or choose Quit there to stop it.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Open Hushtone</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Quit Hushtone</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hushtone keeps switching the filter with no window open.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Switching the grayscale filter as you work</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -154,6 +174,21 @@
     </message>
     <message>
         <source>Hushtone can&apos;t save its settings: %1 could not be written (%2). The screen stays in colour until they can be saved; Hushtone tries again on the next change.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>FailureNotice</name>
+    <message>
+        <source>Hushtone couldn&apos;t switch the filter</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The screen stays as it is until a switch works again. Help shows what to check.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Open Help</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -513,6 +548,20 @@ world look to you?</source>
     </message>
 </context>
 <context>
+    <name>PortalAutostart</name>
+    <message>
+        <source>Hushtone switches the grayscale filter while you work.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>QMenu</name>
+    <message>
+        <source>Start at Login</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>SectionHeader</name>
     <message numerus="yes">
         <source>%n sites</source>
@@ -574,6 +623,52 @@ world look to you?</source>
     </message>
     <message>
         <source>Not blocked. Not hidden. Just less alive.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TrayItem</name>
+    <message>
+        <source>Hushtone: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TrayMenu</name>
+    <message>
+        <source>Open Hushtone</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Quit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Turn Hushtone Off</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Turn Hushtone On</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>On — gray now</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>On — in colour</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Off</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Couldn&apos;t switch the filter</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -666,6 +761,22 @@ world look to you?</source>
     <name>main</name>
     <message>
         <source>Takes the colour out of the screen while distracting applications or websites are in front.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Start without opening the window (once the first-run flow is done); the tray, a second launch or the desktop opens it.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show Update</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Log out and back in to finish</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>GNOME starts Hushtone&apos;s extension at your next login. Until then Hushtone can&apos;t tell which app is in front.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
