@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Builds the release configuration and measures window change -> value durable for a second
+# process, for Hushtone, the shell loop and the C peer, on GSettings' keyfile backend and on
+# dconf (dconf-service on the private session bus), each in a private X server and bus.
+#   bench/run-switch-latency.sh [--blocks N] [--switches N]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+cmake --preset release >/dev/null
+cmake --build --preset release --parallel 4 --target bench_switch_latency
+for backend in keyfile dconf; do
+  tests/support/run-in-session.sh build/release/bench/bench_switch_latency --backend "$backend" "$@"
+done
