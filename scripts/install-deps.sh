@@ -15,6 +15,7 @@ packages=(
   libxcb-icccm4-dev libatspi2.0-dev
   # benchmarks
   libbenchmark-dev
+  dconf-service dconf-gsettings-backend  # the switch-latency bench on the backend GNOME uses
   # real components the tests start themselves
   xvfb xauth dbus dbus-x11 gsettings-desktop-schemas openbox xdotool x11-utils
   gnome-shell gjs  # the GNOME Shell route: a headless shell and its script runtime
