@@ -20,6 +20,8 @@ public:
 
     // Writes the state and reads it back; true only when the desktop reports the request.
     bool setEnabled(bool enabled);
+    // Chooses the backend now, so that the first switch does not pay for finding it.
+    void prepare() { backend(); }
 
 private:
     DisplayFilterBackend *backend();
