@@ -7,6 +7,7 @@
 #include "platform/linux/session/XEmbedTrayWatch.h"
 #include "Shell.h"
 #include "StatusNotifierWatcherStandIn.h"
+#include "ui/main/FooterView.h"
 
 #include <QApplication>
 #include <QDir>
@@ -185,12 +186,21 @@ private Q_SLOTS:
         Shell shell(iniPath(), AppVisibility::menuBarOnly, std::nullopt, {&tray, nullptr});
         MainWindow &main = shell.windows.mainWindow();
         QVERIFY(!skipsTaskbar(main));
+        QAction *noTray = nullptr;
+        for (QAction *action : main.findChild<FooterView *>()->visibilityMenu()->actions()) {
+            if (action->text() == QStringLiteral("This desktop has no tray"))
+                noTray = action;
+        }
+        QVERIFY(noTray);
+        QVERIFY(noTray->isVisible());
 
         QVERIFY(panel.start());
         QTRY_VERIFY(shell.delegate.isTrayItemShown());
         QTRY_VERIFY(skipsTaskbar(main));
+        QVERIFY(!noTray->isVisible());
         panel.stop();
         QTRY_VERIFY(!skipsTaskbar(main));
+        QVERIFY(noTray->isVisible());
     }
 
     // An XEmbed tray (Debian's trayer) starting and quitting on the X server.

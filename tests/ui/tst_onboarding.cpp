@@ -4,6 +4,7 @@
 #include "app/WindowSet.h"
 #include "BuildConfig.h"
 #include "model/AppSettings.h"
+#include "platform/LoginStart.h"
 #include "support/FakeDisplayFilter.h"
 #include "support/FakeFrontTabReader.h"
 #include "support/FakeUpdateFramework.h"
@@ -94,6 +95,46 @@ class TestOnboarding : public QObject {
     }
 
 private Q_SLOTS:
+    // The last step offers start at login where the desktop has a way to; the switch shows
+    // what the desktop holds, also when it refused the change.
+    void lastStepOffersStartAtLogin()
+    {
+        struct DesktopLoginStart final : LoginStart {
+            bool enabled = false;
+            bool refuses = false;
+            bool isEnabled() const override { return enabled; }
+            bool setEnabled(bool on) override
+            {
+                if (!refuses)
+                    enabled = on;
+                return !refuses;
+            }
+        } loginStart;
+        Program program(iniPath(), false, {});
+        program.context.loginStart = &loginStart;
+        OnboardingView view(program.context);
+        while (view.currentStep() != OnboardingView::Step::apps) {
+            QVERIFY(!view.startAtLoginSwitch());
+            view.forwardButton()->click();
+        }
+        FadowToggle *toggle = view.startAtLoginSwitch();
+        QVERIFY(toggle);
+        QVERIFY(!toggle->isChecked());
+        toggle->click();
+        QVERIFY(loginStart.enabled);
+        QVERIFY(toggle->isChecked());
+        loginStart.refuses = true;
+        toggle->click();
+        QVERIFY(loginStart.enabled);
+        QVERIFY(toggle->isChecked());
+
+        Program alone(iniPath(), false, {});
+        OnboardingView without(alone.context);
+        while (without.currentStep() != OnboardingView::Step::apps)
+            without.forwardButton()->click();
+        QVERIFY(!without.startAtLoginSwitch());
+    }
+
     void walksTheFourSteps()
     {
         Program program(iniPath(), false, {});

@@ -40,7 +40,8 @@ ContentView::ContentView(ViewContext &contextRef, QWidget *parent)
       m_mode(new ModeRow(context.settings, this)), m_apps(new AppsSection(context, this)),
       m_websites(new WebsitesSection(context, this)),
       m_footer(new FooterView(
-          context.settings, context.workspace, [this] { showGrayscaleGuide(); }, this)),
+          context.settings, context.workspace, [this] { showGrayscaleGuide(); }, context.tray,
+          this)),
       focus(new OutsideClickResignsFocus(this))
 {
     auto *column = new QVBoxLayout(this);

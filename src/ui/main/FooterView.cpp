@@ -1,6 +1,7 @@
 #include "ui/main/FooterView.h"
 
 #include "model/AppSettings.h"
+#include "platform/TrayHost.h"
 #include "platform/Workspace.h"
 #include "ui/design/ColorSchemeEnvironment.h"
 #include "ui/design/MicroLabel.h"
@@ -22,12 +23,12 @@ MicroLabel *separator(QWidget *parent)
 } // namespace
 
 FooterView::FooterView(AppSettings &settingsRef, Workspace &workspaceRef,
-                       std::function<void()> openGuide, QWidget *parent)
+                       std::function<void()> openGuide, TrayHost *tray, QWidget *parent)
     : QWidget(parent), settings(settingsRef), workspace(workspaceRef),
       visibility(new FooterLabelButton(Glyph::macwindowOnRectangle, QString(), this)),
       menu(new QMenu(this)),
       guide(new FooterLabelButton(Glyph::circleLefthalfFilled, tr("Grayscale guide"), this)),
-      version(new MicroLabel(versionText(workspaceRef), std::nullopt, this))
+      version(new MicroLabel(versionText(workspaceRef), std::nullopt, this)), m_tray(tray)
 {
     visibility->setToolTip(tr("Choose where Hushtone appears: dock, menu bar, or both."));
     guide->setToolTip(tr("How to set the macOS color filter Hushtone will apply."));
@@ -42,6 +43,11 @@ FooterView::FooterView(AppSettings &settingsRef, Workspace &workspaceRef,
         connect(action, &QAction::triggered, this,
                 [this, option] { settings.setVisibility(option); });
     }
+    // Tray only then keeps the taskbar entry as well, or nothing would show that Hushtone runs.
+    m_noTray = menu->addAction(tr("This desktop has no tray"));
+    m_noTray->setEnabled(false);
+    if (m_tray)
+        connect(m_tray, &TrayHost::availabilityChanged, this, &FooterView::follow);
     connect(visibility, &QAbstractButton::clicked, this,
             [this] { menu->popup(visibility->mapToGlobal(QPoint(0, visibility->height()))); });
     connect(guide, &QAbstractButton::clicked, this, [open = std::move(openGuide)] {
@@ -87,6 +93,7 @@ void FooterView::follow()
         if (action->isCheckable())
             action->setChecked(action->data().toString() == rawValue(current));
     }
+    m_noTray->setVisible(m_tray && !m_tray->isAvailable());
 }
 
 void FooterView::showEvent(QShowEvent *event)

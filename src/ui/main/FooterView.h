@@ -6,17 +6,20 @@
 class AppSettings;
 class FooterLabelButton;
 class MicroLabel;
+class QAction;
 class QMenu;
+class TrayHost;
 class Workspace;
 
 // The last row of the main window: where Hushtone shows itself, the link to the Grayscale
-// guide, the version, and the motto.
+// guide, the version, and the motto. Where the desktop has no tray, the menu of places says
+// so.
 class FooterView : public QWidget {
     Q_OBJECT
 
 public:
     FooterView(AppSettings &settings, Workspace &workspace, std::function<void()> openGuide,
-               QWidget *parent = nullptr);
+               TrayHost *tray = nullptr, QWidget *parent = nullptr);
 
     FooterLabelButton *visibilityButton() const { return visibility; }
     QMenu *visibilityMenu() const { return menu; }
@@ -39,4 +42,6 @@ private:
     QMenu *menu;
     FooterLabelButton *guide;
     MicroLabel *version;
+    TrayHost *m_tray;
+    QAction *m_noTray;
 };

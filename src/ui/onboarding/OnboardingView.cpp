@@ -1,9 +1,11 @@
 #include "ui/onboarding/OnboardingView.h"
 
 #include "model/AppSettings.h"
+#include "platform/LoginStart.h"
 #include "ui/design/ColorSchemeEnvironment.h"
 #include "ui/design/DesignFonts.h"
 #include "ui/design/FadowButton.h"
+#include "ui/design/FadowToggle.h"
 #include "ui/design/MicroLabel.h"
 #include "ui/design/Palette.h"
 #include "ui/guides/GrayscaleGuideBody.h"
@@ -166,6 +168,11 @@ const DashedPlaceholder *OnboardingView::placeholder() const
     return emptyNote;
 }
 
+FadowToggle *OnboardingView::startAtLoginSwitch() const
+{
+    return m_startAtLogin;
+}
+
 const GrayscaleGuideBody *OnboardingView::guide() const
 {
     return guideBody;
@@ -306,10 +313,34 @@ QWidget *OnboardingView::buildApps()
     auto *list = new QVBoxLayout(appsList);
     list->setContentsMargins(0, 0, 0, 0);
     column.stack->addWidget(appsList);
+    addStartAtLogin(*column.stack, column.widget);
     shownIds.clear();
     fillAppsList();
     followSettings();
     return column.widget;
+}
+
+void OnboardingView::addStartAtLogin(QVBoxLayout &stack, QWidget *column)
+{
+    LoginStart *loginStart = context.loginStart;
+    if (!loginStart)
+        return;
+    m_startAtLogin = new FadowToggle(tr("Start at Login"), column);
+    m_startAtLogin->setChecked(loginStart->isEnabled());
+    // The switch always shows what the desktop holds, also when a change failed.
+    connect(m_startAtLogin, &QAbstractButton::clicked, this, [this, loginStart](bool on) {
+        loginStart->setEnabled(on);
+        m_startAtLogin->setChecked(loginStart->isEnabled());
+    });
+    auto *row = new QHBoxLayout;
+    row->setSpacing(10);
+    row->addStretch();
+    row->addWidget(m_startAtLogin, 0, Qt::AlignVCenter);
+    row->addWidget(new MicroLabel(tr("start hushtone at login"), std::nullopt, column), 0,
+                   Qt::AlignVCenter);
+    row->addStretch();
+    stack.addSpacing(24);
+    stack.addLayout(row);
 }
 
 void OnboardingView::followSettings()

@@ -9,6 +9,7 @@
 class AppTileView;
 class DashedPlaceholder;
 class FadowButton;
+class FadowToggle;
 class GrayscaleGuideBody;
 class MicroLabel;
 class MixedText;
@@ -59,6 +60,8 @@ public:
     QList<AppTileView *> tiles() const;
     const DashedPlaceholder *placeholder() const;
     const GrayscaleGuideBody *guide() const;
+    // The last step's start-at-login switch; null elsewhere or where the desktop has none.
+    FadowToggle *startAtLoginSwitch() const;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -72,6 +75,7 @@ private:
     void followSettings();
     void fillAppsList();
     void chooseApps();
+    void addStartAtLogin(QVBoxLayout &stack, QWidget *column);
 
     ViewContext &context;
     AppChooser chooser;
@@ -93,6 +97,7 @@ private:
     QPointer<QWidget> appsList;
     QPointer<DashedPlaceholder> emptyNote;
     QPointer<GrayscaleGuideBody> guideBody;
+    QPointer<FadowToggle> m_startAtLogin;
     QStringList shownIds;
 };
 
