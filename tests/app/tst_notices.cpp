@@ -1,10 +1,13 @@
 #include "app/BackgroundNotice.h"
 #include "app/FailureNotice.h"
 #include "app/HelpWindow.h"
+#include "BackgroundPortalStandIn.h"
 #include "engine/ColorFilterController.h"
 #include "FakeTrayHost.h"
 #include "NotificationServerStandIn.h"
+#include "platform/linux/session/BackgroundPortal.h"
 #include "platform/linux/session/DesktopNotifications.h"
+#include "platform/linux/session/PortalAutostart.h"
 #include "Shell.h"
 
 #include <QApplication>
@@ -165,6 +168,46 @@ private Q_SLOTS:
             server.press(server.shown().constFirst().id, QStringLiteral("open"));
             QTRY_VERIFY(main.isVisible());
         }
+    }
+
+    // A sandboxed program asks the background portal instead, which lists it with a status
+    // line; the request keeps the start-at-login choice, and nothing is notified.
+    void closingTheWindowInASandboxTellsThePortal()
+    {
+        NotificationServerStandIn server;
+        BackgroundPortalStandIn desktopPortal;
+        QVERIFY(desktopPortal.isRegistered());
+        BackgroundPortal portal(true);
+        QVERIFY(portal.isOffered());
+        QVERIFY(portal.takesStatus());
+        FakeTrayHost tray(false);
+        DefaultsStore defaults(dir.filePath(QStringLiteral("sandboxed.ini")));
+        PortalAutostart loginStart(portal, defaults);
+        Shell shell(iniPath(), AppVisibility::both, std::nullopt, {&tray, &loginStart});
+        DesktopNotifications notifications;
+        BackgroundNotice notice(
+            shell.windows.context(), notifications,
+            [&shell] { return shell.delegate.isTrayItemShown(); }, &portal);
+
+        QVERIFY(!loginStart.isEnabled());
+        QVERIFY(loginStart.setEnabled(true));
+        QTRY_VERIFY(loginStart.isEnabled());
+        QCOMPARE(desktopPortal.requests().size(), 1);
+        QCOMPARE(desktopPortal.requests()
+                     .constFirst()
+                     .value(QStringLiteral("commandline"))
+                     .toStringList(),
+                 QStringList({QStringLiteral("hushtone"), QStringLiteral("--background")}));
+
+        shell.windows.mainWindow().close();
+        QTRY_COMPARE(desktopPortal.statuses().size(), 1);
+        QCOMPARE(desktopPortal.statuses().constFirst(),
+                 QStringLiteral("Switching the grayscale filter as you work"));
+        QCOMPARE(desktopPortal.requests().size(), 2);
+        QVERIFY(desktopPortal.requests().constLast().value(QStringLiteral("autostart")).toBool());
+        QVERIFY(loginStart.isEnabled());
+        QTest::qWait(50);
+        QCOMPARE(server.shown().size(), 0);
     }
 };
 
