@@ -30,6 +30,11 @@ hushtone_add_test(tst_gnomeshellfocus SESSION
     SOURCES tst_gnomeshellfocus.cpp
     LIBS hushtone_platform_linux hushtone_gnome_shell_session)
 
+# The copy the package installs for every user, found by the shell in a system data folder.
+hushtone_add_test(tst_gnomeshellpackaged SESSION
+    SOURCES tst_gnomeshellpackaged.cpp
+    LIBS hushtone_platform_linux hushtone_gnome_shell_session)
+
 hushtone_add_test(tst_gnomeshellsetup SESSION
     SOURCES tst_gnomeshellsetup.cpp
     LIBS hushtone_platform_linux Hushtone::Gio)

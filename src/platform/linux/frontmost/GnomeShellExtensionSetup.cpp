@@ -388,7 +388,10 @@ ShellExtensionState ensureShellExtension(DefaultsStore &defaults,
         return ShellExtensionState::failed;
     if (!enable(target.bus, settings.get()))
         return ShellExtensionState::failed;
-    qCInfo(lcWorkspace, "Installed and enabled Hushtone's GNOME Shell extension");
+    if (packaged)
+        qCInfo(lcWorkspace, "Enabled Hushtone's GNOME Shell extension installed for every user");
+    else
+        qCInfo(lcWorkspace, "Installed and enabled Hushtone's GNOME Shell extension");
     return stateWhenEnabled(loadsNow ? loadedState(target.bus) : std::nullopt, !filesCurrent,
                             target.session);
 }

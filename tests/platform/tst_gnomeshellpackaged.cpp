@@ -1,0 +1,85 @@
+#include "GnomeShellSession.h"
+#include "model/DefaultsStore.h"
+#include "platform/linux/desktop/DesktopEntryIndex.h"
+#include "platform/linux/frontmost/GnomeShellExtensionSetup.h"
+#include "platform/linux/frontmost/GnomeShellFocusSource.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+
+// Hushtone's extension installed for every user, in a system data folder as the Debian
+// package puts it, against Debian's GNOME Shell headless in the private session of
+// run-in-session.sh: the shell finds it at its start, the program's setup enables it through
+// the shell without asking for a re-login, and nothing is written into the user's home.
+class TestGnomeShellPackaged : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void cleanupTestCase();
+    void enablesTheInstalledCopyWithoutAHomeCopy();
+
+private:
+    QTemporaryDir systemData;
+    std::unique_ptr<GnomeShellSession> shell;
+};
+
+void TestGnomeShellPackaged::initTestCase()
+{
+    QVERIFY(qEnvironmentVariable("XDG_DATA_HOME").contains(QStringLiteral("hushtone-session")));
+    const QString installed =
+        systemData.filePath(QStringLiteral("gnome-shell/extensions/focus@hushtone.app"));
+    QVERIFY(QDir().mkpath(installed));
+    for (const QString &name : {QStringLiteral("extension.js"), QStringLiteral("metadata.json")})
+        QVERIFY(QFile::copy(GnomeShellSession::focusExtensionFolder() + u'/' + name,
+                            installed + u'/' + name));
+    // The shell looks through the data folders it starts with, once.
+    const QString systemFolders =
+        qEnvironmentVariable("XDG_DATA_DIRS", QStringLiteral("/usr/local/share:/usr/share"));
+    qputenv("XDG_DATA_DIRS", (systemData.path() + u':' + systemFolders).toLocal8Bit());
+    QVERIFY(GnomeShellSession::installDriver());
+    QVERIFY(GnomeShellSession::setEnabledExtensions({QStringLiteral("driver@hushtone.test")}));
+    shell = std::make_unique<GnomeShellSession>();
+    QVERIFY2(shell->start(), qPrintable(shell->shellLog()));
+}
+
+void TestGnomeShellPackaged::cleanupTestCase()
+{
+    shell.reset();
+}
+
+void TestGnomeShellPackaged::enablesTheInstalledCopyWithoutAHomeCopy()
+{
+    QTemporaryDir storeDirectory;
+    DefaultsStore store(storeDirectory.filePath(QStringLiteral("hushtone.ini")));
+    QList<bool> questions;
+    const auto consent = [&questions](bool reloginNeeded) {
+        questions << reloginNeeded;
+        return true;
+    };
+    ShellExtensionTarget target;
+    target.extensionsFolder = userShellExtensionsFolder();
+    target.systemExtensionsFolders = systemShellExtensionsFolders();
+    target.session = DisplaySession::wayland;
+    QCOMPARE(target.systemExtensionsFolders.value(0),
+             systemData.filePath(QStringLiteral("gnome-shell/extensions")));
+
+    QCOMPARE(ensureShellExtension(store, consent, target), ShellExtensionState::running);
+    QCOMPARE(questions, QList<bool>{false});
+    QVERIFY(!QFileInfo::exists(target.extensionsFolder + QStringLiteral("/focus@hushtone.app")));
+    DesktopEntryIndex entries;
+    QVERIFY2(GnomeShellFocusSource::create(entries), qPrintable(shell->shellLog()));
+}
+
+int main(int argc, char **argv)
+{
+    // Before GLib picks its settings backend: the session's private keyfile, which the
+    // shell started from here shares.
+    qputenv("GSETTINGS_BACKEND", "keyfile");
+    QCoreApplication app(argc, argv);
+    TestGnomeShellPackaged test;
+    return QTest::qExec(&test, argc, argv);
+}
+#include "tst_gnomeshellpackaged.moc"
