@@ -1,16 +1,12 @@
 #include "platform/linux/common/X11Connection.h"
 
+#include "platform/linux/common/XcbPtr.h"
+
 #include <array>
-#include <cstdlib>
 #include <cstring>
 #include <unistd.h>
 
 namespace {
-
-struct FreeReply {
-    void operator()(void *reply) const { std::free(reply); }
-};
-template <typename T> using Reply = std::unique_ptr<T, FreeReply>;
 
 // Property lengths are counted in 32-bit units; 4 KiB holds any id or class name.
 constexpr uint32_t textLength = 1024;
@@ -18,7 +14,7 @@ constexpr uint32_t listLength = 65536;
 
 xcb_atom_t atomFromReply(xcb_connection_t *connection, xcb_intern_atom_cookie_t cookie)
 {
-    const Reply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(connection, cookie, nullptr));
+    const XcbPtr<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(connection, cookie, nullptr));
     return reply ? reply->atom : XCB_NONE;
 }
 
@@ -129,7 +125,7 @@ void X11Connection::watchRootProperties()
 
 std::optional<xcb_window_t> X11Connection::activeWindow() const
 {
-    const Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
+    const XcbPtr<xcb_get_property_reply_t> reply(xcb_get_property_reply(
         m_connection,
         xcb_get_property(m_connection, 0, m_root, m_atoms.activeWindow, XCB_ATOM_WINDOW, 0, 1),
         nullptr));
@@ -138,7 +134,7 @@ std::optional<xcb_window_t> X11Connection::activeWindow() const
 
 QList<xcb_window_t> X11Connection::clientWindows() const
 {
-    const Reply<xcb_get_property_reply_t> reply(
+    const XcbPtr<xcb_get_property_reply_t> reply(
         xcb_get_property_reply(m_connection,
                                xcb_get_property(m_connection, 0, m_root, m_atoms.clientList,
                                                 XCB_ATOM_WINDOW, 0, listLength),
@@ -165,15 +161,14 @@ std::optional<WindowFacts> X11Connection::windowFacts(xcb_window_t window) const
         ask(m_atoms.wmPid, XCB_ATOM_CARDINAL, 1),
         ask(XCB_ATOM_WM_CLIENT_MACHINE, XCB_GET_PROPERTY_TYPE_ANY, textLength),
     };
-    std::array<Reply<xcb_get_property_reply_t>, std::size(cookies)> replies;
+    std::array<XcbPtr<xcb_get_property_reply_t>, std::size(cookies)> replies;
     bool gone = false;
     for (std::size_t i = 0; i < replies.size(); ++i) {
         xcb_generic_error_t *error = nullptr;
         replies[i].reset(xcb_get_property_reply(m_connection, cookies[i], &error));
-        if (error) {
-            gone = true;
-            std::free(error);
-        }
+        // The window is gone when any of its reads failed.
+        const XcbPtr<xcb_generic_error_t> failure(error);
+        gone = gone || failure;
     }
     if (gone)
         return std::nullopt;

@@ -63,13 +63,13 @@ QByteArray nextStartupId()
 
 } // namespace
 
-GAppLaunchContext *newBackgroundLaunchContext()
+GObjectPtr<GAppLaunchContext> newBackgroundLaunchContext()
 {
-    auto *context =
-        static_cast<GAppLaunchContext *>(g_object_new(backgroundLaunchContextType(), nullptr));
+    GObjectPtr<GAppLaunchContext> context(
+        static_cast<GAppLaunchContext *>(g_object_new(backgroundLaunchContextType(), nullptr)));
     const QByteArray startupId = nextStartupId();
-    asBackground(context)->startupId = g_strdup(startupId.constData());
+    asBackground(context.get())->startupId = g_strdup(startupId.constData());
     // Entries without StartupNotify get no id from GIO; toolkits read it all the same.
-    g_app_launch_context_setenv(context, "DESKTOP_STARTUP_ID", startupId.constData());
+    g_app_launch_context_setenv(context.get(), "DESKTOP_STARTUP_ID", startupId.constData());
     return context;
 }

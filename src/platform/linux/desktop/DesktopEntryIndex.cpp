@@ -21,21 +21,20 @@ QString entryId(GAppInfo *info)
 
 QString stringKey(GDesktopAppInfo *info, const char *key)
 {
-    gchar *value = g_desktop_app_info_get_string(info, key);
-    const QString text = QString::fromUtf8(value);
-    g_free(value);
-    return text;
+    const GCharPtr value(g_desktop_app_info_get_string(info, key));
+    return QString::fromUtf8(value.get());
 }
 
 // The program an Exec line runs: its first word, past an "env" that only sets variables.
 QString programOfExec(const QString &exec)
 {
-    gchar **argv = nullptr;
-    if (exec.isEmpty() || !g_shell_parse_argv(exec.toUtf8().constData(), nullptr, &argv, nullptr))
+    gchar **words = nullptr;
+    if (exec.isEmpty() || !g_shell_parse_argv(exec.toUtf8().constData(), nullptr, &words, nullptr))
         return {};
+    const GStrvPtr argv(words);
     QString program;
     bool afterEnv = false;
-    for (gchar **arg = argv; *arg; ++arg) {
+    for (gchar **arg = argv.get(); *arg; ++arg) {
         const QString word = QString::fromUtf8(*arg);
         if (!afterEnv && QFileInfo(word).fileName() == QLatin1String("env")) {
             afterEnv = true;
@@ -46,7 +45,6 @@ QString programOfExec(const QString &exec)
         program = word;
         break;
     }
-    g_strfreev(argv);
     return program;
 }
 
@@ -54,11 +52,8 @@ QString canonicalProgramPath(const QString &program)
 {
     if (program.contains(QLatin1Char('/')))
         return QFileInfo(program).canonicalFilePath();
-    gchar *found = g_find_program_in_path(program.toUtf8().constData());
-    const QString path =
-        found ? QFileInfo(QString::fromUtf8(found)).canonicalFilePath() : QString();
-    g_free(found);
-    return path;
+    const GCharPtr found(g_find_program_in_path(program.toUtf8().constData()));
+    return found ? QFileInfo(QString::fromUtf8(found.get())).canonicalFilePath() : QString();
 }
 
 // Remembers that the entry runs the program; a program two entries run names neither.
@@ -103,14 +98,14 @@ std::optional<QString> unique(const QHash<QString, QString> &index, const QStrin
 
 DesktopEntryIndex::DesktopEntryIndex() : m_monitor(g_app_info_monitor_get())
 {
-    g_signal_connect(m_monitor, "changed", G_CALLBACK(&DesktopEntryIndex::entriesChanged), this);
+    g_signal_connect(m_monitor.get(), "changed", G_CALLBACK(&DesktopEntryIndex::entriesChanged),
+                     this);
     rebuild();
 }
 
 DesktopEntryIndex::~DesktopEntryIndex()
 {
-    g_signal_handlers_disconnect_by_data(m_monitor, this);
-    g_object_unref(m_monitor);
+    g_signal_handlers_disconnect_by_data(m_monitor.get(), this);
 }
 
 void DesktopEntryIndex::entriesChanged(GAppInfoMonitor *, void *index)

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "platform/linux/common/GLibPtr.h"
+
 #include <optional>
 #include <QHash>
 #include <QSet>
 #include <QString>
-
-typedef struct _GAppInfoMonitor GAppInfoMonitor;
 
 // The installed desktop entries, indexed by what a window or process can be matched with.
 // Rebuilt whenever GIO reports that entries were added, changed or removed. GUI thread.
@@ -33,7 +33,7 @@ private:
     static void entriesChanged(GAppInfoMonitor *monitor, void *index);
     void addProgram(const QString &id, const QString &program);
 
-    GAppInfoMonitor *m_monitor = nullptr;
+    GObjectPtr<GAppInfoMonitor> m_monitor;
     QSet<QString> m_ids;
     QHash<QString, QString> m_idsByLowerCase;
     QHash<QString, QString> m_idsByStartupWmClass;

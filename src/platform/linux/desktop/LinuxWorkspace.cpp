@@ -1,6 +1,7 @@
 #include "platform/linux/desktop/LinuxWorkspace.h"
 
 #include "BuildConfig.h"
+#include "platform/linux/common/GLibPtr.h"
 #include "platform/linux/common/X11Connection.h"
 #include "platform/linux/desktop/BackgroundLaunchContext.h"
 #include "platform/linux/desktop/DesktopEntryIndex.h"
@@ -26,19 +27,6 @@ namespace {
 
 const QString fallbackIcon = QStringLiteral("application-x-executable");
 const QString ownName = QStringLiteral("Hushtone");
-
-template <typename T> struct GObjectRef {
-    T *object;
-    explicit GObjectRef(T *o) : object(o) {}
-    ~GObjectRef()
-    {
-        if (object)
-            g_object_unref(object);
-    }
-    GObjectRef(const GObjectRef &) = delete;
-    GObjectRef &operator=(const GObjectRef &) = delete;
-    explicit operator bool() const { return object != nullptr; }
-};
 
 void explainMissingTracking(DisplaySession session)
 {
@@ -77,11 +65,12 @@ bool isPlausibleId(const QString &id)
     return !id.isEmpty() && !id.contains(QLatin1Char('/')) && !id.contains(QChar(u'\0'));
 }
 
-GDesktopAppInfo *entryAt(const QString &location)
+GObjectPtr<GDesktopAppInfo> entryAt(const QString &location)
 {
     if (location.isEmpty())
         return nullptr;
-    return g_desktop_app_info_new_from_filename(QFile::encodeName(location).constData());
+    return GObjectPtr<GDesktopAppInfo>(
+        g_desktop_app_info_new_from_filename(QFile::encodeName(location).constData()));
 }
 
 QStringList dataDirs()
@@ -234,11 +223,11 @@ std::optional<QString> LinuxWorkspace::applicationLocation(const QString &bundle
 {
     if (!isPlausibleId(bundleId))
         return std::nullopt;
-    const GObjectRef<GDesktopAppInfo> info(
+    const GObjectPtr<GDesktopAppInfo> info(
         g_desktop_app_info_new((bundleId + QStringLiteral(".desktop")).toUtf8().constData()));
     if (!info)
         return std::nullopt;
-    const char *file = g_desktop_app_info_get_filename(info.object);
+    const char *file = g_desktop_app_info_get_filename(info.get());
     if (!file)
         return std::nullopt;
     return QFile::decodeName(file);
@@ -248,14 +237,14 @@ void LinuxWorkspace::launchInBackground(const QString &location,
                                         std::function<void(std::optional<QString> error)> done)
 {
     std::optional<QString> failure;
-    if (const GObjectRef<GDesktopAppInfo> info(entryAt(location)); !info) {
+    if (const GObjectPtr<GDesktopAppInfo> info = entryAt(location); !info) {
         failure = QStringLiteral("%1 is not an application's desktop entry").arg(location);
     } else {
-        const GObjectRef<GAppLaunchContext> context(newBackgroundLaunchContext());
+        const GObjectPtr<GAppLaunchContext> context = newBackgroundLaunchContext();
         GError *error = nullptr;
         // GIO runs the entry's Exec line as an argument vector, or activates the
         // application over D-Bus; no shell is involved.
-        if (!g_app_info_launch(G_APP_INFO(info.object), nullptr, context.object, &error)) {
+        if (!g_app_info_launch(G_APP_INFO(info.get()), nullptr, context.get(), &error)) {
             failure = QString::fromUtf8(error ? error->message : "the launch failed");
             g_clear_error(&error);
         }
@@ -268,18 +257,17 @@ void LinuxWorkspace::launchInBackground(const QString &location,
 
 QString LinuxWorkspace::iconName(const QString &location) const
 {
-    const GObjectRef<GDesktopAppInfo> info(entryAt(location));
+    const GObjectPtr<GDesktopAppInfo> info = entryAt(location);
     if (!info)
         return fallbackIcon;
-    GIcon *icon = g_app_info_get_icon(G_APP_INFO(info.object));
+    GIcon *icon = g_app_info_get_icon(G_APP_INFO(info.get()));
     if (icon && G_IS_THEMED_ICON(icon)) {
         const gchar *const *names = g_themed_icon_get_names(G_THEMED_ICON(icon));
         if (names && names[0] && *names[0])
             return QString::fromUtf8(names[0]);
     } else if (icon && G_IS_FILE_ICON(icon)) {
-        if (gchar *path = g_file_get_path(g_file_icon_get_file(G_FILE_ICON(icon)))) {
-            const QString file = QFile::decodeName(path);
-            g_free(path);
+        if (const GCharPtr path(g_file_get_path(g_file_icon_get_file(G_FILE_ICON(icon)))); path) {
+            const QString file = QFile::decodeName(path.get());
             if (QFileInfo(file).isFile())
                 return file;
         }
@@ -304,18 +292,17 @@ bool LinuxWorkspace::openLink(const QUrl &link)
 
 std::optional<ApplicationInfo> LinuxWorkspace::readApplication(const QString &location) const
 {
-    const GObjectRef<GDesktopAppInfo> info(entryAt(location));
+    const GObjectPtr<GDesktopAppInfo> info = entryAt(location);
     if (!info)
         return std::nullopt;
     ApplicationInfo application;
     application.bundleId = idOfLocation(location);
-    if (const char *name = g_app_info_get_name(G_APP_INFO(info.object)); name && *name)
+    if (const char *name = g_app_info_get_name(G_APP_INFO(info.get())); name && *name)
         application.name = QString::fromUtf8(name);
     // An entry's own Version key is the version of the entry format, not of the program.
-    gchar *version = g_desktop_app_info_get_string(info.object, "X-AppImage-Version");
+    const GCharPtr version(g_desktop_app_info_get_string(info.get(), "X-AppImage-Version"));
     if (version && *version)
-        application.version = QString::fromUtf8(version);
-    g_free(version);
+        application.version = QString::fromUtf8(version.get());
     if (!application.version)
         application.version = appStreamVersion(application.bundleId, location);
     return application;

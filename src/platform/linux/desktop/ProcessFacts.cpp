@@ -1,9 +1,10 @@
 #include "platform/linux/desktop/ProcessFacts.h"
 
+#include "platform/linux/common/GLibPtr.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <dirent.h>
-#include <glib.h>
 #include <limits>
 #include <QFile>
 #include <QFileInfo>
@@ -94,19 +95,15 @@ std::optional<QString> sandboxAppIdFromCgroup(const QByteArray &cgroup)
 
 std::optional<QString> sandboxAppIdFromFlatpakInfo(const QByteArray &flatpakInfo)
 {
-    GKeyFile *keys = g_key_file_new();
-    std::optional<QString> id;
-    if (g_key_file_load_from_data(keys, flatpakInfo.constData(),
-                                  static_cast<gsize>(flatpakInfo.size()), G_KEY_FILE_NONE,
-                                  nullptr)) {
-        if (gchar *name = g_key_file_get_string(keys, "Application", "name", nullptr)) {
-            if (*name)
-                id = QString::fromUtf8(name);
-            g_free(name);
-        }
-    }
-    g_key_file_free(keys);
-    return id;
+    const GKeyFilePtr keys(g_key_file_new());
+    if (!g_key_file_load_from_data(keys.get(), flatpakInfo.constData(),
+                                   static_cast<gsize>(flatpakInfo.size()), G_KEY_FILE_NONE,
+                                   nullptr))
+        return std::nullopt;
+    const GCharPtr name(g_key_file_get_string(keys.get(), "Application", "name", nullptr));
+    if (!name || !*name)
+        return std::nullopt;
+    return QString::fromUtf8(name.get());
 }
 
 std::optional<QString> sandboxAppIdOf(qint64 pid)

@@ -1,13 +1,10 @@
 #pragma once
 
-#include <gio/gio.h>
-#include <memory>
+#include "platform/linux/common/GLibPtr.h"
+
 #include <QStringList>
 
-struct GObjectUnref {
-    void operator()(gpointer object) const { g_object_unref(object); }
-};
-using GSettingsHandle = std::unique_ptr<GSettings, GObjectUnref>;
+using GSettingsHandle = GObjectPtr<GSettings>;
 
 // The settings of an installed schema that has every given key, or null. GLib aborts the
 // process when settings are created for a schema it does not know, so the schema is looked

@@ -1,20 +1,16 @@
 #include "platform/linux/filters/RandrCtmFilter.h"
 
-#include <cstdlib>
+#include "platform/linux/common/XcbPtr.h"
+
 #include <cstring>
 #include <QLoggingCategory>
 
 namespace {
 Q_LOGGING_CATEGORY(lcCtm, "SystemColorFilter")
 
-template <typename Reply> struct ReplyDeleter {
-    void operator()(Reply *reply) const { std::free(reply); }
-};
-template <typename Reply> using ReplyPtr = std::unique_ptr<Reply, ReplyDeleter<Reply>>;
-
 std::optional<xcb_atom_t> existingAtom(xcb_connection_t *connection, const char *name)
 {
-    const ReplyPtr<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(
+    const XcbPtr<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(
         connection, xcb_intern_atom(connection, 1, std::uint16_t(strlen(name)), name), nullptr));
     if (!reply || reply->atom == XCB_ATOM_NONE)
         return std::nullopt;
@@ -27,7 +23,7 @@ bool hasRandr13(xcb_connection_t *connection)
         xcb_get_extension_data(connection, &xcb_randr_id);
     if (!extension || !extension->present)
         return false;
-    const ReplyPtr<xcb_randr_query_version_reply_t> version(xcb_randr_query_version_reply(
+    const XcbPtr<xcb_randr_query_version_reply_t> version(xcb_randr_query_version_reply(
         connection, xcb_randr_query_version(connection, 1, 3), nullptr));
     return version && (version->major_version > 1 || version->minor_version >= 3);
 }
@@ -109,7 +105,7 @@ std::vector<xcb_randr_output_t> RandrCtmFilter::outputsWithCtm()
     if (xcb_connection_has_error(m_connection))
         return outputs;
     for (xcb_window_t root : m_roots) {
-        const ReplyPtr<xcb_randr_get_screen_resources_current_reply_t> resources(
+        const XcbPtr<xcb_randr_get_screen_resources_current_reply_t> resources(
             xcb_randr_get_screen_resources_current_reply(
                 m_connection, xcb_randr_get_screen_resources_current(m_connection, root), nullptr));
         if (!resources)
@@ -118,7 +114,7 @@ std::vector<xcb_randr_output_t> RandrCtmFilter::outputsWithCtm()
             xcb_randr_get_screen_resources_current_outputs(resources.get());
         const int count = xcb_randr_get_screen_resources_current_outputs_length(resources.get());
         for (int i = 0; i < count; ++i) {
-            const ReplyPtr<xcb_randr_get_output_info_reply_t> info(xcb_randr_get_output_info_reply(
+            const XcbPtr<xcb_randr_get_output_info_reply_t> info(xcb_randr_get_output_info_reply(
                 m_connection,
                 xcb_randr_get_output_info(m_connection, all[i], resources->config_timestamp),
                 nullptr));
@@ -131,7 +127,7 @@ std::vector<xcb_randr_output_t> RandrCtmFilter::outputsWithCtm()
 
 std::optional<ColorMatrix> RandrCtmFilter::readMatrix(xcb_randr_output_t output)
 {
-    const ReplyPtr<xcb_randr_get_output_property_reply_t> reply(xcb_randr_get_output_property_reply(
+    const XcbPtr<xcb_randr_get_output_property_reply_t> reply(xcb_randr_get_output_property_reply(
         m_connection,
         xcb_randr_get_output_property(m_connection, output, m_ctmAtom, XCB_ATOM_ANY, 0,
                                       CtmItems().size(), 0, 0),
@@ -160,15 +156,14 @@ void RandrCtmFilter::handleEventsLater()
 
 void RandrCtmFilter::handleEvents()
 {
-    while (xcb_generic_event_t *event = xcb_poll_for_event(m_connection)) {
+    while (const XcbPtr<xcb_generic_event_t> event{xcb_poll_for_event(m_connection)}) {
         if ((event->response_type & 0x7f) == m_randrEventBase + XCB_RANDR_NOTIFY) {
-            const auto *notify = reinterpret_cast<const xcb_randr_notify_event_t *>(event);
+            const auto *notify = reinterpret_cast<const xcb_randr_notify_event_t *>(event.get());
             if (notify->subCode == XCB_RANDR_NOTIFY_OUTPUT_CHANGE)
                 outputChanged(notify->u.oc);
             else if (notify->subCode == XCB_RANDR_NOTIFY_OUTPUT_PROPERTY)
                 propertyChanged(notify->u.op);
         }
-        std::free(event);
     }
     if (xcb_connection_has_error(m_connection))
         m_notifier.setEnabled(false);

@@ -1,6 +1,7 @@
 #include "platform/linux/filters/SavedUserSettings.h"
 
 #include "model/DefaultsStore.h"
+#include "platform/linux/common/GLibPtr.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -9,41 +10,29 @@
 namespace {
 Q_LOGGING_CATEGORY(lcSaved, "SystemColorFilter")
 
-struct SchemaKey {
-    explicit SchemaKey(GSettings *settings, const QByteArray &name)
-    {
-        GSettingsSchema *schema = nullptr;
-        g_object_get(settings, "settings-schema", &schema, nullptr);
-        if (schema) {
-            if (g_settings_schema_has_key(schema, name.constData()))
-                key = g_settings_schema_get_key(schema, name.constData());
-            g_settings_schema_unref(schema);
-        }
-    }
-    ~SchemaKey()
-    {
-        if (key)
-            g_settings_schema_key_unref(key);
-    }
-    SchemaKey(const SchemaKey &) = delete;
-    SchemaKey &operator=(const SchemaKey &) = delete;
-
-    GSettingsSchemaKey *key = nullptr;
-};
+// The key of the settings' schema, or null when the schema has no such key.
+GSettingsSchemaKeyPtr schemaKeyOf(GSettings *settings, const QByteArray &name)
+{
+    GSettingsSchema *owned = nullptr;
+    g_object_get(settings, "settings-schema", &owned, nullptr);
+    const GSettingsSchemaPtr schema(owned);
+    if (!schema || !g_settings_schema_has_key(schema.get(), name.constData()))
+        return nullptr;
+    return GSettingsSchemaKeyPtr(g_settings_schema_get_key(schema.get(), name.constData()));
+}
 
 // The stored text as a value of the key's type and range, or null.
-GVariant *parseForKey(GSettings *settings, const QByteArray &name, const QByteArray &text)
+GVariantPtr parseForKey(GSettings *settings, const QByteArray &name, const QByteArray &text)
 {
-    const SchemaKey schemaKey(settings, name);
-    if (!schemaKey.key)
+    const GSettingsSchemaKeyPtr key = schemaKeyOf(settings, name);
+    if (!key)
         return nullptr;
-    GVariant *parsed = g_variant_parse(g_settings_schema_key_get_value_type(schemaKey.key),
-                                       text.constData(), nullptr, nullptr, nullptr);
-    if (parsed && !g_settings_schema_key_range_check(schemaKey.key, parsed)) {
-        g_variant_unref(parsed);
+    // The parser's result is not floating: this pointer holds its only reference.
+    GVariantPtr parsed(g_variant_parse(g_settings_schema_key_get_value_type(key.get()),
+                                       text.constData(), nullptr, nullptr, nullptr));
+    if (parsed && !g_settings_schema_key_range_check(key.get(), parsed.get()))
         return nullptr;
-    }
-    return parsed ? g_variant_ref_sink(parsed) : nullptr;
+    return parsed;
 }
 } // namespace
 
@@ -65,16 +54,14 @@ bool SavedUserSettings::keepOnce()
     QJsonObject values;
     for (const Group &group : std::as_const(m_groups)) {
         for (const QString &key : group.keys) {
-            GVariant *userValue =
-                g_settings_get_user_value(group.settings, key.toUtf8().constData());
+            const GVariantPtr userValue(
+                g_settings_get_user_value(group.settings, key.toUtf8().constData()));
             if (!userValue) {
                 values.insert(key, QJsonValue::Null);
                 continue;
             }
-            gchar *text = g_variant_print(userValue, FALSE);
-            values.insert(key, QString::fromUtf8(text));
-            g_free(text);
-            g_variant_unref(userValue);
+            const GCharPtr text(g_variant_print(userValue.get(), FALSE));
+            values.insert(key, QString::fromUtf8(text.get()));
         }
     }
     const QByteArray current = QJsonDocument(values).toJson(QJsonDocument::Compact);
@@ -99,14 +86,13 @@ void SavedUserSettings::restore()
                 g_settings_reset(group.settings, name.constData());
                 continue;
             }
-            GVariant *parsed = parseForKey(group.settings, name, value.toString().toUtf8());
+            const GVariantPtr parsed = parseForKey(group.settings, name, value.toString().toUtf8());
             if (!parsed) {
                 qCWarning(lcSaved, "Could not restore the saved value of \"%s\"", name.constData());
                 g_settings_reset(group.settings, name.constData());
                 continue;
             }
-            g_settings_set_value(group.settings, name.constData(), parsed);
-            g_variant_unref(parsed);
+            g_settings_set_value(group.settings, name.constData(), parsed.get());
         }
     }
     m_liveValuesMayBeFilters = false;

@@ -2,6 +2,7 @@
 
 #include "model/DefaultsStore.h"
 #include "platform/linux/common/BoundedDBusCall.h"
+#include "platform/linux/common/GLibPtr.h"
 #include "platform/linux/common/SafeFileWriter.h"
 #include "platform/linux/desktop/WorkspaceLog.h"
 #include "platform/linux/filters/GSettingsAccess.h"
@@ -106,11 +107,10 @@ std::optional<int> loadedState(const QDBusConnection &bus)
 
 QStringList stringList(GSettings *settings, const char *key)
 {
-    gchar **values = g_settings_get_strv(settings, key);
+    const GStrvPtr values(g_settings_get_strv(settings, key));
     QStringList list;
-    for (gchar **value = values; *value; ++value)
+    for (gchar **value = values.get(); *value; ++value)
         list << QString::fromUtf8(*value);
-    g_strfreev(values);
     return list;
 }
 

@@ -1,9 +1,9 @@
 #include "platform/linux/frontmost/X11ActiveWindowTracker.h"
 
 #include "platform/linux/common/X11Connection.h"
+#include "platform/linux/common/XcbPtr.h"
 #include "platform/linux/desktop/WorkspaceLog.h"
 
-#include <cstdlib>
 #include <QSocketNotifier>
 
 X11ActiveWindowTracker::X11ActiveWindowTracker(const DesktopEntryIndex &entries,
@@ -49,13 +49,13 @@ void X11ActiveWindowTracker::readEvents()
     for (;;) {
         // Only the newest value counts: a burst of changes costs one read.
         bool activeChanged = false;
-        while (xcb_generic_event_t *event = xcb_poll_for_event(m_x11->raw())) {
+        while (const XcbPtr<xcb_generic_event_t> event{xcb_poll_for_event(m_x11->raw())}) {
             if ((event->response_type & 0x7f) == XCB_PROPERTY_NOTIFY) {
-                const auto *property = reinterpret_cast<xcb_property_notify_event_t *>(event);
+                const auto *property =
+                    reinterpret_cast<const xcb_property_notify_event_t *>(event.get());
                 activeChanged |= property->window == m_x11->root() &&
                                  property->atom == m_x11->activeWindowAtom();
             }
-            std::free(event);
         }
         if (!activeChanged)
             break;
