@@ -1,6 +1,7 @@
 #include "platform/linux/filters/HyprlandShaderFilter.h"
 
 #include "model/DefaultsStore.h"
+#include "platform/linux/common/PollUntil.h"
 #include "platform/linux/common/SafeFileWriter.h"
 
 #include <cerrno>
@@ -97,18 +98,6 @@ public:
     const int fd;
 };
 
-bool waitFor(int fd, short events, Clock::time_point deadline)
-{
-    pollfd entry{fd, events, 0};
-    for (;;) {
-        const auto left =
-            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-        const int ready = poll(&entry, 1, int(std::max<qint64>(0, left.count())));
-        if (ready >= 0 || errno != EINTR)
-            return ready > 0;
-    }
-}
-
 bool connectWithin(int fd, const QByteArray &path, Clock::time_point deadline)
 {
     sockaddr_un address{};
@@ -118,7 +107,7 @@ bool connectWithin(int fd, const QByteArray &path, Clock::time_point deadline)
         return true;
     if (errno != EINPROGRESS)
         return false;
-    if (!waitFor(fd, POLLOUT, deadline)) {
+    if (!pollUntil(fd, POLLOUT, deadline)) {
         errno = ETIMEDOUT;
         return false;
     }
@@ -138,7 +127,7 @@ bool sendWithin(int fd, QByteArray data, Clock::time_point deadline)
             data.remove(0, sent);
         else if (sent < 0 && errno != EAGAIN && errno != EINTR)
             return false;
-        else if (sent < 0 && errno == EAGAIN && !waitFor(fd, POLLOUT, deadline))
+        else if (sent < 0 && errno == EAGAIN && !pollUntil(fd, POLLOUT, deadline))
             return false;
     }
     return true;
@@ -159,7 +148,7 @@ std::optional<QByteArray> receiveWithin(int fd, Clock::time_point deadline)
                 return std::nullopt;
         } else if (errno != EAGAIN && errno != EINTR) {
             return std::nullopt;
-        } else if (errno == EAGAIN && !waitFor(fd, POLLIN, deadline)) {
+        } else if (errno == EAGAIN && !pollUntil(fd, POLLIN, deadline)) {
             return std::nullopt;
         }
     }

@@ -1,5 +1,6 @@
 #include "platform/linux/frontmost/WlrForeignToplevelSource.h"
 
+#include "platform/linux/common/PollUntil.h"
 #include "platform/linux/desktop/WorkspaceLog.h"
 #include "wlr-foreign-toplevel-management-unstable-v1-client.h"
 
@@ -16,23 +17,6 @@ namespace {
 constexpr std::uint32_t highestManagerVersion = 3;
 
 using Clock = std::chrono::steady_clock;
-
-int millisecondsUntil(Clock::time_point deadline)
-{
-    const auto left =
-        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-    return int(std::max<std::chrono::milliseconds::rep>(0, left.count()));
-}
-
-bool waitForSocket(int fd, short events, Clock::time_point deadline)
-{
-    pollfd entry{fd, events, 0};
-    for (;;) {
-        const int ready = poll(&entry, 1, millisecondsUntil(deadline));
-        if (ready >= 0 || errno != EINTR)
-            return ready > 0;
-    }
-}
 
 // Dispatches what is queued until the connection may be read; false when it has failed.
 bool prepareRead(wl_display *display)
@@ -192,8 +176,8 @@ bool WlrForeignToplevelSource::roundtripWithin(std::chrono::milliseconds limit)
         if (!prepareRead(m_display))
             break;
         while (wl_display_flush(m_display) < 0 && errno == EAGAIN && !failed)
-            failed = !waitForSocket(fd, POLLOUT, deadline);
-        if (failed || !waitForSocket(fd, POLLIN, deadline)) {
+            failed = !pollUntil(fd, POLLOUT, deadline);
+        if (failed || !pollUntil(fd, POLLIN, deadline)) {
             wl_display_cancel_read(m_display);
             failed = true;
             break;
