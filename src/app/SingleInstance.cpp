@@ -1,17 +1,15 @@
 #include "app/SingleInstance.h"
 
 #include "BuildConfig.h"
+#include "platform/linux/session/ApplicationLog.h"
 #include "platform/linux/session/PeerCredentials.h"
 
 #include <QDir>
 #include <QLocalServer>
 #include <QLocalSocket>
-#include <QLoggingCategory>
 #include <QStandardPaths>
 
 namespace {
-Q_LOGGING_CATEGORY(lcInstance, "Application")
-
 const QByteArray showRequest = "show\n";
 constexpr int timeoutMs = 1000;
 } // namespace
@@ -40,7 +38,7 @@ bool SingleInstance::claim()
     server = new QLocalServer(this);
     server->setSocketOptions(QLocalServer::UserAccessOption);
     if (!server->listen(path)) {
-        qCWarning(lcInstance,
+        qCWarning(lcApplication,
                   "Cannot listen on %s (%s); a second launch will start a second "
                   "instance",
                   qPrintable(path), qPrintable(server->errorString()));

@@ -15,6 +15,7 @@
 #include "platform/linux/atspi/AtspiFrontTabReader.h"
 #include "platform/linux/desktop/LinuxWorkspace.h"
 #include "platform/linux/filters/DisplayFilterBackends.h"
+#include "platform/linux/session/ApplicationLog.h"
 #include "platform/linux/session/AutostartEntry.h"
 #include "platform/linux/session/BackgroundPortal.h"
 #include "platform/linux/session/DesktopNotifications.h"
@@ -30,11 +31,8 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
-#include <QLoggingCategory>
 
 namespace {
-Q_LOGGING_CATEGORY(lcApp, "Application")
-
 PlatformServices linuxPlatform()
 {
     PlatformServices platform;
@@ -70,7 +68,7 @@ int main(int argc, char *argv[])
     installSystemLog();
     SingleInstance instance(SingleInstance::defaultSocketPath());
     if (!instance.claim()) {
-        qCInfo(lcApp, "Hushtone is already running; showing its window");
+        qCInfo(lcApplication, "Hushtone is already running; showing its window");
         return 0;
     }
     UnixSignalQuit signalQuit;
@@ -80,7 +78,7 @@ int main(int argc, char *argv[])
     ColorSchemeWatcher schemeWatcher(scheme);
 
     FadowApp fadow(linuxPlatform(), std::make_unique<DefaultsStore>());
-    qCInfo(lcApp, "Hushtone %s started; settings in %s", BuildConfig::version,
+    qCInfo(lcApplication, "Hushtone %s started; settings in %s", BuildConfig::version,
            qPrintable(fadow.settings().defaults().path()));
     signalQuit.setStuckQuitHandler([&fadow] { fadow.colorFilter().setEnabled(false); });
     TrayHostWatcher tray;
@@ -125,7 +123,7 @@ int main(int argc, char *argv[])
     delegate.applicationWillFinishLaunching();
     // The first-run flow is never skipped: nothing switches until it is done.
     if (options.isSet(QStringLiteral("background")) && fadow.settings().hasCompletedOnboarding())
-        qCInfo(lcApp, "Started in the background, without a window");
+        qCInfo(lcApplication, "Started in the background, without a window");
     else
         windows.openWindow(mainWindow);
     delegate.applicationDidFinishLaunching();
@@ -141,6 +139,6 @@ int main(int argc, char *argv[])
 
     const int status = QApplication::exec();
     signalQuit.quitFinished();
-    qCInfo(lcApp, "Hushtone stopped");
+    qCInfo(lcApplication, "Hushtone stopped");
     return status;
 }

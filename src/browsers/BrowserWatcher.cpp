@@ -1,6 +1,7 @@
 #include "browsers/BrowserWatcher.h"
 
 #include "browsers/BrowserURLReader.h"
+#include "browsers/BrowserWatcherLog.h"
 #include "model/AppSettings.h"
 #include "model/WebsiteAddress.h"
 #include "platform/Workspace.h"
@@ -8,13 +9,10 @@
 #include <QCoreApplication>
 #include <QCoroFuture>
 #include <QCoroTimer>
-#include <QLoggingCategory>
 #include <QPromise>
 #include <QTimer>
 
 namespace {
-Q_LOGGING_CATEGORY(lcWatcher, "BrowserWatcher")
-
 // A browser never checked has no entry, which counts as not granted.
 bool isGranted(const QHash<QString, Access> &access, const Browser &browser)
 {
@@ -207,8 +205,8 @@ Access BrowserWatcher::accessFrom(const AccessCheckResult &result, const Browser
     case Failure::Kind::failed:
         break;
     }
-    qCCritical(lcWatcher, "Could not check Automation access to %s: %lld", qPrintable(browser.name),
-               static_cast<long long>(result.failure->code));
+    qCCritical(lcBrowserWatcher, "Could not check Automation access to %s: %lld",
+               qPrintable(browser.name), static_cast<long long>(result.failure->code));
     return Access::unavailable(result.failure->code);
 }
 
@@ -268,7 +266,8 @@ bool BrowserWatcher::launchSucceeded(const std::optional<QString> &error, const 
 {
     if (!error)
         return true;
-    qCCritical(lcWatcher, "Could not launch %s: %s", qPrintable(browser.name), qPrintable(*error));
+    qCCritical(lcBrowserWatcher, "Could not launch %s: %s", qPrintable(browser.name),
+               qPrintable(*error));
     return false;
 }
 

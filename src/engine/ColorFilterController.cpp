@@ -1,16 +1,13 @@
 #include "engine/ColorFilterController.h"
 
+#include "engine/ColorFilterControllerLog.h"
 #include "engine/FrontTabInput.h"
 #include "engine/SystemColorFilter.h"
 #include "model/AppSettings.h"
 #include "model/IgnoredBundleIds.h"
 #include "platform/Workspace.h"
 
-#include <QLoggingCategory>
-
 namespace {
-Q_LOGGING_CATEGORY(lcController, "ColorFilterController")
-
 QString describe(const std::optional<QString> &bundleId)
 {
     return bundleId.value_or(QStringLiteral("(no id)"));
@@ -53,7 +50,7 @@ void ColorFilterController::applicationActivated(
     const std::optional<QString> bundleId = application ? application->bundleId : std::nullopt;
     if (bundleId && ignoredBundleIds().contains(*bundleId))
         return;
-    qCInfo(lcController, "Frontmost application: %s", qPrintable(describe(bundleId)));
+    qCInfo(lcColorFilterController, "Frontmost application: %s", qPrintable(describe(bundleId)));
     setCurrentFrontmostBundleId(bundleId);
     browsers.frontmostApplicationChanged(application);
     evaluate();
@@ -107,11 +104,12 @@ bool ColorFilterController::switchFilter(bool target)
     // next launch, so the screen stays in colour until a later change finds the disk
     // writable again.
     if (target && !store.raiseCrashFlag()) {
-        qCCritical(lcController, "Keeping the screen in colour: the settings cannot be saved");
+        qCCritical(lcColorFilterController,
+                   "Keeping the screen in colour: the settings cannot be saved");
         setLastRunFailed(true, store.writeFailure());
         return false;
     }
-    qCInfo(lcController, "Switching the grayscale filter %s", target ? "on" : "off");
+    qCInfo(lcColorFilterController, "Switching the grayscale filter %s", target ? "on" : "off");
     const bool ok = filter.setEnabled(target);
     // A filter that refused to switch on because the user's own values it borrows could not
     // be saved leaves the settings' failure behind.
@@ -127,7 +125,7 @@ void ColorFilterController::quitStep()
     isQuitting = true;
     if (runs.applied == false && !runs.running)
         return;
-    qCInfo(lcController, "Leaving the screen in colour");
+    qCInfo(lcColorFilterController, "Leaving the screen in colour");
     if (filter.setEnabled(false))
         settings.defaults().lowerCrashFlagNow();
 }

@@ -1,10 +1,6 @@
 #include "engine/SystemColorFilter.h"
 
-#include <QLoggingCategory>
-
-namespace {
-Q_LOGGING_CATEGORY(lcFilter, "SystemColorFilter")
-}
+#include "engine/SystemColorFilterLog.h"
 
 SystemColorFilter::SystemColorFilter(Resolver resolve) : resolver(std::move(resolve)) {}
 
@@ -15,9 +11,11 @@ DisplayFilterBackend *SystemColorFilter::backend()
     std::call_once(resolvedOnce, [this] {
         resolved = resolver ? resolver() : nullptr;
         if (resolved)
-            qCInfo(lcFilter, "Using the %s grayscale filter", qPrintable(resolved->name()));
+            qCInfo(lcSystemColorFilter, "Using the %s grayscale filter",
+                   qPrintable(resolved->name()));
         else
-            qCCritical(lcFilter, "MediaAccessibility color filter functions are unavailable");
+            qCCritical(lcSystemColorFilter,
+                       "MediaAccessibility color filter functions are unavailable");
     });
     return resolved.get();
 }
@@ -30,6 +28,6 @@ bool SystemColorFilter::setEnabled(bool enabled)
     filter->setEnabled(enabled);
     if (filter->isEnabled() == enabled)
         return true;
-    qCCritical(lcFilter, "Color Filters did not turn %s", enabled ? "on" : "off");
+    qCCritical(lcSystemColorFilter, "Color Filters did not turn %s", enabled ? "on" : "off");
     return false;
 }

@@ -1,16 +1,15 @@
 #include "model/DefaultsStore.h"
 
+#include "model/AppSettingsLog.h"
+
 #include <cerrno>
 #include <cstring>
 #include <QFile>
 #include <QFileInfo>
-#include <QLoggingCategory>
 #include <QSaveFile>
 #include <unistd.h>
 
 namespace {
-Q_LOGGING_CATEGORY(lcSettings, "AppSettings")
-
 QString userIniPath()
 {
     // Opening the store only reads the file's lines; values are decoded when first read.
@@ -51,10 +50,11 @@ bool defuseForeignVariants(const QString &path)
     QSaveFile rewritten(path);
     if (!rewritten.open(QIODevice::WriteOnly) || rewritten.write(content) != content.size() ||
         !rewritten.commit()) {
-        qCCritical(lcSettings, "Could not rewrite values of unknown type in %s", qPrintable(path));
+        qCCritical(lcAppSettings, "Could not rewrite values of unknown type in %s",
+                   qPrintable(path));
         return false;
     }
-    qCWarning(lcSettings, "Values of unknown type in %s are kept as text", qPrintable(path));
+    qCWarning(lcAppSettings, "Values of unknown type in %s are kept as text", qPrintable(path));
     return true;
 }
 // QSettings guards each write with "<file>.lock", which names its owner in the same call
@@ -181,7 +181,7 @@ bool DefaultsStore::flush(const QString &key)
     m_settingsFailure = WriteFailure{settings.fileName(), reasonWritesFail(settings.fileName())};
     if (!keysReportedUnwritable.contains(key)) {
         keysReportedUnwritable.insert(key);
-        qCCritical(lcSettings, "Could not write \"%s\" to %s (%s); keeping it in memory only",
+        qCCritical(lcAppSettings, "Could not write \"%s\" to %s (%s); keeping it in memory only",
                    qPrintable(key), qPrintable(settings.fileName()),
                    qPrintable(m_settingsFailure->reason));
     }
@@ -198,7 +198,7 @@ bool DefaultsStore::raiseCrashFlag()
     m_flagFailure = m_crashFlag.raise();
     if (!m_flagFailure)
         return true;
-    qCCritical(lcSettings, "Could not write \"%s\" to %s (%s)", qPrintable(keyMayBeOn),
+    qCCritical(lcAppSettings, "Could not write \"%s\" to %s (%s)", qPrintable(keyMayBeOn),
                qPrintable(m_flagFailure->path), qPrintable(m_flagFailure->reason));
     return false;
 }

@@ -1,16 +1,14 @@
 #include "update/AppcastUpdateFramework.h"
 
 #include "model/DefaultsStore.h"
+#include "update/UpdaterLog.h"
 #include "update/VersionComparison.h"
 
 #include <QDateTime>
-#include <QLoggingCategory>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 
 namespace {
-
-Q_LOGGING_CATEGORY(lcUpdater, "Updater")
 
 constexpr char tooLargeProperty[] = "hushtoneFeedTooLarge";
 

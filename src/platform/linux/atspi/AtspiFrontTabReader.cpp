@@ -1,16 +1,14 @@
 #include "platform/linux/atspi/AtspiFrontTabReader.h"
 
+#include "browsers/BrowserURLReaderLog.h"
 #include "browsers/ReaderStatus.h"
 #include "platform/linux/atspi/AccessibilitySwitch.h"
 
 #include <atspi/atspi-constants.h>
 #include <cerrno>
 #include <csignal>
-#include <QLoggingCategory>
 
 namespace {
-
-Q_LOGGING_CATEGORY(readerLog, "BrowserURLReader")
 
 bool processIsAlive(qint64 pid)
 {
@@ -162,7 +160,7 @@ void AtspiFrontTabReader::reportNotAccessible(const Browser &browser)
     if (!buildsTreeOnlyAtStart(browser) || m_reportedNotAccessible.contains(browser.bundleId))
         return;
     m_reportedNotAccessible.insert(browser.bundleId);
-    qCCritical(readerLog,
+    qCCritical(lcBrowserURLReader,
                "%s must be restarted before Hushtone can read its tabs: it was started before "
                "accessibility support was switched on",
                qUtf8Printable(browser.name));

@@ -1,5 +1,6 @@
 #include "platform/linux/filters/HyprlandShaderFilter.h"
 
+#include "engine/SystemColorFilterLog.h"
 #include "model/DefaultsStore.h"
 #include "platform/linux/common/PollUntil.h"
 #include "platform/linux/common/SafeFileWriter.h"
@@ -11,7 +12,6 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QLoggingCategory>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QVersionNumber>
@@ -20,8 +20,6 @@
 #include <unistd.h>
 
 namespace {
-Q_LOGGING_CATEGORY(lcHyprland, "SystemColorFilter")
-
 using Clock = std::chrono::steady_clock;
 
 const QByteArray optionName = "decoration:screen_shader";
@@ -162,7 +160,8 @@ std::optional<QString> requestSocketPath()
     if (signature.isEmpty())
         return std::nullopt;
     if (signature.contains(u'/') || signature.startsWith(u'.')) {
-        qCWarning(lcHyprland, "Ignoring the Hyprland instance signature \"%s\": not a name",
+        qCWarning(lcSystemColorFilter,
+                  "Ignoring the Hyprland instance signature \"%s\": not a name",
                   qPrintable(signature));
         return std::nullopt;
     }
@@ -175,7 +174,7 @@ std::optional<QString> requestSocketPath()
     for (const QString &candidate : candidates)
         if (QFileInfo::exists(candidate))
             return candidate;
-    qCInfo(lcHyprland, "Hyprland runs but its request socket is not there");
+    qCInfo(lcSystemColorFilter, "Hyprland runs but its request socket is not there");
     return std::nullopt;
 }
 
@@ -202,7 +201,7 @@ std::unique_ptr<HyprlandShaderFilter> HyprlandShaderFilter::create(DefaultsStore
     if (!socketPath)
         return nullptr;
     if (QFile::encodeName(*socketPath).size() >= qsizetype(sizeof(sockaddr_un::sun_path))) {
-        qCWarning(lcHyprland, "Hyprland's request socket path is too long: %s",
+        qCWarning(lcSystemColorFilter, "Hyprland's request socket path is too long: %s",
                   qPrintable(*socketPath));
         return nullptr;
     }
@@ -210,13 +209,14 @@ std::unique_ptr<HyprlandShaderFilter> HyprlandShaderFilter::create(DefaultsStore
         QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) +
         QStringLiteral("/grayscale-screen-shader.frag");
     if (!isPlainPath(shaderPath)) {
-        qCWarning(lcHyprland, "Cannot hand Hyprland a shader at %s", qPrintable(shaderPath));
+        qCWarning(lcSystemColorFilter, "Cannot hand Hyprland a shader at %s",
+                  qPrintable(shaderPath));
         return nullptr;
     }
     std::unique_ptr<HyprlandShaderFilter> filter(
         new HyprlandShaderFilter(store, *socketPath, shaderPath));
     if (!filter->currentShader()) {
-        qCInfo(lcHyprland, "Hyprland does not answer for its screen shader");
+        qCInfo(lcSystemColorFilter, "Hyprland does not answer for its screen shader");
         return nullptr;
     }
     if (const std::optional<QByteArray> reply = filter->request("j/version"))
@@ -285,7 +285,7 @@ std::optional<QByteArray> HyprlandShaderFilter::request(const QByteArray &comman
     const SocketFd socket;
     const QByteArray path = QFile::encodeName(m_socketPath);
     if (socket.fd < 0 || !connectWithin(socket.fd, path, deadline)) {
-        qCWarning(lcHyprland, "Cannot reach Hyprland at %s: %s", path.constData(),
+        qCWarning(lcSystemColorFilter, "Cannot reach Hyprland at %s: %s", path.constData(),
                   std::strerror(errno));
         return std::nullopt;
     }
@@ -293,8 +293,8 @@ std::optional<QByteArray> HyprlandShaderFilter::request(const QByteArray &comman
     if (sendWithin(socket.fd, command, deadline))
         reply = receiveWithin(socket.fd, deadline);
     if (!reply)
-        qCWarning(lcHyprland, "Hyprland did not answer \"%s\" within %lld ms", command.constData(),
-                  static_cast<long long>(requestTimeout.count()));
+        qCWarning(lcSystemColorFilter, "Hyprland did not answer \"%s\" within %lld ms",
+                  command.constData(), static_cast<long long>(requestTimeout.count()));
     return reply;
 }
 
@@ -323,8 +323,8 @@ bool HyprlandShaderFilter::setShader(const QString &path)
             return false;
     }
     if (reply->trimmed() != "ok") {
-        qCWarning(lcHyprland, "Hyprland refused the screen shader \"%s\": %s", qPrintable(path),
-                  reply->left(200).constData());
+        qCWarning(lcSystemColorFilter, "Hyprland refused the screen shader \"%s\": %s",
+                  qPrintable(path), reply->left(200).constData());
         return false;
     }
     return true;
@@ -336,7 +336,8 @@ bool HyprlandShaderFilter::writeShaderFile() const
     if (!refused)
         refused = SafeFileWriter::writeFile(m_shader, shaderSource());
     if (refused)
-        qCCritical(lcHyprland, "Could not write the screen shader: %s", qPrintable(*refused));
+        qCCritical(lcSystemColorFilter, "Could not write the screen shader: %s",
+                   qPrintable(*refused));
     return !refused;
 }
 

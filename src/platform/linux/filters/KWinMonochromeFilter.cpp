@@ -1,5 +1,6 @@
 #include "platform/linux/filters/KWinMonochromeFilter.h"
 
+#include "engine/SystemColorFilterLog.h"
 #include "model/DefaultsStore.h"
 #include "platform/linux/common/BoundedDBusCall.h"
 #include "platform/linux/filters/KConfigGroupEdit.h"
@@ -8,14 +9,11 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QLoggingCategory>
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QStandardPaths>
 
 namespace {
-Q_LOGGING_CATEGORY(lcKWin, "SystemColorFilter")
-
 const QString kwinService = QStringLiteral("org.kde.KWin");
 const QString effectsPath = QStringLiteral("/Effects");
 const QString effectsInterface = QStringLiteral("org.kde.kwin.Effects");
@@ -58,7 +56,7 @@ std::unique_ptr<KWinMonochromeFilter> KWinMonochromeFilter::create(DefaultsStore
     const std::optional<QVersionNumber> version =
         reportedVersion(reply.arguments().constFirst().toString());
     if (!version || *version < minimumVersion()) {
-        qCInfo(lcKWin, "KWin %s has no monochrome filter; it needs %s or newer",
+        qCInfo(lcSystemColorFilter, "KWin %s has no monochrome filter; it needs %s or newer",
                version ? qPrintable(version->toString()) : "of unknown version",
                qPrintable(minimumVersion().toString()));
         return nullptr;
@@ -70,9 +68,10 @@ std::unique_ptr<KWinMonochromeFilter> KWinMonochromeFilter::create(DefaultsStore
                                                QStringLiteral("isEffectSupported"), {effectName});
     if (supported.type() == QDBusMessage::ReplyMessage && !supported.arguments().isEmpty() &&
         !supported.arguments().constFirst().toBool()) {
-        qCWarning(lcKWin, "KWin cannot run its colour-blindness correction effect here, so KDE "
-                          "Plasma's monochrome filter is unavailable: the effect needs KWin to "
-                          "composite with OpenGL, and this session has no usable OpenGL driver");
+        qCWarning(lcSystemColorFilter,
+                  "KWin cannot run its colour-blindness correction effect here, so KDE "
+                  "Plasma's monochrome filter is unavailable: the effect needs KWin to "
+                  "composite with OpenGL, and this session has no usable OpenGL driver");
         return nullptr;
     }
     const QString configDirectory =
@@ -156,7 +155,7 @@ bool KWinMonochromeFilter::writeKwinrc(const std::optional<QByteArray> &mode,
     QSaveFile file(m_kwinrcPath);
     if (file.open(QIODevice::WriteOnly) && file.write(edited) == edited.size() && file.commit())
         return true;
-    qCCritical(lcKWin, "Could not write %s: %s", qPrintable(m_kwinrcPath),
+    qCCritical(lcSystemColorFilter, "Could not write %s: %s", qPrintable(m_kwinrcPath),
                qPrintable(file.errorString()));
     return false;
 }

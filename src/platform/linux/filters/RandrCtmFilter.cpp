@@ -1,13 +1,11 @@
 #include "platform/linux/filters/RandrCtmFilter.h"
 
+#include "engine/SystemColorFilterLog.h"
 #include "platform/linux/common/XcbPtr.h"
 
 #include <cstring>
-#include <QLoggingCategory>
 
 namespace {
-Q_LOGGING_CATEGORY(lcCtm, "SystemColorFilter")
-
 std::optional<xcb_atom_t> existingAtom(xcb_connection_t *connection, const char *name)
 {
     const XcbPtr<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(
@@ -187,7 +185,8 @@ void RandrCtmFilter::propertyChanged(const xcb_randr_output_property_t &change)
     // The read-back reports what is on the output; another client's matrix is not ours.
     if (matrix && !sameColorMatrix(*matrix, matrixFor(*m_requested)) && !m_overwriteReported) {
         m_overwriteReported = true;
-        qCWarning(lcCtm, "Another program changed the colour matrix of an output; the grayscale "
-                         "filter is not in effect there");
+        qCWarning(lcSystemColorFilter,
+                  "Another program changed the colour matrix of an output; the grayscale "
+                  "filter is not in effect there");
     }
 }

@@ -1,15 +1,13 @@
 #include "platform/linux/filters/SavedUserSettings.h"
 
+#include "engine/SystemColorFilterLog.h"
 #include "model/DefaultsStore.h"
 #include "platform/linux/common/GLibPtr.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QLoggingCategory>
 
 namespace {
-Q_LOGGING_CATEGORY(lcSaved, "SystemColorFilter")
-
 // The key of the settings' schema, or null when the schema has no such key.
 GSettingsSchemaKeyPtr schemaKeyOf(GSettings *settings, const QByteArray &name)
 {
@@ -88,7 +86,8 @@ void SavedUserSettings::restore()
             }
             const GVariantPtr parsed = parseForKey(group.settings, name, value.toString().toUtf8());
             if (!parsed) {
-                qCWarning(lcSaved, "Could not restore the saved value of \"%s\"", name.constData());
+                qCWarning(lcSystemColorFilter, "Could not restore the saved value of \"%s\"",
+                          name.constData());
                 g_settings_reset(group.settings, name.constData());
                 continue;
             }

@@ -1,18 +1,17 @@
 #include "platform/linux/session/UnixSignalQuit.h"
 
+#include "platform/linux/session/ApplicationLog.h"
+
 #include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <QCoreApplication>
-#include <QLoggingCategory>
 #include <QSocketNotifier>
 #include <semaphore.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 namespace {
-
-Q_LOGGING_CATEGORY(lcApp, "Application")
 
 int signalPipe[2] = {-1, -1};
 // Posted by the signal handler (sem_post is async-signal-safe), awaited by the watchdog.
@@ -38,7 +37,8 @@ void onSignal(int number)
 UnixSignalQuit::UnixSignalQuit(QObject *parent) : QObject(parent)
 {
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, signalPipe) != 0) {
-        qCWarning(lcApp, "Cannot watch for termination signals; Ctrl+C will not quit cleanly");
+        qCWarning(lcApplication,
+                  "Cannot watch for termination signals; Ctrl+C will not quit cleanly");
         return;
     }
     m_notifier = new QSocketNotifier(signalPipe[1], QSocketNotifier::Read, this);
@@ -105,7 +105,7 @@ void UnixSignalQuit::handleSignal()
 {
     unsigned char number = 0;
     if (::read(signalPipe[1], &number, 1) == 1)
-        qCInfo(lcApp, "Received signal %d, quitting", int(number));
+        qCInfo(lcApplication, "Received signal %d, quitting", int(number));
     QCoreApplication::quit();
 }
 
@@ -118,7 +118,7 @@ void UnixSignalQuit::watch()
                                       [this] { return m_finished || m_stopping; }))
         return;
     const int number = firstSignal;
-    qCCritical(lcApp,
+    qCCritical(lcApplication,
                "Quitting did not finish within %d ms of signal %d; leaving the screen in "
                "colour and exiting",
                quitGraceMs, number);

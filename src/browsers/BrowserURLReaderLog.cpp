@@ -1,0 +1,3 @@
+#include "browsers/BrowserURLReaderLog.h"
+
+Q_LOGGING_CATEGORY(lcBrowserURLReader, "BrowserURLReader")

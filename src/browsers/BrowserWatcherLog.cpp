@@ -1,0 +1,3 @@
+#include "browsers/BrowserWatcherLog.h"
+
+Q_LOGGING_CATEGORY(lcBrowserWatcher, "BrowserWatcher")

@@ -1,0 +1,6 @@
+#pragma once
+
+#include <QLoggingCategory>
+
+// Following the front browser and its tab changes.
+Q_DECLARE_LOGGING_CATEGORY(lcBrowserWatcher)

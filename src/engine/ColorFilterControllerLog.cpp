@@ -1,0 +1,3 @@
+#include "engine/ColorFilterControllerLog.h"
+
+Q_LOGGING_CATEGORY(lcColorFilterController, "ColorFilterController")

@@ -1,0 +1,6 @@
+#pragma once
+
+#include <QLoggingCategory>
+
+// Deciding whether the grayscale filter should be on.
+Q_DECLARE_LOGGING_CATEGORY(lcColorFilterController)

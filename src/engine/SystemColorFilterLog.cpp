@@ -1,0 +1,3 @@
+#include "engine/SystemColorFilterLog.h"
+
+Q_LOGGING_CATEGORY(lcSystemColorFilter, "SystemColorFilter")

@@ -1,0 +1,6 @@
+#pragma once
+
+#include <QLoggingCategory>
+
+// Switching the desktop's grayscale filter and reading it back, in every backend.
+Q_DECLARE_LOGGING_CATEGORY(lcSystemColorFilter)

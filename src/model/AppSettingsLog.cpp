@@ -1,0 +1,3 @@
+#include "model/AppSettingsLog.h"
+
+Q_LOGGING_CATEGORY(lcAppSettings, "AppSettings")

@@ -1,0 +1,3 @@
+#include "platform/linux/session/ApplicationLog.h"
+
+Q_LOGGING_CATEGORY(lcApplication, "Application")

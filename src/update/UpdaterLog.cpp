@@ -1,0 +1,3 @@
+#include "update/UpdaterLog.h"
+
+Q_LOGGING_CATEGORY(lcUpdater, "Updater")
