@@ -5,6 +5,8 @@ if(NOT TARGET hushtone_gnome_shell_session)
         ${CMAKE_SOURCE_DIR}/tests/platform/GnomeShellSession.cpp
         ${CMAKE_SOURCE_DIR}/tests/platform/GnomeShellSession.h)
     hushtone_configure_target(hushtone_gnome_shell_session)
+target_compile_definitions(hushtone_gnome_shell_session PRIVATE
+    HUSHTONE_PRIVATE_BUS_CONFIG="${CMAKE_SOURCE_DIR}/tests/support/session-bus.conf")
     target_include_directories(hushtone_gnome_shell_session PUBLIC ${CMAKE_SOURCE_DIR}/tests/platform)
     target_link_libraries(hushtone_gnome_shell_session PUBLIC hushtone_test_support Qt6::Core Qt6::DBus)
 endif()

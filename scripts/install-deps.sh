@@ -27,6 +27,8 @@ packages=(
   openssl  # the update tests make a throw-away certificate
   e2fsprogs  # chattr: the lockdown test makes a settings folder read-only even for root
   chromium firefox-esr at-spi2-core python3
+  # what a desktop machine has installed: the private buses must not start it
+  xdg-desktop-portal xdg-desktop-portal-gtk
   fonts-inter fonts-dejavu-core  # the faces the views pin
   fonts-wqy-microhei  # the full-width plus of the add buttons
   mmdebstrap  # the Debian sid root the newer desktops are tested in (scripts/debian-root.sh)

@@ -46,7 +46,10 @@ class TestBackendLoss : public QObject {
         kwin.start(QStringLiteral(FAKE_KWIN_PATH),
                    {QStringLiteral("--version"), QStringLiteral("6.6.0")});
         QVERIFY(kwin.waitForStarted());
-        QTRY_VERIFY_WITH_TIMEOUT(nameHasOwner(QDBusConnection::sessionBus(), kwinService), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(busNameOwner(kwinService) == kwin.processId() ||
+                                     kwin.state() == QProcess::NotRunning,
+                                 10000);
+        QVERIFY2(kwin.state() == QProcess::Running, "fake_kwin did not keep org.kde.KWin");
     }
 
 private Q_SLOTS:

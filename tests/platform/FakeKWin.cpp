@@ -4,6 +4,8 @@
 // KWin compositing with QPainter, which cannot run the effect: it says so when asked and
 // loading the effect quietly fails, as the real one does.
 // Usage: fake_kwin --version 6.6.0 [--refuse | --hang | --hang-information] [--no-opengl]
+#include "support/PrivateSession.h"
+
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDBusConnection>
@@ -131,9 +133,10 @@ int main(int argc, char **argv)
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.registerObject(QStringLiteral("/KWin"), &information,
                             QDBusConnection::ExportAllSlots) ||
-        !bus.registerObject(QStringLiteral("/Effects"), &effects,
-                            QDBusConnection::ExportAllSlots) ||
-        !bus.registerService(QStringLiteral("org.kde.KWin")))
+        !bus.registerObject(QStringLiteral("/Effects"), &effects, QDBusConnection::ExportAllSlots))
+        return 1;
+    // Without the name the test would talk to whatever holds it; say so and stop.
+    if (!ownBusName(bus, QStringLiteral("org.kde.KWin")))
         return 1;
     return app.exec();
 }

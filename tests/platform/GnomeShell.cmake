@@ -22,7 +22,8 @@ add_library(hushtone_gnome_shell_session STATIC GnomeShellSession.cpp GnomeShell
 hushtone_configure_target(hushtone_gnome_shell_session)
 target_compile_definitions(hushtone_gnome_shell_session PRIVATE
     HUSHTONE_SHELL_DRIVER_DIR="${_driver_dir}"
-    HUSHTONE_SHELL_EXTENSION_DIR="${HUSHTONE_SHELL_EXTENSION_DIR}")
+    HUSHTONE_SHELL_EXTENSION_DIR="${HUSHTONE_SHELL_EXTENSION_DIR}"
+    HUSHTONE_PRIVATE_BUS_CONFIG="${CMAKE_SOURCE_DIR}/tests/support/session-bus.conf")
 target_include_directories(hushtone_gnome_shell_session PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
 target_link_libraries(hushtone_gnome_shell_session PUBLIC hushtone_test_support Qt6::Core Qt6::DBus)
 

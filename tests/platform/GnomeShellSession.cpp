@@ -40,10 +40,11 @@ GnomeShellSession::GnomeShellSession()
     : waylandDisplay(QStringLiteral("hushtone-shell-%1").arg(QCoreApplication::applicationPid()))
 {
     // GNOME Shell asks logind on the system bus when systemd seems to run; a private bus
-    // keeps it from reaching the machine's own.
+    // keeps it from reaching the machine's own, and the tests' bus configuration keeps the
+    // machine's services from being started on it.
     systemBus.start(QStringLiteral("dbus-daemon"),
-                    {QStringLiteral("--session"), QStringLiteral("--nofork"),
-                     QStringLiteral("--print-address=1")});
+                    {QStringLiteral("--config-file=" HUSHTONE_PRIVATE_BUS_CONFIG),
+                     QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
     systemBus.waitForReadyRead(5000);
     systemBusAddress = QString::fromUtf8(systemBus.readAllStandardOutput()).trimmed();
 }

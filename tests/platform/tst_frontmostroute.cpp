@@ -10,6 +10,7 @@
 #include "platform/linux/frontmost/GnomeShellFocusSource.h"
 #include "platform/linux/frontmost/WlrForeignToplevelSource.h"
 #include "platform/linux/frontmost/X11ActiveWindowTracker.h"
+#include "support/PrivateSession.h"
 
 #include <QDBusAbstractAdaptor>
 #include <QDBusConnection>
@@ -83,7 +84,7 @@ class TestFrontmostRoute : public QObject {
         extensionThread.start();
         return shell.registerObject(QString::fromLatin1(GnomeShellFocusSource::objectPath),
                                     extensionObject) &&
-               shell.registerService(QString::fromLatin1(GnomeShellFocusSource::shellService));
+               ownBusName(shell, QString::fromLatin1(GnomeShellFocusSource::shellService));
     }
 
 private Q_SLOTS:

@@ -177,8 +177,8 @@ void TestGnomeShellSetup::init()
     shell.loaded = false;
     shell.state = 2;
     shell.enableCalls.clear();
-    QVERIFY(QDBusConnection(QStringLiteral("shell"))
-                .registerService(QStringLiteral("org.gnome.Shell")));
+    QVERIFY(
+        ownBusName(QDBusConnection(QStringLiteral("shell")), QStringLiteral("org.gnome.Shell")));
 }
 
 void TestGnomeShellSetup::cleanup()

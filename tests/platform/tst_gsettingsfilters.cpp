@@ -2,6 +2,7 @@
 #include "platform/linux/filters/ElementaryMonochromeFilter.h"
 #include "platform/linux/filters/GnomeMagnifierFilter.h"
 #include "platform/linux/filters/GSettingsAccess.h"
+#include "support/PrivateSession.h"
 
 #include <QDBusConnection>
 #include <QDir>
@@ -148,7 +149,7 @@ void TestGSettingsFilters::ownName(const QString &connectionName, const QString 
     QDBusConnection connection =
         QDBusConnection::connectToBus(QDBusConnection::SessionBus, connectionName);
     QVERIFY(connection.isConnected());
-    QVERIFY(connection.registerService(service));
+    QVERIFY(ownBusName(connection, service));
 }
 
 void TestGSettingsFilters::dropName(const QString &connectionName)

@@ -2,6 +2,7 @@
 #include "platform/linux/common/BoundedDBusCall.h"
 #include "platform/linux/filters/DisplayFilterBackends.h"
 #include "platform/linux/filters/KWinMonochromeFilter.h"
+#include "support/PrivateSession.h"
 
 #include <QDBusConnection>
 #include <QElapsedTimer>
@@ -98,7 +99,10 @@ void TestKWinFilter::startFake(const QStringList &arguments)
     fake.setProcessChannelMode(QProcess::ForwardedChannels);
     fake.start(QStringLiteral(FAKE_KWIN_PATH), arguments);
     QVERIFY(fake.waitForStarted());
-    QTRY_VERIFY_WITH_TIMEOUT(nameHasOwner(QDBusConnection::sessionBus(), kwinService), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(busNameOwner(kwinService) == fake.processId() ||
+                                 fake.state() == QProcess::NotRunning,
+                             10000);
+    QVERIFY2(fake.state() == QProcess::Running, "fake_kwin did not keep org.kde.KWin");
 }
 
 void TestKWinFilter::stopFake()
@@ -270,7 +274,7 @@ void TestKWinFilter::resolverPrefersGnomeThenKWin()
 
     QDBusConnection shell =
         QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("shell"));
-    QVERIFY(shell.registerService(QStringLiteral("org.gnome.Shell")));
+    QVERIFY(ownBusName(shell, QStringLiteral("org.gnome.Shell")));
     resolved = resolveDisplayFilterBackend(store);
     QVERIFY(resolved);
     QCOMPARE(resolved->name(), QStringLiteral("GNOME Shell"));

@@ -299,7 +299,7 @@ void TestKWinScript::endsWhenKWinLeaves()
     // Some other program under KWin's name, without its scripting interface.
     QDBusConnection impostor =
         QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("impostor"));
-    QVERIFY(impostor.registerService(QStringLiteral("org.kde.KWin")));
+    QVERIFY(ownBusName(impostor, QStringLiteral("org.kde.KWin")));
     QVERIFY(!KWinScriptSource::create(*entries));
     QDBusConnection::disconnectFromBus(QStringLiteral("impostor"));
     source.reset();

@@ -3,6 +3,7 @@
 #include <functional>
 #include <QCoreApplication>
 #include <QDBusConnection>
+#include <QDBusConnectionInterface>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -34,13 +35,42 @@ inline QString gsettingsValue(const QString &schema, const QString &key)
     return QString::fromUtf8(gsettings.readAllStandardOutput()).trimmed();
 }
 
+// Takes a well-known name on the private bus for a stand-in. A stand-in without its name
+// leaves the test talking to whatever holds it instead, so a refusal says who that is.
+inline bool ownBusName(const QDBusConnection &bus, const QString &name)
+{
+    QDBusConnectionInterface *busInterface = bus.interface();
+    if (!busInterface) {
+        qCritical("stand-in for %s: not connected to the private bus", qPrintable(name));
+        return false;
+    }
+    const QDBusReply<QDBusConnectionInterface::RegisterServiceReply> reply =
+        busInterface->registerService(name, QDBusConnectionInterface::DontQueueService,
+                                      QDBusConnectionInterface::DontAllowReplacement);
+    if (reply.isValid() && reply.value() == QDBusConnectionInterface::ServiceRegistered)
+        return true;
+    const QDBusReply<uint> holder = busInterface->servicePid(name);
+    qCritical("stand-in for %s could not own its name on the private bus: %s", qPrintable(name),
+              holder.isValid()
+                  ? qPrintable(QStringLiteral("process %1 holds it").arg(holder.value()))
+                  : qPrintable(reply.error().message()));
+    return false;
+}
+
+// The process that owns a name on the private session bus, or 0 when none does.
+inline qint64 busNameOwner(const QString &name)
+{
+    const QDBusReply<uint> pid = QDBusConnection::sessionBus().interface()->servicePid(name);
+    return pid.isValid() ? qint64(pid.value()) : 0;
+}
+
 // Takes GNOME Shell's name on the private bus, which is what tells the program it runs on
 // GNOME; a connection of its own keeps it until the process ends.
 inline bool claimGnomeShellName()
 {
-    QDBusConnection shell =
-        QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("shell"));
-    return shell.registerService(QStringLiteral("org.gnome.Shell"));
+    return ownBusName(
+        QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("shell")),
+        QStringLiteral("org.gnome.Shell"));
 }
 
 // GNOME Shell's magnifier switch, which the GNOME filter turns on and off.

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs one test inside a private desktop session: its own X server (Xvfb), its own session
-# bus, and XDG directories of its own, so nothing of the user's desktop is read or changed.
+# bus (session-bus.conf), and XDG directories of its own, so nothing of the user's desktop
+# is read or changed.
 # Usage: run-in-session.sh <test executable> [arguments...]
 set -euo pipefail
 
@@ -31,4 +32,6 @@ done
 [ -s "$work/display" ] || { echo "Xvfb did not start:" >&2; cat "$work/xvfb.log" >&2; exit 1; }
 export DISPLAY=":$(head -n1 "$work/display")"
 
-dbus-run-session --config-file=/usr/share/dbus-1/session.conf -- "$@"
+# A bus configuration of the tests' own: only the service files in tests/support are loaded,
+# never the desktop's, so nothing installed on the machine answers in a stand-in's place.
+dbus-run-session --config-file="$(dirname "$(readlink -f "$0")")/session-bus.conf" -- "$@"

@@ -1,3 +1,4 @@
+#include "support/PrivateSession.h"
 #include "ui/design/ColorSchemeEnvironment.h"
 #include "ui/design/ColorSchemeSource.h"
 #include "ui/design/ColorSchemeWatcher.h"
@@ -53,7 +54,7 @@ public:
     PortalFixture() : bus(QDBusConnection::connectToBus(QDBusConnection::SessionBus, name()))
     {
         bus.registerObject(portalPath, &portal, QDBusConnection::ExportAllSlots);
-        registered = bus.registerService(portalService);
+        registered = ownBusName(bus, portalService);
     }
     ~PortalFixture()
     {
