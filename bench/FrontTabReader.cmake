@@ -1,15 +1,5 @@
 # Read times, tab-switch latency and the browsers' CPU cost of accessibility support, against
 # Debian's Chromium and Firefox ESR; run inside tests/support/run-in-session.sh.
-if(NOT TARGET hushtone_browser_session)
-    add_library(hushtone_browser_session STATIC
-        ${CMAKE_SOURCE_DIR}/tests/platform/BrowserSession.cpp
-        ${CMAKE_SOURCE_DIR}/tests/platform/BrowserSession.h)
-    hushtone_configure_target(hushtone_browser_session)
-    target_compile_definitions(hushtone_browser_session PRIVATE
-        HUSHTONE_BROWSER_FIXTURES="${CMAKE_SOURCE_DIR}/tests/platform/fixtures")
-    target_include_directories(hushtone_browser_session PUBLIC ${CMAKE_SOURCE_DIR}/tests/platform)
-    target_link_libraries(hushtone_browser_session PUBLIC Qt6::Core Qt6::DBus)
-endif()
 add_executable(bench_atspireader bench_atspireader.cpp)
 hushtone_configure_target(bench_atspireader)
 target_link_libraries(bench_atspireader PRIVATE hushtone_platform_linux hushtone_browser_session)

@@ -1,10 +1,5 @@
 # Focus-change latency of the KDE Plasma route, against Debian's KWin on its virtual backend;
 # run inside tests/support/run-in-session.sh (bench/run-kwin-focus-latency.sh).
-if(NOT TARGET kwin_test_client)
-    add_executable(kwin_test_client ${CMAKE_SOURCE_DIR}/tests/platform/kwin_test_client.cpp)
-    hushtone_configure_target(kwin_test_client)
-    target_link_libraries(kwin_test_client PRIVATE Qt6::Gui)
-endif()
 add_executable(bench_kwin_focus_latency kwin_focus_latency.cpp)
 hushtone_configure_target(bench_kwin_focus_latency)
 target_link_libraries(bench_kwin_focus_latency PRIVATE hushtone_platform_linux hushtone_test_support)

@@ -7,10 +7,10 @@
 #include "platform/linux/atspi/AccessibilitySwitch.h"
 #include "platform/linux/atspi/AtspiFrontTabReader.h"
 #include "platform/linux/desktop/LinuxWorkspace.h"
+#include "support/BrowserSession.h"
 #include "support/PrivateSession.h"
 
 #include <algorithm>
-#include <BrowserSession.h>
 #include <cstdio>
 #include <QCoreApplication>
 #include <QElapsedTimer>

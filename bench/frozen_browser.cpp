@@ -5,7 +5,7 @@
 // up, from a 5 ms timer: the worst gap and the 99th percentile, before and while stopped.
 // Runs in a private session (bench/run-frozen-browser.sh).
 //   bench_frozen_browser    HUSHTONE_FROZEN_SECONDS stopped (30)
-#include "faults/FrozenBrowser.h"
+#include "support/FrozenBrowser.h"
 
 #include <cstdio>
 #include <QCoreApplication>

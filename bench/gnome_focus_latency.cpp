@@ -3,7 +3,7 @@
 // bench/run-gnome-focus-latency.sh). The shell's side is the moment its focus-window
 // property changed, taken inside the shell by the test driver extension; both sides read
 // CLOCK_MONOTONIC. Prints p50/p99 in milliseconds.
-#include "GnomeShellSession.h"
+#include "support/GnomeShellSession.h"
 #include "LatencyFigures.h"
 #include "platform/linux/desktop/DesktopEntryIndex.h"
 #include "platform/linux/frontmost/GnomeShellFocusSource.h"

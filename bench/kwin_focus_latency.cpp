@@ -11,7 +11,7 @@
 #include "LatencyFigures.h"
 #include "platform/linux/desktop/DesktopEntryIndex.h"
 #include "platform/linux/frontmost/KWinScriptSource.h"
-#include "platform/VirtualKWin.h"
+#include "support/VirtualKWin.h"
 #include "support/PrivateSession.h"
 
 #include <algorithm>

@@ -6,7 +6,7 @@
 // of that event -> frontmostApplicationChanged, and of swaymsg started ->
 // frontmostApplicationChanged for context.
 #include "LatencyFigures.h"
-#include "platform/HeadlessSway.h"
+#include "support/HeadlessSway.h"
 #include "platform/linux/desktop/DesktopEntryIndex.h"
 #include "platform/linux/frontmost/WlrForeignToplevelSource.h"
 #include "support/PrivateSession.h"

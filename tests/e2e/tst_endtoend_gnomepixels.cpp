@@ -6,11 +6,11 @@
 #include "app/FadowApp.h"
 #include "engine/ColorFilterController.h"
 #include "model/AppSettings.h"
-#include "platform/GnomeShellSession.h"
 #include "platform/linux/desktop/LinuxWorkspace.h"
 #include "platform/linux/filters/DisplayFilterBackends.h"
 #include "platform/linux/frontmost/GnomeShellExtensionSetup.h"
 #include "support/FakeFrontTabReader.h"
+#include "support/GnomeShellSession.h"
 #include "support/PrivateSession.h"
 
 #include <optional>

@@ -5,7 +5,7 @@
 #include "app/FadowApp.h"
 #include "engine/ColorFilterController.h"
 #include "model/AppSettings.h"
-#include "platform/HeadlessSway.h"
+#include "support/HeadlessSway.h"
 #include "platform/linux/desktop/LinuxWorkspace.h"
 #include "support/FakeDisplayFilter.h"
 #include "support/FakeFrontTabReader.h"

@@ -3,7 +3,7 @@
 // by the browser watcher. bench/frozen_browser.cpp prints the figures of the same run.
 #include "browsers/ReaderStatus.h"
 #include "engine/ColorFilterController.h"
-#include "FrozenBrowser.h"
+#include "support/FrozenBrowser.h"
 
 #include <QTest>
 

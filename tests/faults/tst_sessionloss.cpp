@@ -4,9 +4,9 @@
 // display when that server goes.
 #include "model/AppSettings.h"
 #include "platform/TestWindowManager.h"
+#include "support/BrowserSession.h"
 #include "support/PrivateSession.h"
 
-#include <BrowserSession.h>
 #include <csignal>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>

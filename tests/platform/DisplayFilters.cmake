@@ -9,10 +9,6 @@ hushtone_add_test(tst_gsettingsfilters SESSION
     SOURCES tst_gsettingsfilters.cpp
     LIBS hushtone_platform_linux Hushtone::Gio)
 
-add_executable(fake_kwin FakeKWin.cpp)
-hushtone_configure_target(fake_kwin)
-target_link_libraries(fake_kwin PRIVATE hushtone_test_support Qt6::Core Qt6::DBus)
-
 hushtone_add_test(tst_kwinfilter SESSION
     SOURCES tst_kwinfilter.cpp
     LIBS hushtone_platform_linux)

@@ -1,11 +1,7 @@
 # The KDE Plasma route: Debian's KWin on its virtual backend with Wayland test clients, on
 # the private session bus.
-add_executable(kwin_test_client kwin_test_client.cpp)
-hushtone_configure_target(kwin_test_client)
-target_link_libraries(kwin_test_client PRIVATE Qt6::Gui)
-
 hushtone_add_test(tst_kwinscript SESSION
-    SOURCES tst_kwinscript.cpp VirtualKWin.h
+    SOURCES tst_kwinscript.cpp
     LIBS hushtone_platform_linux)
 target_compile_definitions(tst_kwinscript PRIVATE
     HUSHTONE_KWIN_TEST_CLIENT="$<TARGET_FILE:kwin_test_client>")

@@ -2,7 +2,7 @@
 # filter against a stand-in for Hyprland's request socket.
 
 hushtone_add_test(tst_wlrtracker SESSION
-    SOURCES tst_wlrtracker.cpp DesktopEntryFixture.h HeadlessSway.h
+    SOURCES tst_wlrtracker.cpp DesktopEntryFixture.h
     LIBS hushtone_platform_linux Qt6::Network Hushtone::WaylandServer)
 
 hushtone_add_test(tst_hyprlandfilter SESSION

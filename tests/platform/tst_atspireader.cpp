@@ -1,6 +1,6 @@
 #include "browsers/Browser.h"
 #include "browsers/ReaderStatus.h"
-#include "BrowserSession.h"
+#include "support/BrowserSession.h"
 #include "platform/linux/atspi/AccessibilitySwitch.h"
 #include "platform/linux/atspi/AtspiBus.h"
 #include "platform/linux/atspi/AtspiFrontTabReader.h"

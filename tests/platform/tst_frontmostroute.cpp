@@ -3,7 +3,7 @@
 // X server in an X11 session, and nothing where none of them is there, each choice logged
 // with the routes that are missing.
 #include "DesktopEntryFixture.h"
-#include "HeadlessSway.h"
+#include "support/HeadlessSway.h"
 #include "platform/linux/desktop/DesktopEntryIndex.h"
 #include "platform/linux/frontmost/FrontmostApplicationSource.h"
 #include "platform/linux/frontmost/FrontmostRoute.h"

@@ -1,4 +1,4 @@
-#include "GnomeShellSession.h"
+#include "support/GnomeShellSession.h"
 #include "model/DefaultsStore.h"
 #include "platform/linux/desktop/DesktopEntryIndex.h"
 #include "platform/linux/frontmost/GnomeShellExtensionSetup.h"

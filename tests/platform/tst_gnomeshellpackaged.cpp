@@ -1,8 +1,8 @@
-#include "GnomeShellSession.h"
 #include "model/DefaultsStore.h"
 #include "platform/linux/desktop/DesktopEntryIndex.h"
 #include "platform/linux/frontmost/GnomeShellExtensionSetup.h"
 #include "platform/linux/frontmost/GnomeShellFocusSource.h"
+#include "support/GnomeShellSession.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "platform/linux/common/BoundedDBusCall.h"
 #include "platform/linux/desktop/DesktopEntryIndex.h"
 #include "platform/linux/frontmost/KWinScriptSource.h"
-#include "platform/VirtualKWin.h"
+#include "support/VirtualKWin.h"
 #include "support/PrivateSession.h"
 
 #include <QDBusConnection>

@@ -1,6 +1,6 @@
 #include "BuildConfig.h"
 #include "DesktopEntryFixture.h"
-#include "HeadlessSway.h"
+#include "support/HeadlessSway.h"
 #include "platform/linux/desktop/DesktopEntryIndex.h"
 #include "platform/linux/frontmost/FrontmostApplicationReporter.h"
 #include "platform/linux/frontmost/WlrForeignToplevelSource.h"

@@ -1,4 +1,4 @@
-#include "BrowserSession.h"
+#include "support/BrowserSession.h"
 
 #include <csignal>
 #include <functional>

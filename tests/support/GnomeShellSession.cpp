@@ -1,4 +1,4 @@
-#include "GnomeShellSession.h"
+#include "support/GnomeShellSession.h"
 
 #include "support/PrivateSession.h"
 

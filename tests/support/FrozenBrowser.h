@@ -6,11 +6,11 @@
 #include "platform/linux/atspi/AccessibilitySwitch.h"
 #include "platform/linux/atspi/AtspiFrontTabReader.h"
 #include "platform/linux/desktop/LinuxWorkspace.h"
+#include "support/BrowserSession.h"
 #include "support/FakeDisplayFilter.h"
 #include "support/PrivateSession.h"
 
 #include <algorithm>
-#include <BrowserSession.h>
 #include <csignal>
 #include <mutex>
 #include <QElapsedTimer>
