@@ -5,7 +5,7 @@
 // Runs on the offscreen platform unless QT_QPA_PLATFORM says otherwise. Prints the median and
 // the worst of several openings per list length.
 
-#include "tst_mainfixture.h"
+#include "support/MainFixture.h"
 #include "ui/main/AppsSection.h"
 #include "ui/main/ContentView.h"
 #include "ui/main/LazyGridScrollArea.h"

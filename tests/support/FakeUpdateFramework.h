@@ -3,15 +3,17 @@
 #include "update/UpdateFramework.h"
 #include "update/Updater.h"
 
-// An update framework the test drives: whether a check can start, and how many were asked.
+// An update framework the test drives: whether a check can start; whether it was started and
+// how many checks were asked.
 class FakeUpdateFramework final : public UpdateFramework {
     Q_OBJECT
 
 public:
     bool canCheck = false;
+    bool started = false;
     int checks = 0;
 
-    void start() override {}
+    void start() override { started = true; }
     bool canCheckForUpdates() const override { return canCheck; }
     void checkForUpdates() override { ++checks; }
 

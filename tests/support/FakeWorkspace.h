@@ -5,22 +5,41 @@
 #include <QHash>
 #include <QStringList>
 
-// A desktop whose frontmost application the test sets.
+// A desktop the test sets up: the application in front, the installed and running
+// applications, what launches and links answer, and this program's own entry.
 class FakeWorkspace final : public Workspace {
     Q_OBJECT
 
 public:
     std::optional<RunningApplication> front;
     QHash<QString, QList<RunningApplication>> running;
+    // Desktop-entry files by id; names and image paths by location. Locations without an
+    // image get a themed name the test platform does not have.
     QHash<QString, QString> locations;
+    QHash<QString, QString> names;
+    QHash<QString, QString> icons;
     // What a background launch reports; none is success.
     std::optional<QString> launchError;
     QStringList launched;
+    // Whether a handler takes each link in the order asked; past the list, linksTaken.
+    QList<bool> linkAnswers;
+    bool linksTaken = true;
+    QList<QUrl> openedLinks;
+    std::optional<QString> version = QStringLiteral("1.2.3");
 
     void activate(const std::optional<QString> &bundleId)
     {
         front = RunningApplication{bundleId, 100};
         Q_EMIT applicationActivated(front);
+    }
+
+    // An entry in the system's applications folder, with a name when given.
+    void install(const QString &id, const std::optional<QString> &name = std::nullopt)
+    {
+        const QString location = QStringLiteral("/usr/share/applications/%1.desktop").arg(id);
+        locations.insert(id, location);
+        if (name)
+            names.insert(location, *name);
     }
 
     std::optional<RunningApplication> frontmostApplication() const override { return front; }
@@ -41,8 +60,27 @@ public:
         QMetaObject::invokeMethod(
             this, [done, error = launchError] { done(error); }, Qt::QueuedConnection);
     }
-    QString iconName(const QString &) const override { return QStringLiteral("application"); }
-    bool openLink(const QUrl &) override { return false; }
-    std::optional<ApplicationInfo> readApplication(const QString &) const override { return {}; }
-    ApplicationInfo ownApplication() const override { return {}; }
+    QString iconName(const QString &location) const override
+    {
+        return icons.value(location, QStringLiteral("application"));
+    }
+    bool openLink(const QUrl &link) override
+    {
+        openedLinks.append(link);
+        return linkAnswers.value(openedLinks.size() - 1, linksTaken);
+    }
+    std::optional<ApplicationInfo> readApplication(const QString &location) const override
+    {
+        const QString id = locations.key(location);
+        if (id.isEmpty())
+            return std::nullopt;
+        const auto name = names.constFind(location);
+        return ApplicationInfo{
+            id, name == names.constEnd() ? std::nullopt : std::optional<QString>(*name),
+            std::nullopt};
+    }
+    ApplicationInfo ownApplication() const override
+    {
+        return {QStringLiteral("app.hushtone.Hushtone"), QStringLiteral("Hushtone"), version};
+    }
 };

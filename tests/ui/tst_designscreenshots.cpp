@@ -1,4 +1,4 @@
-#include "platform/Workspace.h"
+#include "support/FakeWorkspace.h"
 #include "ui/design/ColorSchemeEnvironment.h"
 #include "ui/design/DesignFonts.h"
 #include "ui/design/EasedProgress.h"
@@ -21,19 +21,6 @@
 // The faces are pinned, so the pictures change only when the drawing does.
 
 namespace {
-
-class NoWorkspace final : public Workspace {
-public:
-    std::optional<RunningApplication> frontmostApplication() const override { return {}; }
-    QList<RunningApplication> runningApplications(const QString &) const override { return {}; }
-    std::optional<QString> applicationLocation(const QString &) const override { return {}; }
-    void launchInBackground(const QString &, std::function<void(std::optional<QString>)>) override
-    {}
-    QString iconName(const QString &) const override { return QStringLiteral("application"); }
-    bool openLink(const QUrl &) override { return false; }
-    std::optional<ApplicationInfo> readApplication(const QString &) const override { return {}; }
-    ApplicationInfo ownApplication() const override { return {}; }
-};
 
 // A surface in the paper colour, as windows and sheets have.
 class Paper : public QWidget {
@@ -81,7 +68,7 @@ private Q_SLOTS:
     void guideSheet()
     {
         QFETCH(ColorScheme, scheme);
-        NoWorkspace workspace;
+        FakeWorkspace workspace;
         GrayscaleGuideSheet sheet(workspace, [] {});
         overrideColorScheme(&sheet, scheme);
         sheet.resize(sheet.minimumSize());

@@ -1,5 +1,5 @@
 #include "model/AppSettings.h"
-#include "platform/Workspace.h"
+#include "support/FakeWorkspace.h"
 #include "ui/design/ColorSchemeEnvironment.h"
 #include "ui/design/FadowButton.h"
 #include "ui/design/StyledText.h"
@@ -16,27 +16,6 @@
 Q_DECLARE_METATYPE(std::optional<AccessibilitySettingsPanel>)
 
 namespace {
-
-// A desktop that opens links as the test says, and remembers which it was asked to open.
-class LinkWorkspace final : public Workspace {
-public:
-    QList<bool> answers;
-    QList<QUrl> asked;
-
-    std::optional<RunningApplication> frontmostApplication() const override { return {}; }
-    QList<RunningApplication> runningApplications(const QString &) const override { return {}; }
-    std::optional<QString> applicationLocation(const QString &) const override { return {}; }
-    void launchInBackground(const QString &, std::function<void(std::optional<QString>)>) override
-    {}
-    QString iconName(const QString &) const override { return QStringLiteral("application"); }
-    bool openLink(const QUrl &link) override
-    {
-        asked.append(link);
-        return answers.value(asked.size() - 1, false);
-    }
-    std::optional<ApplicationInfo> readApplication(const QString &) const override { return {}; }
-    ApplicationInfo ownApplication() const override { return {}; }
-};
 
 InstalledSoftware installed(const QStringList &programs, const QStringList &entries)
 {
@@ -65,18 +44,19 @@ private Q_SLOTS:
         QFETCH(QList<bool>, answers);
         QFETCH(int, linksAsked);
         QFETCH(bool, lastResort);
-        LinkWorkspace workspace;
-        workspace.answers = answers;
+        FakeWorkspace workspace;
+        workspace.linkAnswers = answers;
+        workspace.linksTaken = false;
         int lastResorts = 0;
         openColorFilterSettings(workspace, [&lastResorts] { ++lastResorts; });
-        QCOMPARE(workspace.asked.size(), linksAsked);
+        QCOMPARE(workspace.openedLinks.size(), linksAsked);
         const QList<QUrl> links{
             QUrl(QStringLiteral("x-apple.systempreferences:com.apple.Accessibility-Settings."
                                 "extension?Seeing_ColorFilters")),
             QUrl(QStringLiteral("x-apple.systempreferences:com.apple.preference.universalaccess"
                                 "?Seeing_ColorFilters")),
         };
-        QCOMPARE(workspace.asked, links.mid(0, linksAsked));
+        QCOMPARE(workspace.openedLinks, links.mid(0, linksAsked));
         QCOMPARE(lastResorts, lastResort ? 1 : 0);
     }
 
@@ -154,7 +134,7 @@ private Q_SLOTS:
 
     void compactTitleOnly()
     {
-        LinkWorkspace workspace;
+        FakeWorkspace workspace;
         GrayscaleGuideBody compact(true, workspace);
         GrayscaleGuideBody full(false, workspace);
         QCOMPARE(compact.title()->font().pixelSize(), 28);
@@ -171,11 +151,12 @@ private Q_SLOTS:
 
     void openButtonOpensSettings()
     {
-        LinkWorkspace workspace;
-        workspace.answers = {true};
+        FakeWorkspace workspace;
+        workspace.linkAnswers = {true};
+        workspace.linksTaken = false;
         GrayscaleGuideBody body(false, workspace);
         QTest::mouseClick(body.openSettingsButton(), Qt::LeftButton);
-        QCOMPARE(workspace.asked.size(), 1);
+        QCOMPARE(workspace.openedLinks.size(), 1);
     }
 
     void gotItClosesAndChangesNothing()
@@ -188,7 +169,7 @@ private Q_SLOTS:
             return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
         };
         const QByteArray before = stored();
-        LinkWorkspace workspace;
+        FakeWorkspace workspace;
         int closes = 0;
         GrayscaleGuideSheet sheet(workspace, [&closes] { ++closes; });
         sheet.show();
@@ -196,13 +177,13 @@ private Q_SLOTS:
         QTest::mouseClick(sheet.gotItButton(), Qt::LeftButton);
         QCOMPARE(closes, 1);
         QCOMPARE(willChange.count(), 0);
-        QVERIFY(workspace.asked.isEmpty());
+        QVERIFY(workspace.openedLinks.isEmpty());
         QCOMPARE(stored(), before);
     }
 
     void sheetIsNeverSmallerThanItsContent()
     {
-        LinkWorkspace workspace;
+        FakeWorkspace workspace;
         GrayscaleGuideSheet sheet(workspace, [] {});
         QVERIFY(sheet.minimumWidth() == 460);
         QVERIFY(sheet.minimumHeight() >= 480);

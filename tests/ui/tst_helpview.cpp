@@ -1,5 +1,5 @@
 #include "BuildConfig.h"
-#include "platform/Workspace.h"
+#include "support/FakeWorkspace.h"
 #include "ui/design/ColorSchemeEnvironment.h"
 #include "ui/design/FadowButton.h"
 #include "ui/design/MicroLabel.h"
@@ -11,30 +11,6 @@
 #include <QDir>
 #include <QScrollBar>
 #include <QTest>
-
-namespace {
-
-// A desktop that remembers the links it was asked to open and takes every one.
-class LinkWorkspace final : public Workspace {
-public:
-    QList<QUrl> opened;
-
-    std::optional<RunningApplication> frontmostApplication() const override { return {}; }
-    QList<RunningApplication> runningApplications(const QString &) const override { return {}; }
-    std::optional<QString> applicationLocation(const QString &) const override { return {}; }
-    void launchInBackground(const QString &, std::function<void(std::optional<QString>)>) override
-    {}
-    QString iconName(const QString &) const override { return QStringLiteral("application"); }
-    bool openLink(const QUrl &link) override
-    {
-        opened.append(link);
-        return true;
-    }
-    std::optional<ApplicationInfo> readApplication(const QString &) const override { return {}; }
-    ApplicationInfo ownApplication() const override { return {}; }
-};
-
-} // namespace
 
 class TestHelpView : public QObject {
     Q_OBJECT
@@ -69,7 +45,7 @@ private Q_SLOTS:
 
     void buttonsOpenTheirLinks()
     {
-        LinkWorkspace workspace;
+        FakeWorkspace workspace;
         HelpView view(workspace);
         QCOMPARE(view.mailButton()->text(),
                  QStringLiteral("Email ") + QString::fromUtf8(BuildConfig::supportAddress));
@@ -77,19 +53,19 @@ private Q_SLOTS:
         QCOMPARE(view.openSettingsButton()->style().variant(), FadowButtonStyle::Variant::ghost);
 
         view.mailButton()->click();
-        QCOMPARE(workspace.opened.size(), 1);
-        QCOMPARE(workspace.opened[0].toString(QUrl::FullyEncoded),
+        QCOMPARE(workspace.openedLinks.size(), 1);
+        QCOMPARE(workspace.openedLinks[0].toString(QUrl::FullyEncoded),
                  QStringLiteral("mailto:") + QString::fromUtf8(BuildConfig::supportAddress) +
                      QStringLiteral("?subject=Hushtone%20support"));
 
         // As the guide's button does: the desktop took the first link, so only that one.
         view.openSettingsButton()->click();
-        QCOMPARE(workspace.opened.mid(1), QList<QUrl>{colorFilterSettingsLink()});
+        QCOMPARE(workspace.openedLinks.mid(1), QList<QUrl>{colorFilterSettingsLink()});
     }
 
     void captionsAndTexts()
     {
-        LinkWorkspace workspace;
+        FakeWorkspace workspace;
         HelpView view(workspace);
         const auto captions = view.captions();
         QCOMPARE(captions.size(), 4);
@@ -133,7 +109,7 @@ private Q_SLOTS:
     void columnStaysNarrowAndCentred()
     {
         QFETCH(QSize, size);
-        LinkWorkspace workspace;
+        FakeWorkspace workspace;
         HelpView view(workspace);
         view.resize(size);
         view.show();
@@ -162,7 +138,7 @@ private Q_SLOTS:
     void screenshots()
     {
         QFETCH(ColorScheme, scheme);
-        LinkWorkspace workspace;
+        FakeWorkspace workspace;
         HelpView view(workspace);
         overrideColorScheme(&view, scheme);
         // The whole page at the window's usual width.

@@ -1,4 +1,4 @@
-#include "tst_mainfixture.h"
+#include "support/MainFixture.h"
 #include "ui/design/FadowButton.h"
 #include "ui/main/AppChooserDialog.h"
 #include "ui/main/ApplicationIcon.h"

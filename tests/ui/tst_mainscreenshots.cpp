@@ -1,4 +1,4 @@
-#include "tst_mainfixture.h"
+#include "support/MainFixture.h"
 #include "ui/design/ColorSchemeEnvironment.h"
 #include "ui/design/DesignFonts.h"
 #include "ui/main/ContentView.h"

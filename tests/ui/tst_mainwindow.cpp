@@ -1,5 +1,5 @@
 #include "browsers/ReaderStatus.h"
-#include "tst_mainfixture.h"
+#include "support/MainFixture.h"
 #include "ui/design/ColorSchemeEnvironment.h"
 #include "ui/design/FadowButton.h"
 #include "ui/design/FadowToggle.h"

@@ -1,5 +1,6 @@
 #include "LocalFeedServer.h"
 #include "model/DefaultsStore.h"
+#include "support/FakeUpdateFramework.h"
 #include "support/LogCapture.h"
 #include "update/AppcastUpdateFramework.h"
 #include "update/UpdateDialogDriver.h"
@@ -55,23 +56,6 @@ public:
         offered = update;
         if (reply)
             answer(*reply);
-    }
-};
-
-// A framework whose can-check flag the test sets.
-class ScriptedFramework final : public UpdateFramework {
-public:
-    bool can = true;
-    bool startedOnce = false;
-    int checks = 0;
-
-    void start() override { startedOnce = true; }
-    bool canCheckForUpdates() const override { return can; }
-    void checkForUpdates() override { ++checks; }
-    void setCan(bool value)
-    {
-        can = value;
-        Q_EMIT canCheckForUpdatesChanged(value);
     }
 };
 
@@ -270,22 +254,23 @@ private Q_SLOTS:
     // while the flag is up.
     void updaterMirrorsTheFramework()
     {
-        ScriptedFramework *framework = nullptr;
+        FakeUpdateFramework *framework = nullptr;
         bool gentle = false;
         Updater updater([&framework, &gentle](const UpdateDriverDelegate &delegate) {
             gentle = delegate.supportsGentleScheduledUpdateReminders();
-            auto made = std::make_unique<ScriptedFramework>();
+            auto made = std::make_unique<FakeUpdateFramework>();
+            made->canCheck = true;
             framework = made.get();
             return std::unique_ptr<UpdateFramework>(std::move(made));
         });
         QVERIFY(gentle);
-        QVERIFY(framework->startedOnce);
+        QVERIFY(framework->started);
         QVERIFY(updater.canCheckForUpdates());
         QSignalSpy flag(&updater, &Updater::canCheckForUpdatesChanged);
-        framework->setCan(false);
+        framework->setCanCheck(false);
         updater.checkForUpdates();
         QCOMPARE(framework->checks, 0);
-        framework->setCan(true);
+        framework->setCanCheck(true);
         updater.checkForUpdates();
         QCOMPARE(framework->checks, 1);
         QCOMPARE(flag.size(), 2);
