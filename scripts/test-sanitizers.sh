@@ -5,7 +5,7 @@
 #   scripts/test-sanitizers.sh            both
 #   scripts/test-sanitizers.sh sanitize   AddressSanitizer + UndefinedBehaviorSanitizer only
 #   scripts/test-sanitizers.sh tsan       ThreadSanitizer only
-# HUSHTONE_SANITIZER_TESTS="tst_a tst_b" builds and runs only those tests.
+# HUSHTONE_SANITIZER_LABEL=threads builds and runs only the tests with that CTest label.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -21,10 +21,13 @@ export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:die_after_fork=0:su
 for preset in "${presets[@]}"; do
   start=$(date +%s)
   cmake --preset "$preset"
-  if [ -n "${HUSHTONE_SANITIZER_TESTS:-}" ]; then
-    read -r -a tests <<<"$HUSHTONE_SANITIZER_TESTS"
+  if [ -n "${HUSHTONE_SANITIZER_LABEL:-}" ]; then
+    # Each test is named after its executable, so the label also names what to build.
+    label="^${HUSHTONE_SANITIZER_LABEL}\$"
+    mapfile -t tests < <(ctest --preset "$preset" -N -L "$label" | sed -n 's/^ *Test *#[0-9]*: //p')
+    [ ${#tests[@]} -gt 0 ] || { echo "no test carries the label $HUSHTONE_SANITIZER_LABEL" >&2; exit 1; }
     cmake --build --preset "$preset" --parallel "$(nproc)" --target "${tests[@]}"
-    ctest --preset "$preset" --parallel "$(nproc)" -R "^($(IFS='|'; echo "${tests[*]}"))\$"
+    ctest --preset "$preset" --parallel "$(nproc)" -L "$label"
   else
     cmake --build --preset "$preset" --parallel "$(nproc)"
     ctest --preset "$preset" --parallel "$(nproc)"

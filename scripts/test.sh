@@ -11,10 +11,8 @@ cmake --build --preset dev --parallel "$(nproc)"
 ctest --preset dev --parallel "$(nproc)"
 if [ "${HUSHTONE_SKIP_SANITIZERS:-0}" != 1 ]; then
   scripts/test-sanitizers.sh sanitize
-  # The reader queue and its callers, the accessibility bus and everything served from a
-  # thread of its own; `scripts/test-sanitizers.sh tsan` runs the whole suite.
-  HUSHTONE_SANITIZER_TESTS="tst_browserurlreader tst_browserwatcher tst_systemcolorfilter \
-tst_filterrunqueue tst_colorfiltercontroller tst_atspireader tst_colorschemewatcher \
-tst_frozenbrowser tst_endtoend_browser tst_hyprlandfilter tst_frontmostroute" \
-    scripts/test-sanitizers.sh tsan
+  # The tests labelled "threads" where they are registered (the reader queue and its callers,
+  # the accessibility bus, everything served from a thread of its own);
+  # `scripts/test-sanitizers.sh tsan` runs the whole suite.
+  HUSHTONE_SANITIZER_LABEL=threads scripts/test-sanitizers.sh tsan
 fi

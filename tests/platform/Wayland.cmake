@@ -5,6 +5,6 @@ hushtone_add_test(tst_wlrtracker SESSION
     SOURCES tst_wlrtracker.cpp DesktopEntryFixture.h
     LIBS hushtone_platform_linux Qt6::Network Hushtone::WaylandServer)
 
-hushtone_add_test(tst_hyprlandfilter SESSION
+hushtone_add_test(tst_hyprlandfilter THREADS SESSION
     SOURCES tst_hyprlandfilter.cpp
     LIBS hushtone_platform_linux)

@@ -31,6 +31,6 @@ hushtone_add_test(tst_runningprocesses
 
 # The choice among the frontmost routes: a stand-in for the GNOME Shell extension on the
 # private bus, a headless Sway, the private X server.
-hushtone_add_test(tst_frontmostroute SESSION
+hushtone_add_test(tst_frontmostroute THREADS SESSION
     SOURCES tst_frontmostroute.cpp DesktopEntryFixture.h
     LIBS hushtone_platform_linux Qt6::DBus)

@@ -15,6 +15,6 @@ hushtone_add_test(tst_designscreenshots
 target_compile_definitions(tst_designscreenshots PRIVATE
     HUSHTONE_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots")
 # Against a private session bus, with the test playing the settings portal.
-hushtone_add_test(tst_colorschemewatcher SESSION
+hushtone_add_test(tst_colorschemewatcher THREADS SESSION
     SOURCES tst_colorschemewatcher.cpp
     LIBS hushtone_ui_design Qt6::DBus)
