@@ -3,7 +3,6 @@
 #include "support/PrivateSession.h"
 
 #include <csignal>
-#include <QDBusConnection>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -78,11 +77,6 @@ private Q_SLOTS:
     {
         QVERIFY(
             qEnvironmentVariable("XDG_CONFIG_HOME").contains(QStringLiteral("hushtone-session")));
-        // The program asks the desktop portal for the colour scheme. The bus would start the
-        // real portal, and with it the document portal, whose mount in the session's runtime
-        // folder outlives the session; holding the name answers the question with an error.
-        QVERIFY(QDBusConnection::sessionBus().registerService(
-            QStringLiteral("org.freedesktop.portal.Desktop")));
     }
 
     void entryIsWrittenValidAndRemoved()
