@@ -4,5 +4,6 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 cmake --preset release >/dev/null
-cmake --build --preset release --parallel "$(nproc)" --target bench_startup hushtone
-tests/support/run-in-session.sh build/release/bench/bench_startup "$PWD/build/release/src/app/hushtone"
+cmake --build --preset release --parallel 4 --target bench_startup bench_hello_tray hushtone
+tests/support/run-in-session.sh build/release/bench/bench_startup "$PWD/build/release/src/app/hushtone" \
+  "$PWD/build/release/bench/bench_hello_tray"

@@ -1,6 +1,7 @@
 // Cold start of the real program to its main window on screen, and its resident memory with
-// the window open and after it was closed (tray only). Runs on a private X server and session
-// bus (bench/run-startup.sh).
+// the window open and after it was closed (tray only), beside a bare Qt tray program measured
+// the same way in the same run. Runs on a private X server and session bus
+// (bench/run-startup.sh).
 #include "model/AppSettings.h"
 
 #include <algorithm>
@@ -41,8 +42,8 @@ QByteArray windowName(xcb_connection_t *connection, xcb_window_t window)
     return name;
 }
 
-// Waits for a map (or unmap) of a top-level window titled "Hushtone"; answers that window.
-xcb_window_t waitForWindow(xcb_connection_t *connection, uint8_t eventType, int timeoutMs)
+// Waits for the map of a top-level window titled "Hushtone"; answers that window.
+xcb_window_t waitForWindow(xcb_connection_t *connection, int timeoutMs)
 {
     QElapsedTimer timer;
     timer.start();
@@ -53,16 +54,31 @@ xcb_window_t waitForWindow(xcb_connection_t *connection, uint8_t eventType, int 
             continue;
         }
         xcb_window_t window = XCB_WINDOW_NONE;
-        if ((event->response_type & 0x7f) == eventType) {
-            window = eventType == XCB_MAP_NOTIFY
-                         ? reinterpret_cast<xcb_map_notify_event_t *>(event)->window
-                         : reinterpret_cast<xcb_unmap_notify_event_t *>(event)->window;
-        }
+        if ((event->response_type & 0x7f) == XCB_MAP_NOTIFY)
+            window = reinterpret_cast<xcb_map_notify_event_t *>(event)->window;
         std::free(event);
         if (window != XCB_WINDOW_NONE && windowName(connection, window) == "Hushtone")
             return window;
     }
     return XCB_WINDOW_NONE;
+}
+
+// Asks the server for the window's state instead of waiting for its unmap event: a window
+// destroyed on close, or one whose title changed, is then seen to have gone as well.
+bool waitUntilUnmapped(xcb_connection_t *connection, xcb_window_t window, int timeoutMs)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < timeoutMs) {
+        xcb_get_window_attributes_reply_t *reply = xcb_get_window_attributes_reply(
+            connection, xcb_get_window_attributes(connection, window), nullptr);
+        const bool gone = !reply || reply->map_state != XCB_MAP_STATE_VIEWABLE;
+        std::free(reply);
+        if (gone)
+            return true;
+        QThread::msleep(5);
+    }
+    return false;
 }
 
 long residentKilobytes(qint64 pid)
@@ -91,11 +107,65 @@ void closeWindow(xcb_connection_t *connection, xcb_window_t window)
     xcb_flush(connection);
 }
 
+struct Figures {
+    std::vector<double> startMs;
+    long openKb = 0;
+    long closedKb = 0;
+};
+
+// One cold start to the mapped window; the last run also measures memory open and closed.
+bool measureOnce(xcb_connection_t *connection, const QString &path, bool withMemory,
+                 Figures &figures)
+{
+    QProcess program;
+    program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    QElapsedTimer timer;
+    timer.start();
+    program.start(path, QStringList());
+    const xcb_window_t window = waitForWindow(connection, 10000);
+    if (window == XCB_WINDOW_NONE) {
+        std::fprintf(stderr, "the main window of %s never appeared\n", qPrintable(path));
+        return false;
+    }
+    figures.startMs.push_back(double(timer.nsecsElapsed()) / 1e6);
+    bool ok = true;
+    if (withMemory) {
+        QThread::msleep(1000);
+        figures.openKb = residentKilobytes(program.processId());
+        closeWindow(connection, window);
+        if (!waitUntilUnmapped(connection, window, 5000)) {
+            std::fprintf(stderr, "the main window of %s did not close\n", qPrintable(path));
+            ok = false;
+        }
+        QThread::msleep(1000);
+        figures.closedKb = residentKilobytes(program.processId());
+    }
+    ::kill(pid_t(program.processId()), SIGTERM);
+    program.waitForFinished(10000);
+    return ok;
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
+void print(const char *name, const Figures &figures)
+{
+    std::printf("%-10s start to window mapped: median %4.0f ms (min %4.0f, max %4.0f, %zu runs); "
+                "resident memory open %.1f MB, closed %.1f MB\n",
+                name, median(figures.startMs),
+                *std::min_element(figures.startMs.begin(), figures.startMs.end()),
+                *std::max_element(figures.startMs.begin(), figures.startMs.end()),
+                figures.startMs.size(), figures.openKb / 1024.0, figures.closedKb / 1024.0);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
-    if (argc < 2 ||
+    if (argc < 3 ||
         qEnvironmentVariable("XDG_CONFIG_HOME").indexOf(QStringLiteral("hushtone-session")) < 0) {
         std::fprintf(stderr, "run me through bench/run-startup.sh\n");
         return 2;
@@ -112,43 +182,23 @@ int main(int argc, char **argv)
     xcb_change_window_attributes(connection, screen->root, XCB_CW_EVENT_MASK, &mask);
     xcb_flush(connection);
 
+    // Taken in turn, so that a busy moment of the machine falls on both.
     constexpr int runs = 7;
-    std::vector<double> startMs;
-    long openKb = 0;
-    long closedKb = 0;
+    const QString hushtone = QString::fromLocal8Bit(argv[1]);
+    const QString hello = QString::fromLocal8Bit(argv[2]);
+    Figures ours;
+    Figures bare;
+    bool ok = true;
     for (int run = 0; run < runs; ++run) {
-        QProcess program;
-        program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        QElapsedTimer timer;
-        timer.start();
-        program.start(QString::fromLocal8Bit(argv[1]), QStringList());
-        const xcb_window_t window = waitForWindow(connection, XCB_MAP_NOTIFY, 10000);
-        if (window == XCB_WINDOW_NONE) {
-            std::fprintf(stderr, "the main window never appeared\n");
-            return 1;
-        }
-        startMs.push_back(double(timer.nsecsElapsed()) / 1e6);
-        if (run == runs - 1) {
-            QThread::msleep(1000);
-            openKb = residentKilobytes(program.processId());
-            closeWindow(connection, window);
-            if (waitForWindow(connection, XCB_UNMAP_NOTIFY, 5000) == XCB_WINDOW_NONE) {
-                std::fprintf(stderr, "the main window did not close\n");
-                return 1;
-            }
-            QThread::msleep(1000);
-            closedKb = residentKilobytes(program.processId());
-        }
-        ::kill(pid_t(program.processId()), SIGTERM);
-        program.waitForFinished(10000);
+        ok = measureOnce(connection, hushtone, run == runs - 1, ours) && ok;
+        ok = measureOnce(connection, hello, run == runs - 1, bare) && ok;
     }
     xcb_disconnect(connection);
 
-    std::sort(startMs.begin(), startMs.end());
-    std::printf(
-        "cold start to main window mapped, %d runs: median %.0f ms, min %.0f ms, max %.0f ms\n",
-        runs, startMs[runs / 2], startMs.front(), startMs.back());
-    std::printf("resident memory: window open %.1f MB, window closed %.1f MB\n", openKb / 1024.0,
-                closedKb / 1024.0);
-    return 0;
+    print("hushtone", ours);
+    print("hello tray", bare);
+    std::printf("hushtone / hello tray: start %.2fx, memory open %.2fx, closed %.2fx\n",
+                median(ours.startMs) / median(bare.startMs), double(ours.openKb) / bare.openKb,
+                double(ours.closedKb) / bare.closedKb);
+    return ok ? 0 : 1;
 }
