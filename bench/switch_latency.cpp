@@ -86,8 +86,10 @@ public:
         while (Clock::now() < end) {
             if (current() == wanted)
                 return Clock::now();
+            // dconf marks its readers' memory a moment after the event, with no event of its
+            // own, so its value is read again every millisecond.
             pollfd fd{m_inotify, POLLIN, 0};
-            ::poll(&fd, 1, 50);
+            ::poll(&fd, 1, m_dconf ? 1 : 50);
             drain();
         }
         return std::nullopt;
