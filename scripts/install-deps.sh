@@ -23,7 +23,7 @@ packages=(
   kwin-wayland qt6-wayland  # the KDE route: KWin's virtual backend and Qt's Wayland client plugin
   desktop-file-utils appstream appstream-util  # validate the packaging files
   debhelper lintian  # build and check the Debian package (scripts/build-package.sh)
-  dex trayer  # an XDG autostart runner and an XEmbed tray for the desktop-citizen tests
+  dex trayer procps  # an XDG autostart runner, an XEmbed tray and pgrep for the desktop-citizen tests
   openssl  # the update tests make a throw-away certificate
   e2fsprogs  # chattr: the lockdown test makes a settings folder read-only even for root
   chromium firefox-esr at-spi2-core python3
