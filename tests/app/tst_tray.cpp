@@ -176,6 +176,16 @@ private Q_SLOTS:
         QVERIFY(QFile::remove(loginStart.path()));
         view.aboutToShow();
         QTRY_COMPARE(view.entry(startAtLogin)->toggleState, 0);
+
+        // The application menu offers the same, read from the same file.
+        QAction *menuItem = shell.menuAction(startAtLogin);
+        QVERIFY(menuItem);
+        QVERIFY(menuItem->isCheckable());
+        menuItem->trigger();
+        QVERIFY(QFile::exists(loginStart.path()));
+        QVERIFY(menuItem->isChecked());
+        view.aboutToShow();
+        QTRY_COMPARE(view.entry(startAtLogin)->toggleState, 1);
     }
 
     // Without a tray "Tray only" keeps the taskbar entry, or the program could not be found
