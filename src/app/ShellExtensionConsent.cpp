@@ -1,10 +1,31 @@
 #include "app/ShellExtensionConsent.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
 
-bool askForShellExtensionConsent(bool reloginNeeded)
+namespace {
+
+// Escape ends the question without pressing "Don't Add", which the message box would press.
+class EscapeWithoutAnswer : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress ||
+            !static_cast<QKeyEvent *>(event)->matches(QKeySequence::Cancel))
+            return false;
+        static_cast<QDialog *>(watched)->reject();
+        return true;
+    }
+};
+
+} // namespace
+
+std::optional<bool> askForShellExtensionConsent(bool reloginNeeded)
 {
     QMessageBox box;
     box.setWindowTitle(QApplication::translate("ShellExtensionConsent", "Hushtone"));
@@ -26,11 +47,18 @@ bool askForShellExtensionConsent(bool reloginNeeded)
     box.setInformativeText(details);
     QPushButton *add = box.addButton(
         QApplication::translate("ShellExtensionConsent", "Add Extension"), QMessageBox::AcceptRole);
-    box.addButton(QApplication::translate("ShellExtensionConsent", "Don't Add"),
-                  QMessageBox::RejectRole);
+    QPushButton *dontAdd = box.addButton(
+        QApplication::translate("ShellExtensionConsent", "Don't Add"), QMessageBox::RejectRole);
     box.setDefaultButton(add);
+    // Only a pressed button is an answer: closing the window counts as "Don't Add" for the
+    // message box, but it signals no click.
+    std::optional<bool> answer;
+    QObject::connect(add, &QAbstractButton::clicked, &box, [&answer] { answer = true; });
+    QObject::connect(dontAdd, &QAbstractButton::clicked, &box, [&answer] { answer = false; });
+    EscapeWithoutAnswer escape;
+    box.installEventFilter(&escape);
     box.exec();
-    return box.clickedButton() == add;
+    return answer;
 }
 
 void tellShellIsNewerThanExtension(int shellMajor)

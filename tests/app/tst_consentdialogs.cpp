@@ -1,6 +1,7 @@
 // The two questions the program asks before it changes something of the user's desktop:
-// the answer is the button the user pressed, closing the question refuses, and the
-// accessibility question can be asked from the reader's thread.
+// the answer is the button the user pressed (for the GNOME extension, anything else is no
+// answer; for accessibility, a refusal for the run), and the accessibility question can be
+// asked from the reader's thread.
 #include "app/AccessibilityConsent.h"
 #include "app/ShellExtensionConsent.h"
 #include "browsers/Browser.h"
@@ -54,25 +55,29 @@ private Q_SLOTS:
     void shellExtensionAnswerIsTheButtonPressed_data()
     {
         QTest::addColumn<bool>("reloginNeeded");
-        QTest::addColumn<QString>("button");
-        QTest::addColumn<bool>("expected");
-        QTest::newRow("added, Wayland") << true << "Add Extension" << true;
-        QTest::newRow("added, X11") << false << "Add Extension" << true;
-        QTest::newRow("not added") << true << "Don't Add" << false;
-        QTest::newRow("closed") << false << "" << false;
+        QTest::addColumn<QString>("ending");
+        QTest::addColumn<std::optional<bool>>("expected");
+        QTest::newRow("added, Wayland") << true << "Add Extension" << std::optional(true);
+        QTest::newRow("added, X11") << false << "Add Extension" << std::optional(true);
+        QTest::newRow("not added") << true << "Don't Add" << std::optional(false);
+        // Only a button pressed is an answer; anything else asks again next time.
+        QTest::newRow("closed") << false << "close" << std::optional<bool>();
+        QTest::newRow("Escape") << false << "escape" << std::optional<bool>();
     }
     void shellExtensionAnswerIsTheButtonPressed()
     {
         QFETCH(bool, reloginNeeded);
-        QFETCH(QString, button);
-        QFETCH(bool, expected);
+        QFETCH(QString, ending);
+        QFETCH(std::optional<bool>, expected);
         QString shownText;
         answerWhenShown([&](QMessageBox &box) {
             shownText = box.informativeText();
-            if (button.isEmpty())
-                box.reject();
+            if (ending == QLatin1String("close"))
+                box.close();
+            else if (ending == QLatin1String("escape"))
+                QTest::keyClick(&box, Qt::Key_Escape);
             else
-                press(box, button);
+                press(box, ending);
         });
         QCOMPARE(askForShellExtensionConsent(reloginNeeded), expected);
         QVERIFY(shownText.contains(QStringLiteral("nothing else")));
@@ -120,6 +125,18 @@ private Q_SLOTS:
         delete asker;
         QCOMPARE(answer, std::optional(true));
         QCOMPARE(shownOn, QCoreApplication::instance()->thread());
+    }
+
+    // Last: once the program quits, no later event loop of this process runs. A quit (what a
+    // termination signal asks for) closes the open question; that is no answer either.
+    void shellExtensionQuestionCutShortByAQuit()
+    {
+        std::optional<std::optional<bool>> answer;
+        answerWhenShown([](QMessageBox &) { QCoreApplication::quit(); });
+        QTimer::singleShot(0, [&answer] { answer = askForShellExtensionConsent(false); });
+        QCoreApplication::exec();
+        QVERIFY(answer.has_value());
+        QCOMPARE(*answer, std::optional<bool>());
     }
 };
 

@@ -119,6 +119,8 @@ private Q_SLOTS:
     void cleanupTestCase();
     void nothingWithoutGnomeShell();
     void refusalWritesNothingAndIsRemembered();
+    void noAnswerIsNotRemembered();
+    void forgottenRefusalAsksAgain();
     void installsAndEnablesForTheNextStart_data();
     void installsAndEnablesForTheNextStart();
     void refusesShellsItWasNotMadeFor_data();
@@ -137,7 +139,7 @@ private Q_SLOTS:
 
 private:
     ShellExtensionTarget target(DisplaySession session) const;
-    ShellExtensionState ensure(DisplaySession session, bool answer);
+    ShellExtensionState ensure(DisplaySession session, std::optional<bool> answer);
 
     QThread shellThread;
     StandInShell shell;
@@ -202,7 +204,7 @@ ShellExtensionTarget TestGnomeShellSetup::target(DisplaySession session) const
     return target;
 }
 
-ShellExtensionState TestGnomeShellSetup::ensure(DisplaySession session, bool answer)
+ShellExtensionState TestGnomeShellSetup::ensure(DisplaySession session, std::optional<bool> answer)
 {
     return ensureShellExtension(
         *store,
@@ -236,6 +238,27 @@ void TestGnomeShellSetup::refusalWritesNothingAndIsRemembered()
     QCOMPARE(ensure(DisplaySession::wayland, true), ShellExtensionState::declined);
     QCOMPARE(questions.size(), 1);
     QVERIFY(!QFileInfo::exists(extensionsFolder()));
+}
+
+// A question closed, escaped or cut short by a quit is asked again at the next launch.
+void TestGnomeShellSetup::noAnswerIsNotRemembered()
+{
+    QCOMPARE(ensure(DisplaySession::wayland, std::nullopt), ShellExtensionState::unanswered);
+    QVERIFY(!QFileInfo::exists(extensionsFolder()));
+    QCOMPARE(store->boolValue(declinedKey), std::nullopt);
+    store =
+        std::make_unique<DefaultsStore>(storeDirectory.filePath(QStringLiteral("hushtone.ini")));
+    QCOMPARE(ensure(DisplaySession::wayland, true), ShellExtensionState::afterRelogin);
+    QCOMPARE(questions, (QList<bool>{true, true}));
+}
+
+void TestGnomeShellSetup::forgottenRefusalAsksAgain()
+{
+    QCOMPARE(ensure(DisplaySession::wayland, false), ShellExtensionState::declined);
+    forgetDeclinedShellExtension(*store);
+    QCOMPARE(ensure(DisplaySession::wayland, true), ShellExtensionState::afterRelogin);
+    QCOMPARE(questions, (QList<bool>{true, true}));
+    QCOMPARE(enabledExtensions(), QStringLiteral("['other@example.org', 'focus@hushtone.app']"));
 }
 
 void TestGnomeShellSetup::installsAndEnablesForTheNextStart_data()

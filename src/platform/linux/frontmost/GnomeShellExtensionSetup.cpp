@@ -270,6 +270,11 @@ std::optional<int> runningShellMajorVersion(const QDBusConnection &bus)
     return isNumber ? std::optional(major) : std::nullopt;
 }
 
+void forgetDeclinedShellExtension(DefaultsStore &defaults)
+{
+    defaults.remove(QString::fromLatin1(declinedShellExtensionKey));
+}
+
 QString userShellExtensionsFolder()
 {
     return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
@@ -379,7 +384,14 @@ ShellExtensionState ensureShellExtension(DefaultsStore &defaults,
     if (defaults.boolValue(QString::fromLatin1(declinedShellExtensionKey)).value_or(false))
         return ShellExtensionState::declined;
     const bool loadsNow = filesCurrent && state.has_value();
-    if (!askForConsent(!loadsNow && target.session != DisplaySession::x11)) {
+    const std::optional<bool> answer =
+        askForConsent(!loadsNow && target.session != DisplaySession::x11);
+    if (!answer) {
+        qCInfo(lcWorkspace, "The question about Hushtone's GNOME Shell extension went away "
+                            "without an answer; it is asked again at the next launch");
+        return ShellExtensionState::unanswered;
+    }
+    if (!*answer) {
         qCInfo(lcWorkspace, "The user declined Hushtone's GNOME Shell extension");
         defaults.writeBool(QString::fromLatin1(declinedShellExtensionKey), true);
         return ShellExtensionState::declined;

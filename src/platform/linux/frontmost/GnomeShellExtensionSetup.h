@@ -16,6 +16,9 @@ enum class ShellExtensionState {
     notGnomeShell,
     // The user said no, now or at an earlier launch; nothing was written.
     declined,
+    // The question was closed without an answer (closed, Escape, a quit); nothing was
+    // written or remembered, so the next launch asks again.
+    unanswered,
     // The user turned all extensions off in GNOME; that choice is left alone.
     userExtensionsOff,
     // The extension could not be installed or enabled; the reason is logged.
@@ -35,8 +38,9 @@ enum class ShellExtensionState {
 };
 
 // Asks the user whether the extension may be installed and enabled; reloginNeeded tells
-// whether the user will have to log out and in once before it runs.
-using ShellExtensionConsent = std::function<bool(bool reloginNeeded)>;
+// whether the user will have to log out and in once before it runs. Answers the user's
+// explicit choice, or none when the question went away without one.
+using ShellExtensionConsent = std::function<std::optional<bool>(bool reloginNeeded)>;
 
 struct ShellExtensionTarget {
     QDBusConnection bus = QDBusConnection::sessionBus();
@@ -57,6 +61,9 @@ inline constexpr int firstShellWithoutX11 = 49;
 
 // The major version of the GNOME Shell on the bus, if one runs and says it. Bounded.
 std::optional<int> runningShellMajorVersion(const QDBusConnection &bus);
+
+// Forgets an earlier refusal, so the next ensureShellExtension() asks again.
+void forgetDeclinedShellExtension(DefaultsStore &defaults);
 
 // The user's own extension folder of GNOME Shell.
 QString userShellExtensionsFolder();
