@@ -22,10 +22,10 @@ void setUp(FadowApp &fadow, int checksLeft, const std::function<void()> &relogin
 {
     DefaultsStore &defaults = fadow.settings().defaults();
     const ShellExtensionState state = ensureShellExtension(defaults, askForShellExtensionConsent);
-    if (state == ShellExtensionState::running) {
-        if (auto *workspace = qobject_cast<LinuxWorkspace *>(&fadow.workspace()))
-            workspace->shellExtensionStarted();
-    } else if (state == ShellExtensionState::starting && checksLeft > 0) {
+    auto *workspace = qobject_cast<LinuxWorkspace *>(&fadow.workspace());
+    if (workspace && (state != ShellExtensionState::starting || checksLeft == 0))
+        workspace->shellExtensionSetUp(state);
+    if (state == ShellExtensionState::starting && checksLeft > 0) {
         QTimer::singleShot(
             loadingCheckIntervalMs, QCoreApplication::instance(),
             [&fadow, checksLeft, reloginNeeded] { setUp(fadow, checksLeft - 1, reloginNeeded); });
@@ -45,6 +45,12 @@ void setUp(FadowApp &fadow, int checksLeft, const std::function<void()> &relogin
 
 void startShellExtension(FadowApp &fadow, std::function<void()> reloginNeeded)
 {
+    // The main window's banner offers the same setup again, also after a refusal.
+    if (auto *workspace = qobject_cast<LinuxWorkspace *>(&fadow.workspace()))
+        workspace->setFrontmostSetUp([&fadow, reloginNeeded] {
+            forgetDeclinedShellExtension(fadow.settings().defaults());
+            setUp(fadow, loadingChecks, reloginNeeded);
+        });
     QTimer::singleShot(0, QCoreApplication::instance(),
                        [&fadow, reloginNeeded = std::move(reloginNeeded)] {
                            setUp(fadow, loadingChecks, reloginNeeded);

@@ -9,5 +9,7 @@ class FadowApp;
 // the shell runs it, asking the shell again for a while when it is still loading the
 // extension, and tells the user once per shell version when the shell is too new for it.
 // Nothing happens outside GNOME. An extension that the shell runs only from the user's next
-// login is told to reloginNeeded. GUI thread; fadow must outlive the event loop.
+// login is told to reloginNeeded. The workspace learns where the extension stands, and its
+// setUpFrontmostFollowing runs the same setup again, a refusal forgotten. GUI thread; fadow
+// must outlive the event loop.
 void startShellExtension(FadowApp &fadow, std::function<void()> reloginNeeded = {});

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ApplicationInfo.h"
+#include "platform/FrontmostFollowing.h"
 #include "platform/RunningApplication.h"
 
 #include <functional>
@@ -35,8 +36,15 @@ public:
     virtual std::optional<ApplicationInfo> readApplication(const QString &location) const = 0;
     // This program's own id and version.
     virtual ApplicationInfo ownApplication() const = 0;
+    // Whether the frontmost application is followed; when it is not, frontmostApplication
+    // stays none and applicationActivated never fires.
+    virtual FrontmostFollowing frontmostFollowing() const { return FrontmostFollowing::following; }
+    // Sets up again what following needs, asking the user where that takes consent (the GNOME
+    // Shell extension, also after a refusal). Reports through frontmostFollowingChanged.
+    virtual void setUpFrontmostFollowing() {}
 
 Q_SIGNALS:
     // Once per change of the frontmost application, carrying the new one (or none).
     void applicationActivated(const std::optional<RunningApplication> &application);
+    void frontmostFollowingChanged();
 };

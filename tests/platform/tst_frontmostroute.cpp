@@ -5,6 +5,7 @@
 #include "DesktopEntryFixture.h"
 #include "support/HeadlessSway.h"
 #include "platform/linux/desktop/DesktopEntryIndex.h"
+#include "platform/linux/desktop/LinuxWorkspace.h"
 #include "platform/linux/frontmost/FrontmostApplicationSource.h"
 #include "platform/linux/frontmost/FrontmostRoute.h"
 #include "platform/linux/frontmost/GnomeShellFocusSource.h"
@@ -14,6 +15,7 @@
 
 #include <QDBusAbstractAdaptor>
 #include <QDBusConnection>
+#include <QSignalSpy>
 #include <QTest>
 #include <QThread>
 
@@ -129,6 +131,33 @@ private Q_SLOTS:
         QCOMPARE(sourceKind(source.get()), QStringLiteral("none"));
         QVERIFY(workspaceLines().join('\n').contains(
             QStringLiteral("the compositor's foreign-toplevel list (not offered)")));
+    }
+
+    // Without a route the workspace says so, and on GNOME what it takes: the extension, which
+    // after being added runs only from the next login.
+    void workspaceWithoutARouteSaysWhatItTakes()
+    {
+        qunsetenv("WAYLAND_DISPLAY");
+        qputenv("XDG_SESSION_TYPE", "wayland");
+        {
+            const LinuxWorkspace elsewhere;
+            QCOMPARE(elsewhere.frontmostFollowing(), FrontmostFollowing::unsupported);
+        }
+        QDBusConnection shell =
+            QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("no-ext"));
+        QVERIFY(shell.registerService(QStringLiteral("org.gnome.Shell")));
+        {
+            LinuxWorkspace gnome;
+            QCOMPARE(gnome.frontmostFollowing(), FrontmostFollowing::needsShellExtension);
+            QSignalSpy changed(&gnome, &Workspace::frontmostFollowingChanged);
+            gnome.shellExtensionSetUp(ShellExtensionState::afterRelogin);
+            QCOMPARE(gnome.frontmostFollowing(), FrontmostFollowing::afterRelogin);
+            QCOMPARE(changed.size(), 1);
+            gnome.shellExtensionSetUp(ShellExtensionState::declined);
+            QCOMPARE(gnome.frontmostFollowing(), FrontmostFollowing::needsShellExtension);
+        }
+        QDBusConnection::disconnectFromBus(QStringLiteral("no-ext"));
+        qputenv("XDG_SESSION_TYPE", "x11");
     }
 
     void theShellExtensionComesFirstInEverySession_data()

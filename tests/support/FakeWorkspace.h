@@ -26,6 +26,9 @@ public:
     bool linksTaken = true;
     QList<QUrl> openedLinks;
     std::optional<QString> version = QStringLiteral("1.2.3");
+    // Whether the frontmost application is followed, and how often its setup was asked for.
+    FrontmostFollowing following = FrontmostFollowing::following;
+    int setUpRequests = 0;
 
     void activate(const std::optional<QString> &bundleId)
     {
@@ -42,7 +45,15 @@ public:
             names.insert(location, *name);
     }
 
+    void setFollowing(FrontmostFollowing value)
+    {
+        following = value;
+        Q_EMIT frontmostFollowingChanged();
+    }
+
     std::optional<RunningApplication> frontmostApplication() const override { return front; }
+    FrontmostFollowing frontmostFollowing() const override { return following; }
+    void setUpFrontmostFollowing() override { ++setUpRequests; }
     QList<RunningApplication> runningApplications(const QString &bundleId) const override
     {
         return running.value(bundleId);

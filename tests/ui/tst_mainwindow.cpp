@@ -5,6 +5,7 @@
 #include "ui/design/FadowToggle.h"
 #include "ui/design/MicroLabel.h"
 #include "ui/design/SectionHeader.h"
+#include "ui/design/StyledText.h"
 #include "ui/guides/GrayscaleGuideSheet.h"
 #include "ui/main/AppChooserDialog.h"
 #include "ui/main/AppsSection.h"
@@ -34,6 +35,8 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+
+Q_DECLARE_METATYPE(FrontmostFollowing)
 
 namespace {
 
@@ -207,6 +210,46 @@ private Q_SLOTS:
         f.settings.setMode(FilterMode::filterOnlyIn);
         QTRY_VERIFY(!shown.view.banner()->isVisible());
         QTRY_COMPARE(shown.view.modeRow()->y(), modeTop);
+    }
+
+    void bannerSaysTheFrontmostApplicationCannotBeSeen_data()
+    {
+        QTest::addColumn<FrontmostFollowing>("following");
+        QTest::addColumn<QString>("howToFix");
+        QTest::addColumn<bool>("setUpOffered");
+        QTest::newRow("GNOME without the extension")
+            << FrontmostFollowing::needsShellExtension << QStringLiteral("GNOME Shell extension")
+            << true;
+        QTest::newRow("GNOME, extension added")
+            << FrontmostFollowing::afterRelogin << QStringLiteral("log out and in once") << false;
+        QTest::newRow("no way on this desktop")
+            << FrontmostFollowing::unsupported << QStringLiteral("KDE Plasma") << false;
+    }
+
+    // Nothing would ever switch; the header alone would still say "active".
+    void bannerSaysTheFrontmostApplicationCannotBeSeen()
+    {
+        QFETCH(FrontmostFollowing, following);
+        QFETCH(QString, howToFix);
+        QFETCH(bool, setUpOffered);
+        MainFixture f;
+        f.workspace.following = following;
+        Shown shown(f);
+        QVERIFY(shown.ok);
+        ErrorBanner *banner = shown.view.banner();
+        QVERIFY(banner->isVisible());
+        const QString text = banner->message()->text();
+        QVERIFY2(text.contains(QLatin1String("can't see which application is in front")),
+                 qPrintable(text));
+        QVERIFY2(text.contains(howToFix), qPrintable(text));
+        QCOMPARE(banner->setUpButton()->isVisible(), setUpOffered);
+        if (setUpOffered) {
+            QTest::mouseClick(banner->setUpButton(), Qt::LeftButton);
+            QCOMPARE(f.workspace.setUpRequests, 1);
+        }
+
+        f.workspace.setFollowing(FrontmostFollowing::following);
+        QTRY_VERIFY(!banner->isVisible());
     }
 
     void modeSwitchChangesEveryText()

@@ -2,6 +2,7 @@
 
 #include "browsers/BrowserWatcher.h"
 #include "engine/ColorFilterController.h"
+#include "platform/Workspace.h"
 #include "ui/design/ColorSchemeEnvironment.h"
 #include "ui/design/Palette.h"
 #include "ui/guides/GrayscaleGuideSheet.h"
@@ -36,7 +37,7 @@ ContentView::ContentView(ViewContext &contextRef, QWidget *parent)
               if (context.openWindow)
                   context.openWindow(QStringLiteral("fadow-help"));
           },
-          this)),
+          [this] { context.workspace.setUpFrontmostFollowing(); }, this)),
       m_mode(new ModeRow(context.settings, this)), m_apps(new AppsSection(context, this)),
       m_websites(new WebsitesSection(context, this)),
       m_footer(new FooterView(
@@ -61,6 +62,8 @@ ContentView::ContentView(ViewContext &contextRef, QWidget *parent)
     connect(m_apps, &AppsSection::addRequested, this, &ContentView::chooseApps);
     connect(&context.controller, &ColorFilterController::changed, this,
             &ContentView::followController);
+    connect(&context.workspace, &Workspace::frontmostFollowingChanged, this,
+            &ContentView::followController);
     // Coming back to the program is when a permission changed elsewhere shows up.
     connect(qGuiApp, &QGuiApplication::applicationStateChanged, this,
             [this](Qt::ApplicationState state) {
@@ -72,8 +75,14 @@ ContentView::ContentView(ViewContext &contextRef, QWidget *parent)
 
 void ContentView::followController()
 {
-    m_banner->showFailure(context.controller.unsavedSettings());
-    m_banner->setVisible(context.controller.lastRunFailed());
+    // A failed switch comes first: it is what the screen shows now.
+    const FrontmostFollowing following = context.workspace.frontmostFollowing();
+    if (context.controller.lastRunFailed())
+        m_banner->showFailure(context.controller.unsavedSettings());
+    else if (following != FrontmostFollowing::following)
+        m_banner->showNotFollowing(following);
+    m_banner->setVisible(context.controller.lastRunFailed() ||
+                         following != FrontmostFollowing::following);
 }
 
 void ContentView::refreshAccess()

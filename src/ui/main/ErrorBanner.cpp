@@ -12,11 +12,13 @@
 #include <QPainterPath>
 #include <QVBoxLayout>
 
-ErrorBanner::ErrorBanner(std::function<void()> openHelp, QWidget *parent)
+ErrorBanner::ErrorBanner(std::function<void()> openHelp, std::function<void()> setUpFollowing,
+                         QWidget *parent)
     : QWidget(parent), card(new QWidget(this)),
       text(new StyledText(QString(), DesignFonts::proportional(12, QFont::Normal),
                           PaletteRole::inkSecondary, card)),
-      help(new FadowButton(tr("Open Help"), FadowButtonStyle::Variant::fadow, card))
+      help(new FadowButton(tr("Open Help"), FadowButtonStyle::Variant::fadow, card)),
+      setUp(new FadowButton(tr("Set Up GNOME Extension"), FadowButtonStyle::Variant::fadow, card))
 {
     showFailure(std::nullopt);
     text->setLineSpacing(2);
@@ -26,7 +28,12 @@ ErrorBanner::ErrorBanner(std::function<void()> openHelp, QWidget *parent)
     column->setSpacing(12);
     column->addWidget(new MicroLabel(tr("Setup"), SchemeColor(PaletteRole::accent), card));
     column->addWidget(text);
-    column->addWidget(help, 0, Qt::AlignLeft);
+    auto *buttons = new QHBoxLayout;
+    buttons->setSpacing(8);
+    buttons->addWidget(setUp);
+    buttons->addWidget(help);
+    buttons->addStretch(1);
+    column->addLayout(buttons);
     card->setMaximumWidth(maximumBannerWidth);
     card->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 
@@ -41,10 +48,15 @@ ErrorBanner::ErrorBanner(std::function<void()> openHelp, QWidget *parent)
         if (open)
             open();
     });
+    connect(setUp, &QAbstractButton::clicked, this, [run = std::move(setUpFollowing)] {
+        if (run)
+            run();
+    });
 }
 
 void ErrorBanner::showFailure(const std::optional<WriteFailure> &unsaved)
 {
+    setUp->hide();
     if (!unsaved) {
         text->setText(tr("Hushtone couldn't switch macOS Color Filters. Open Help for "
                          "troubleshooting."));
@@ -55,6 +67,31 @@ void ErrorBanner::showFailure(const std::optional<WriteFailure> &unsaved)
                      "stays in colour until they can be saved; Hushtone tries again on the next "
                      "change.")
                       .arg(file, unsaved->reason));
+}
+
+void ErrorBanner::showNotFollowing(FrontmostFollowing following)
+{
+    setUp->setVisible(following == FrontmostFollowing::needsShellExtension);
+    const QString cannotSee = tr("Hushtone can't see which application is in front on this "
+                                 "desktop, so applications never turn the screen gray.");
+    switch (following) {
+    case FrontmostFollowing::needsShellExtension:
+        text->setText(cannotSee + u' ' +
+                      tr("On GNOME it needs its small GNOME Shell extension, which is not "
+                         "running. Set it up to let Hushtone follow the application in front."));
+        break;
+    case FrontmostFollowing::afterRelogin:
+        text->setText(cannotSee + u' ' +
+                      tr("Its GNOME Shell extension is added: GNOME starts it after you log out "
+                         "and in once."));
+        break;
+    case FrontmostFollowing::unsupported:
+    case FrontmostFollowing::following:
+        text->setText(cannotSee + u' ' +
+                      tr("Hushtone follows applications on GNOME, KDE Plasma, compositors such "
+                         "as Sway or Hyprland, and in X11 sessions."));
+        break;
+    }
 }
 
 void ErrorBanner::paintEvent(QPaintEvent *)

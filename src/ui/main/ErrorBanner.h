@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/WriteFailure.h"
+#include "platform/FrontmostFollowing.h"
 
 #include <functional>
 #include <optional>
@@ -10,20 +11,25 @@ class FadowButton;
 class StyledText;
 
 // Says that switching the colour filter failed, or that the settings cannot be saved and so
-// the screen stays in colour, and offers the help window. Shown by its owner only while the
-// last switch failed.
+// the screen stays in colour, or that this desktop does not tell which application is in
+// front and how to change that; offers the help window, and where Hushtone can set up what
+// is missing, that setup. Shown by its owner only while one of these holds.
 class ErrorBanner : public QWidget {
     Q_OBJECT
 
 public:
-    explicit ErrorBanner(std::function<void()> openHelp, QWidget *parent = nullptr);
+    explicit ErrorBanner(std::function<void()> openHelp, std::function<void()> setUpFollowing = {},
+                         QWidget *parent = nullptr);
 
     static constexpr int maximumBannerWidth = 560;
 
     // The failure to tell: none for a switch the desktop did not make.
     void showFailure(const std::optional<WriteFailure> &unsaved);
+    // The frontmost application cannot be followed, for this reason (never following).
+    void showNotFollowing(FrontmostFollowing following);
 
     FadowButton *helpButton() const { return help; }
+    FadowButton *setUpButton() const { return setUp; }
     const StyledText *message() const { return text; }
 
 protected:
@@ -33,4 +39,5 @@ private:
     QWidget *card;
     StyledText *text;
     FadowButton *help;
+    FadowButton *setUp;
 };

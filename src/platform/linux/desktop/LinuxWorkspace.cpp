@@ -1,6 +1,7 @@
 #include "platform/linux/desktop/LinuxWorkspace.h"
 
 #include "BuildConfig.h"
+#include "platform/linux/common/BoundedDBusCall.h"
 #include "platform/linux/common/GLibPtr.h"
 #include "platform/linux/common/X11Connection.h"
 #include "platform/linux/desktop/BackgroundLaunchContext.h"
@@ -144,9 +145,47 @@ LinuxWorkspace::LinuxWorkspace(QObject *parent)
     std::unique_ptr<FrontmostApplicationSource> source = chooseFrontmostSource(*m_entries, session);
     if (!source) {
         explainMissingTracking(session);
+        // On GNOME the extension is the way, and its setup says how it stands.
+        if (nameHasOwner(QDBusConnection::sessionBus(), QStringLiteral("org.gnome.Shell")))
+            m_following = FrontmostFollowing::needsShellExtension;
         return;
     }
     follow(std::move(source));
+}
+
+void LinuxWorkspace::setUpFrontmostFollowing()
+{
+    if (m_setUp)
+        m_setUp();
+}
+
+void LinuxWorkspace::setFrontmostSetUp(std::function<void()> setUp)
+{
+    m_setUp = std::move(setUp);
+}
+
+void LinuxWorkspace::shellExtensionSetUp(ShellExtensionState state)
+{
+    if (state == ShellExtensionState::running) {
+        shellExtensionStarted();
+        return;
+    }
+    if (m_tracker || state == ShellExtensionState::notGnomeShell)
+        return;
+    // Added and enabled, the extension runs from the shell's next start.
+    const bool added = state == ShellExtensionState::afterRelogin ||
+                       state == ShellExtensionState::afterShellRestart ||
+                       state == ShellExtensionState::starting;
+    setFollowing(added ? FrontmostFollowing::afterRelogin
+                       : FrontmostFollowing::needsShellExtension);
+}
+
+void LinuxWorkspace::setFollowing(FrontmostFollowing following)
+{
+    if (following == m_following)
+        return;
+    m_following = following;
+    Q_EMIT frontmostFollowingChanged();
 }
 
 void LinuxWorkspace::shellExtensionStarted()
@@ -167,6 +206,7 @@ void LinuxWorkspace::shellExtensionStarted()
 void LinuxWorkspace::follow(std::unique_ptr<FrontmostApplicationSource> source)
 {
     m_tracker = std::move(source);
+    setFollowing(FrontmostFollowing::following);
     m_front = withProcess(m_tracker->frontmostApplication());
     connect(m_tracker.get(), &FrontmostApplicationSource::frontmostApplicationChanged, this,
             [this](const std::optional<RunningApplication> &application) {

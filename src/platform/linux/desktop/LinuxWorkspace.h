@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/linux/frontmost/GnomeShellExtensionSetup.h"
 #include "platform/Workspace.h"
 
 #include <memory>
@@ -28,13 +29,22 @@ public:
     bool openLink(const QUrl &link) override;
     std::optional<ApplicationInfo> readApplication(const QString &location) const override;
     ApplicationInfo ownApplication() const override;
+    FrontmostFollowing frontmostFollowing() const override { return m_following; }
+    void setUpFrontmostFollowing() override;
 
+    // What setUpFrontmostFollowing runs: the program's own setup of the GNOME Shell extension,
+    // which asks the user.
+    void setFrontmostSetUp(std::function<void()> setUp);
+    // Where Hushtone's GNOME Shell extension stands after its setup; one that runs now tells
+    // the frontmost application from here on (shellExtensionStarted).
+    void shellExtensionSetUp(ShellExtensionState state);
     // Hushtone's GNOME Shell extension has just started answering; from now on it tells the
     // frontmost application, whatever route was chosen at start.
     void shellExtensionStarted();
 
 private:
     void follow(std::unique_ptr<FrontmostApplicationSource> source);
+    void setFollowing(FrontmostFollowing following);
     std::optional<RunningApplication>
     withProcess(std::optional<RunningApplication> application) const;
 
@@ -44,4 +54,6 @@ private:
     // tracker's stream of events.
     std::unique_ptr<X11Connection> m_windows;
     std::optional<RunningApplication> m_front;
+    FrontmostFollowing m_following = FrontmostFollowing::unsupported;
+    std::function<void()> m_setUp;
 };
