@@ -34,3 +34,8 @@ hushtone_add_test(tst_runningprocesses
 hushtone_add_test(tst_frontmostroute THREADS SESSION
     SOURCES tst_frontmostroute.cpp DesktopEntryFixture.h
     LIBS hushtone_platform_linux Qt6::DBus)
+
+# The taskbar hint on the private X server, the test playing the window manager.
+hushtone_add_test(tst_taskbarpresence SESSION
+    SOURCES tst_taskbarpresence.cpp
+    LIBS hushtone_platform_linux Qt6::Gui)
