@@ -1,20 +1,15 @@
 #include "platform/linux/session/XEmbedTrayWatch.h"
 
-#include <cstdlib>
-#include <memory>
+#include "platform/linux/common/XcbPtr.h"
+
 #include <QGuiApplication>
 #include <QSocketNotifier>
 #include <xcb/xcb.h>
 
 namespace {
-struct FreeReply {
-    void operator()(void *reply) const { std::free(reply); }
-};
-template <typename T> using Reply = std::unique_ptr<T, FreeReply>;
-
 uint32_t internAtom(xcb_connection_t *connection, const QByteArray &name)
 {
-    const Reply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(
+    const XcbPtr<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(
         connection, xcb_intern_atom(connection, 0, uint16_t(name.size()), name.constData()),
         nullptr));
     return reply ? reply->atom : XCB_NONE;
@@ -59,7 +54,7 @@ XEmbedTrayWatch::~XEmbedTrayWatch()
 void XEmbedTrayWatch::lookUpOwner()
 {
     const bool before = isAvailable();
-    const Reply<xcb_get_selection_owner_reply_t> reply(xcb_get_selection_owner_reply(
+    const XcbPtr<xcb_get_selection_owner_reply_t> reply(xcb_get_selection_owner_reply(
         m_connection, xcb_get_selection_owner(m_connection, m_selection), nullptr));
     m_owner = reply ? reply->owner : XCB_NONE;
     if (m_owner != XCB_NONE) {
@@ -76,7 +71,7 @@ void XEmbedTrayWatch::readEvents()
 {
     bool recheck = false;
     while (xcb_generic_event_t *raw = xcb_poll_for_event(m_connection)) {
-        const Reply<xcb_generic_event_t> event(raw);
+        const XcbPtr<xcb_generic_event_t> event(raw);
         switch (event->response_type & ~0x80) {
         case XCB_CLIENT_MESSAGE: {
             const auto *message = reinterpret_cast<xcb_client_message_event_t *>(raw);
