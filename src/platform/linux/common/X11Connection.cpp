@@ -10,7 +10,6 @@ namespace {
 
 // Property lengths are counted in 32-bit units; 4 KiB holds any id or class name.
 constexpr uint32_t textLength = 1024;
-constexpr uint32_t listLength = 65536;
 
 xcb_atom_t atomFromReply(xcb_connection_t *connection, xcb_intern_atom_cookie_t cookie)
 {
@@ -34,13 +33,6 @@ QString textOf(const xcb_get_property_reply_t *reply)
     return QString::fromUtf8(bytes);
 }
 
-std::optional<uint32_t> cardinalOf(const xcb_get_property_reply_t *reply)
-{
-    if (!reply || reply->format != 32 || xcb_get_property_value_length(reply) < 4)
-        return std::nullopt;
-    return *static_cast<const uint32_t *>(xcb_get_property_value(reply));
-}
-
 QByteArray localHostName()
 {
     std::array<char, 256> name{};
@@ -62,47 +54,47 @@ bool isSameHost(const QByteArray &machine, const QByteArray &host)
 
 std::unique_ptr<X11Connection> X11Connection::open(const QByteArray &displayName)
 {
-    int screenNumber = 0;
+    int screen = 0;
     xcb_connection_t *connection =
-        xcb_connect(displayName.isEmpty() ? nullptr : displayName.constData(), &screenNumber);
+        xcb_connect(displayName.isEmpty() ? nullptr : displayName.constData(), &screen);
     if (xcb_connection_has_error(connection)) {
         xcb_disconnect(connection);
         return nullptr;
     }
-    xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection));
-    for (int i = 0; i < screenNumber && screens.rem > 0; ++i)
-        xcb_screen_next(&screens);
-    if (screens.rem == 0) {
-        xcb_disconnect(connection);
-        return nullptr;
-    }
 
+    // The EWMH atoms and the toolkits' two go out before the first answer is awaited.
+    xcb_ewmh_connection_t ewmh{};
+    xcb_intern_atom_cookie_t *ewmhCookies = xcb_ewmh_init_atoms(connection, &ewmh);
     const auto intern = [connection](const char *name) {
         return xcb_intern_atom(connection, 0, static_cast<uint16_t>(std::strlen(name)), name);
     };
-    const xcb_intern_atom_cookie_t cookies[] = {
-        intern("_NET_ACTIVE_WINDOW"),  intern("_NET_CLIENT_LIST"),         intern("_NET_WM_PID"),
-        intern("_GTK_APPLICATION_ID"), intern("_KDE_NET_WM_DESKTOP_FILE"),
-    };
-    Atoms atoms;
-    atoms.activeWindow = atomFromReply(connection, cookies[0]);
-    atoms.clientList = atomFromReply(connection, cookies[1]);
-    atoms.wmPid = atomFromReply(connection, cookies[2]);
-    atoms.gtkApplicationId = atomFromReply(connection, cookies[3]);
-    atoms.kdeDesktopFile = atomFromReply(connection, cookies[4]);
-    if (atoms.activeWindow == XCB_NONE || xcb_connection_has_error(connection)) {
+    const xcb_intern_atom_cookie_t cookies[] = {intern("_GTK_APPLICATION_ID"),
+                                                intern("_KDE_NET_WM_DESKTOP_FILE")};
+    ToolkitAtoms atoms;
+    atoms.gtkApplicationId = atomFromReply(connection, cookies[0]);
+    atoms.kdeDesktopFile = atomFromReply(connection, cookies[1]);
+    // Collecting the replies frees the cookies, and on failure what the EWMH side held.
+    if (!ewmhCookies || !xcb_ewmh_init_atoms_replies(&ewmh, ewmhCookies, nullptr)) {
         xcb_disconnect(connection);
         return nullptr;
     }
-    return std::unique_ptr<X11Connection>(new X11Connection(connection, screens.data->root, atoms));
+    if (screen >= ewmh.nb_screens || xcb_connection_has_error(connection)) {
+        xcb_ewmh_connection_wipe(&ewmh);
+        xcb_disconnect(connection);
+        return nullptr;
+    }
+    return std::unique_ptr<X11Connection>(new X11Connection(connection, ewmh, screen, atoms));
 }
 
-X11Connection::X11Connection(xcb_connection_t *connection, xcb_window_t root, const Atoms &atoms)
-    : m_connection(connection), m_root(root), m_atoms(atoms), m_hostName(localHostName())
+X11Connection::X11Connection(xcb_connection_t *connection, const xcb_ewmh_connection_t &ewmh,
+                             int screen, const ToolkitAtoms &atoms)
+    : m_connection(connection), m_ewmh(ewmh), m_screen(screen), m_root(ewmh.screens[screen]->root),
+      m_atoms(atoms), m_hostName(localHostName())
 {}
 
 X11Connection::~X11Connection()
 {
+    xcb_ewmh_connection_wipe(&m_ewmh);
     xcb_disconnect(m_connection);
 }
 
@@ -125,25 +117,22 @@ void X11Connection::watchRootProperties()
 
 std::optional<xcb_window_t> X11Connection::activeWindow() const
 {
-    const XcbPtr<xcb_get_property_reply_t> reply(xcb_get_property_reply(
-        m_connection,
-        xcb_get_property(m_connection, 0, m_root, m_atoms.activeWindow, XCB_ATOM_WINDOW, 0, 1),
-        nullptr));
-    return cardinalOf(reply.get());
+    xcb_window_t window = XCB_NONE;
+    if (!xcb_ewmh_get_active_window_reply(&m_ewmh, xcb_ewmh_get_active_window(&m_ewmh, m_screen),
+                                          &window, nullptr))
+        return std::nullopt;
+    return window;
 }
 
 QList<xcb_window_t> X11Connection::clientWindows() const
 {
-    const XcbPtr<xcb_get_property_reply_t> reply(
-        xcb_get_property_reply(m_connection,
-                               xcb_get_property(m_connection, 0, m_root, m_atoms.clientList,
-                                                XCB_ATOM_WINDOW, 0, listLength),
-                               nullptr));
-    if (!reply || reply->format != 32)
+    xcb_ewmh_get_windows_reply_t clients;
+    if (!xcb_ewmh_get_client_list_reply(&m_ewmh, xcb_ewmh_get_client_list(&m_ewmh, m_screen),
+                                        &clients, nullptr))
         return {};
-    const auto *windows = static_cast<const xcb_window_t *>(xcb_get_property_value(reply.get()));
-    const int count = xcb_get_property_value_length(reply.get()) / 4;
-    return QList<xcb_window_t>(windows, windows + count);
+    const QList<xcb_window_t> windows(clients.windows, clients.windows + clients.windows_len);
+    xcb_ewmh_get_windows_reply_wipe(&clients);
+    return windows;
 }
 
 std::optional<WindowFacts> X11Connection::windowFacts(xcb_window_t window) const
@@ -158,7 +147,7 @@ std::optional<WindowFacts> X11Connection::windowFacts(xcb_window_t window) const
         ask(m_atoms.gtkApplicationId, XCB_GET_PROPERTY_TYPE_ANY, textLength),
         ask(m_atoms.kdeDesktopFile, XCB_GET_PROPERTY_TYPE_ANY, textLength),
         ask(XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, textLength),
-        ask(m_atoms.wmPid, XCB_ATOM_CARDINAL, 1),
+        xcb_ewmh_get_wm_pid(&m_ewmh, window),
         ask(XCB_ATOM_WM_CLIENT_MACHINE, XCB_GET_PROPERTY_TYPE_ANY, textLength),
     };
     std::array<XcbPtr<xcb_get_property_reply_t>, std::size(cookies)> replies;
@@ -181,8 +170,8 @@ std::optional<WindowFacts> X11Connection::windowFacts(xcb_window_t window) const
     facts.wmClass = QString::fromLocal8Bit(wmClass.value(1));
     const QByteArray machine = textOf(replies[4].get()).toUtf8();
     // A process id means something only on the machine the client runs on.
-    if (const std::optional<uint32_t> pid = cardinalOf(replies[3].get());
-        pid && *pid > 0 && (machine.isEmpty() || isSameHost(machine, m_hostName)))
-        facts.pid = *pid;
+    if (uint32_t pid = 0; xcb_ewmh_get_wm_pid_from_reply(&pid, replies[3].get()) && pid > 0 &&
+                          (machine.isEmpty() || isSameHost(machine, m_hostName)))
+        facts.pid = pid;
     return facts;
 }

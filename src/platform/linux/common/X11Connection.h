@@ -7,9 +7,11 @@
 #include <QByteArray>
 #include <QList>
 #include <xcb/xcb.h>
+#include <xcb/xcb_ewmh.h>
 
-// One connection to the X server with the atoms the workspace reads. Every read is one
-// round trip, so the answers are the server's current ones.
+// One connection to the X server with the atoms the workspace reads; the window manager's
+// properties are read through libxcb-ewmh. Every read is one round trip, so the answers are
+// the server's current ones.
 class X11Connection {
 public:
     // Connects to the named display ($DISPLAY when empty); none when that fails.
@@ -20,7 +22,7 @@ public:
 
     xcb_connection_t *raw() const { return m_connection; }
     xcb_window_t root() const { return m_root; }
-    xcb_atom_t activeWindowAtom() const { return m_atoms.activeWindow; }
+    xcb_atom_t activeWindowAtom() const { return m_ewmh._NET_ACTIVE_WINDOW; }
     int fileDescriptor() const;
     bool hasFailed() const;
 
@@ -35,18 +37,21 @@ public:
     std::optional<WindowFacts> windowFacts(xcb_window_t window) const;
 
 private:
-    struct Atoms {
-        xcb_atom_t activeWindow = XCB_NONE;
-        xcb_atom_t clientList = XCB_NONE;
-        xcb_atom_t wmPid = XCB_NONE;
+    // The toolkits' own window properties, which EWMH does not name.
+    struct ToolkitAtoms {
         xcb_atom_t gtkApplicationId = XCB_NONE;
         xcb_atom_t kdeDesktopFile = XCB_NONE;
     };
 
-    X11Connection(xcb_connection_t *connection, xcb_window_t root, const Atoms &atoms);
+    // Takes over the connection and the EWMH atoms (wiped with the connection).
+    X11Connection(xcb_connection_t *connection, const xcb_ewmh_connection_t &ewmh, int screen,
+                  const ToolkitAtoms &atoms);
 
     xcb_connection_t *m_connection;
+    // libxcb-ewmh takes it by a non-const pointer even for reads, which do not change it.
+    mutable xcb_ewmh_connection_t m_ewmh;
+    int m_screen;
     xcb_window_t m_root;
-    Atoms m_atoms;
+    ToolkitAtoms m_atoms;
     QByteArray m_hostName;
 };
