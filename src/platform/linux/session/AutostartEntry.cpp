@@ -1,16 +1,15 @@
 #include "platform/linux/session/AutostartEntry.h"
 
+#include "platform/linux/session/AutostartLog.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
-#include <QLoggingCategory>
 #include <QSaveFile>
 #include <QStandardPaths>
 
 namespace {
-Q_LOGGING_CATEGORY(lcAutostart, "Autostart")
-
 // Characters that make the desktop's launcher split or expand an argument unless quoted.
 bool needsQuotes(const QString &argument)
 {

@@ -1,6 +1,7 @@
 #include "platform/linux/session/BackgroundPortal.h"
 
 #include "platform/linux/common/BoundedDBusCall.h"
+#include "platform/linux/session/BackgroundLog.h"
 
 #include <QDBusMessage>
 #include <QDBusObjectPath>
@@ -8,11 +9,8 @@
 #include <QDBusPendingReply>
 #include <QDBusVariant>
 #include <QFile>
-#include <QLoggingCategory>
 
 namespace {
-Q_LOGGING_CATEGORY(lcPortal, "Background")
-
 const QString portalService = QStringLiteral("org.freedesktop.portal.Desktop");
 const QString portalPath = QStringLiteral("/org/freedesktop/portal/desktop");
 const QString backgroundInterface = QStringLiteral("org.freedesktop.portal.Background");
@@ -82,7 +80,7 @@ void BackgroundPortal::requestBackground(const QString &reason, bool autostart,
         watcher->deleteLater();
         const QDBusPendingReply<QDBusObjectPath> reply = *watcher;
         if (reply.isError()) {
-            qCWarning(lcPortal, "The background portal did not take the request: %s",
+            qCWarning(lcBackground, "The background portal did not take the request: %s",
                       qPrintable(reply.error().message()));
             forget(requestPath);
         }
@@ -99,7 +97,7 @@ void BackgroundPortal::requestAnswered(uint code, const QVariantMap &results,
     forget(signal.path());
     // 0: granted; 1: the user said no; 2: the request failed.
     if (code != 0) {
-        qCInfo(lcPortal, "The portal did not let Hushtone run in the background (%u)", code);
+        qCInfo(lcBackground, "The portal did not let Hushtone run in the background (%u)", code);
         return;
     }
     if (answered)

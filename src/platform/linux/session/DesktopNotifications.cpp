@@ -1,16 +1,15 @@
 #include "platform/linux/session/DesktopNotifications.h"
 
+#include "platform/linux/session/NotificationsLog.h"
+
 #include <QCoreApplication>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 #include <QGuiApplication>
-#include <QLoggingCategory>
 
 namespace {
-Q_LOGGING_CATEGORY(lcNotifications, "Notifications")
-
 const QString service = QStringLiteral("org.freedesktop.Notifications");
 const QString path = QStringLiteral("/org/freedesktop/Notifications");
 const QString interface = QStringLiteral("org.freedesktop.Notifications");

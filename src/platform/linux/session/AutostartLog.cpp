@@ -1,0 +1,3 @@
+#include "platform/linux/session/AutostartLog.h"
+
+Q_LOGGING_CATEGORY(lcAutostart, "Autostart")

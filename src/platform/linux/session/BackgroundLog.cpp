@@ -1,0 +1,3 @@
+#include "platform/linux/session/BackgroundLog.h"
+
+Q_LOGGING_CATEGORY(lcBackground, "Background")

@@ -1,0 +1,6 @@
+#pragma once
+
+#include <QLoggingCategory>
+
+// The background portal: running in the background and starting at login from a sandbox.
+Q_DECLARE_LOGGING_CATEGORY(lcBackground)

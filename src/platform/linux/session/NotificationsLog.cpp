@@ -1,0 +1,3 @@
+#include "platform/linux/session/NotificationsLog.h"
+
+Q_LOGGING_CATEGORY(lcNotifications, "Notifications")
