@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/PrivateSession.h"
+
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
@@ -84,7 +86,7 @@ public:
                     bus.registerObject(QStringLiteral("/org/freedesktop/portal/desktop"), m_object,
                                        QDBusConnection::ExportScriptableContents |
                                            QDBusConnection::ExportAllProperties) &&
-                    bus.registerService(QStringLiteral("org.freedesktop.portal.Desktop"));
+                    ownBusName(bus, QStringLiteral("org.freedesktop.portal.Desktop"));
             },
             Qt::BlockingQueuedConnection);
     }

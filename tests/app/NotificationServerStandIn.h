@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/PrivateSession.h"
+
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QList>
@@ -31,7 +33,7 @@ public:
     {
         m_bus.registerObject(QStringLiteral("/org/freedesktop/Notifications"), this,
                              QDBusConnection::ExportScriptableContents);
-        m_registered = m_bus.registerService(QStringLiteral("org.freedesktop.Notifications"));
+        m_registered = ownBusName(m_bus, QStringLiteral("org.freedesktop.Notifications"));
     }
 
     ~NotificationServerStandIn() override

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/PrivateSession.h"
+
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QMutex>
@@ -85,7 +87,7 @@ public:
                 taken = bus.registerObject(QStringLiteral("/StatusNotifierWatcher"), m_object,
                                            QDBusConnection::ExportScriptableContents |
                                                QDBusConnection::ExportAllProperties) &&
-                        bus.registerService(QStringLiteral("org.kde.StatusNotifierWatcher"));
+                        ownBusName(bus, QStringLiteral("org.kde.StatusNotifierWatcher"));
             },
             Qt::BlockingQueuedConnection);
         return taken;
