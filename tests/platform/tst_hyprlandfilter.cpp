@@ -63,7 +63,12 @@ public:
     bool listening = false;
     std::atomic<Behaviour> behaviour{Behaviour::answer};
     std::atomic<Configuration> configuration{Configuration::hyprlang};
-    QString version = QStringLiteral("0.56.0");
+
+    void setVersion(const QString &reported)
+    {
+        const std::lock_guard lock(mutex);
+        version = reported;
+    }
 
     QString shader() const
     {
@@ -117,6 +122,7 @@ private:
                            "\\} \\}\\)$"));
         const QRegularExpressionMatch evalMatch = eval.match(QString::fromLatin1(request));
         if (request == "j/version") {
+            const std::lock_guard lock(mutex);
             reply = QJsonDocument(QJsonObject{{QStringLiteral("branch"), QStringLiteral("main")},
                                               {QStringLiteral("version"), version}})
                         .toJson();
@@ -179,6 +185,7 @@ private:
     std::thread thread;
     mutable std::mutex mutex;
     QString value;
+    QString version = QStringLiteral("0.56.0");
     QList<QByteArray> keywords;
 };
 
@@ -220,7 +227,7 @@ class TestHyprlandFilter : public QObject {
         hyprland = std::make_unique<FakeHyprland>(runtimeSocket());
         if (!hyprland->listening)
             qFatal("the stand-in cannot listen at %s", qPrintable(runtimeSocket()));
-        hyprland->version = version;
+        hyprland->setVersion(version);
         hyprland->configuration = configuration;
         hyprland->setShader(userShader);
         return HyprlandShaderFilter::create(*store);
