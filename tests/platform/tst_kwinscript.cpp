@@ -1,5 +1,7 @@
+#include "model/DefaultsStore.h"
 #include "platform/linux/common/BoundedDBusCall.h"
 #include "platform/linux/desktop/DesktopEntryIndex.h"
+#include "platform/linux/filters/KWinMonochromeFilter.h"
 #include "platform/linux/frontmost/KWinScriptSource.h"
 #include "support/VirtualKWin.h"
 #include "support/PrivateSession.h"
@@ -12,10 +14,11 @@
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 
-// Debian's KWin 5.27 on its virtual backend with real Wayland clients, on the private
-// session bus of run-in-session.sh.
+// The installed KWin (5.27 on Debian 12, 6.x in sid) on its virtual backend with real
+// Wayland clients, on the private session bus of run-in-session.sh.
 namespace {
 const QString one = QStringLiteral("org.example.One");
 const QString two = QStringLiteral("org.example.Two");
@@ -50,6 +53,7 @@ private Q_SLOTS:
     void replacesACopyAKilledRunLeft();
     void refusesReportsFromOthers();
     void followsKWin6Names();
+    void monochromeFilterSaysWhyItIsUnavailable();
     void unloadsWhenDestroyed();
     void resumesWhenKWinRestarts();
     void endsWhenKWinLeaves();
@@ -238,6 +242,29 @@ void TestKWinScript::followsKWin6Names()
     QVERIFY(kwin.activate(front + QStringLiteral(" 0")));
     QTRY_COMPARE_WITH_TIMEOUT(reportedIds(spy), QStringList({other, front}), 10000);
     VirtualKWin::scripting(QStringLiteral("unloadScript"), {QStringLiteral("kwin6-names")});
+}
+
+// Without a GPU the real KWin composites with QPainter, which cannot run the colour-blindness
+// correction: from 6.6 on the filter is turned down for that, before then for KWin's version,
+// and either way the log says why.
+void TestKWinScript::monochromeFilterSaysWhyItIsUnavailable()
+{
+    const QDBusMessage information = callBounded(
+        QDBusConnection::sessionBus(), QStringLiteral("org.kde.KWin"), QStringLiteral("/KWin"),
+        QStringLiteral("org.kde.KWin"), QStringLiteral("supportInformation"));
+    const std::optional<QVersionNumber> version =
+        KWinMonochromeFilter::reportedVersion(information.arguments().value(0).toString());
+    QVERIFY(version);
+    if (*version >= KWinMonochromeFilter::minimumVersion())
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(QStringLiteral(
+                                 "KWin cannot run its colour-blindness correction effect here")));
+    else
+        QTest::ignoreMessage(QtInfoMsg, QRegularExpression(QStringLiteral(
+                                            "has no monochrome filter; it needs 6.6 or newer")));
+    QTemporaryDir folder;
+    DefaultsStore store(folder.filePath(QStringLiteral("hushtone.ini")));
+    QVERIFY(!KWinMonochromeFilter::create(store));
 }
 
 void TestKWinScript::unloadsWhenDestroyed()
