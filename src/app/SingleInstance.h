@@ -1,34 +1,56 @@
 #pragma once
 
+#include <memory>
+#include <QDBusConnection>
 #include <QObject>
 #include <QString>
 
 class QLocalServer;
+class QLockFile;
+class QTimer;
 
-// Keeps one running instance per user. The first instance listens on a local socket in the
-// user's runtime directory; a later one asks it to show its window and exits. The socket is
-// open to the same user only, and what arrives on it can ask for nothing but the window.
+// Keeps one running instance per user. On the session bus the well-known name is the lock:
+// the bus gives it to one process only, and a later one asks its owner to show its window
+// (org.freedesktop.Application.Activate, with its activation token) and exits. Without a
+// session bus an exclusive lock file in the user's runtime directory decides, and the owner
+// listens on a local socket beside it, open to the same user only; what arrives there can
+// ask for nothing but the window.
 class SingleInstance final : public QObject {
     Q_OBJECT
 
 public:
-    explicit SingleInstance(QString socketPath, QObject *parent = nullptr);
+    // The bus may be a disconnected connection: then only the socket and lock file are used.
+    SingleInstance(QString socketPath, QDBusConnection bus, QObject *parent = nullptr);
     ~SingleInstance() override;
 
     // The socket for this user and program.
     static QString defaultSocketPath();
+    // The program's well-known name on the session bus, and the path of its objects.
+    static QString busName();
+    static QString objectPath();
 
-    // True when this process is now the running instance; false when another one answered,
-    // which has then been asked to show its window.
+    // True when this process is now the running instance; false when another one is, which
+    // has then been asked to show its window.
     bool claim();
 
 Q_SIGNALS:
-    void showRequested();
+    // The token lets the window come to the front where the compositor asks for one; it is
+    // empty when the launcher gave none.
+    void showRequested(const QString &activationToken);
 
 private:
+    bool claimOnBus();
+    bool claimWithLockFile();
+    bool askOwnerOnBus() const;
     bool askRunningInstance() const;
+    void listen();
+    void keepListening();
     void acceptConnection();
 
-    QString path;
-    QLocalServer *server = nullptr;
+    QString m_path;
+    QDBusConnection m_bus;
+    std::unique_ptr<QLockFile> m_lock;
+    QLocalServer *m_server = nullptr;
+    QTimer *m_watch = nullptr;
+    int m_openConnections = 0;
 };

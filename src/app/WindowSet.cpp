@@ -58,6 +58,7 @@ void WindowSet::applyTaskbarPresence(QWidget &window) const
 void WindowSet::present(QWidget *window)
 {
     applyTaskbarPresence(*window);
+    window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
     window->show();
     window->raise();
     window->activateWindow();

@@ -66,7 +66,7 @@ int main(int argc, char *argv[])
     options.process(app);
 
     installSystemLog();
-    SingleInstance instance(SingleInstance::defaultSocketPath());
+    SingleInstance instance(SingleInstance::defaultSocketPath(), QDBusConnection::sessionBus());
     if (!instance.claim()) {
         qCInfo(lcApplication, "Hushtone is already running; showing its window");
         return 0;
@@ -118,7 +118,13 @@ int main(int argc, char *argv[])
                     updater, loginStart.get());
     const QString mainWindow = QString::fromLatin1(MainWindow::identifier);
     QObject::connect(&instance, &SingleInstance::showRequested, &delegate,
-                     [&windows, &mainWindow] { windows.openWindow(mainWindow); });
+                     [&windows, &mainWindow](const QString &activationToken) {
+                         // Qt's Wayland window hands this token to the compositor when it
+                         // asks to come to the front.
+                         if (!activationToken.isEmpty())
+                             qputenv("XDG_ACTIVATION_TOKEN", activationToken.toUtf8());
+                         windows.openWindow(mainWindow);
+                     });
 
     delegate.applicationWillFinishLaunching();
     // The first-run flow is never skipped: nothing switches until it is done.

@@ -1,9 +1,12 @@
 #include "app/SingleInstance.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QLocalSocket>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
 class TestSingleInstance : public QObject {
     Q_OBJECT
@@ -13,26 +16,78 @@ class TestSingleInstance : public QObject {
     {
         return dir.filePath(QString::fromUtf8(QTest::currentTestFunction()));
     }
+    // Where no session bus exists the lock file and the socket decide.
+    static QDBusConnection noBus() { return QDBusConnection(QString()); }
+
+    // A later launch, on a thread of its own: its side blocks while this event loop answers.
+    bool claimFromAnotherThread()
+    {
+        bool claimed = true;
+        QThread *second = QThread::create([&] {
+            SingleInstance again(socketPath(), noBus());
+            claimed = again.claim();
+        });
+        second->start();
+        if (!QTest::qWaitFor([second] { return second->isFinished(); }, 15000))
+            return true;
+        delete second;
+        return claimed;
+    }
 
 private Q_SLOTS:
     void secondLaunchHandsOverToTheFirst()
     {
-        SingleInstance first(socketPath());
+        SingleInstance first(socketPath(), noBus());
         QVERIFY(first.claim());
         QSignalSpy shown(&first, &SingleInstance::showRequested);
 
         // The second instance's side blocks, so it runs on a thread of its own here while
         // the first one's event loop answers.
-        bool secondClaimed = true;
-        QThread *second = QThread::create([&] {
-            SingleInstance again(socketPath());
-            secondClaimed = again.claim();
-        });
-        second->start();
-        QTRY_VERIFY(second->isFinished());
-        delete second;
-        QVERIFY(!secondClaimed);
+        QVERIFY(!claimFromAnotherThread());
         QTRY_COMPARE(shown.size(), 1);
+    }
+
+    void idleConnectionsAreDroppedAndTheRequestStillArrives()
+    {
+        SingleInstance instance(socketPath(), noBus());
+        QVERIFY(instance.claim());
+        QSignalSpy shown(&instance, &SingleInstance::showRequested);
+        std::vector<std::unique_ptr<QLocalSocket>> idle;
+        for (int i = 0; i < 40; ++i) {
+            idle.push_back(std::make_unique<QLocalSocket>());
+            idle.back()->connectToServer(socketPath());
+            QVERIFY(idle.back()->waitForConnected(1000));
+        }
+        // The owner hangs up on every one of them, the last after a short while.
+        QTRY_VERIFY_WITH_TIMEOUT(std::all_of(idle.begin(), idle.end(),
+                                             [](const auto &socket) {
+                                                 return socket->state() ==
+                                                        QLocalSocket::UnconnectedState;
+                                             }),
+                                 10000);
+        QVERIFY(!claimFromAnotherThread());
+        QTRY_COMPARE(shown.size(), 1);
+    }
+
+    void aListenerWhoseSocketWentIsEstablishedAgain()
+    {
+        SingleInstance instance(socketPath(), noBus());
+        QVERIFY(instance.claim());
+        QSignalSpy shown(&instance, &SingleInstance::showRequested);
+        QVERIFY(QFile::remove(socketPath()));
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(socketPath()), 10000);
+        QVERIFY(!claimFromAnotherThread());
+        QTRY_COMPARE(shown.size(), 1);
+    }
+
+    void aLockHeldByALiveProcessIsNotTakenOver()
+    {
+        SingleInstance first(socketPath(), noBus());
+        QVERIFY(first.claim());
+        // The lock decides, not the socket: without its socket the owner is still the owner.
+        QVERIFY(QFile::remove(socketPath()));
+        SingleInstance again(socketPath(), noBus());
+        QVERIFY(!again.claim());
     }
 
     void leftOverSocketOfADeadInstanceIsTakenOver()
@@ -41,7 +96,7 @@ private Q_SLOTS:
             QFile stale(socketPath());
             QVERIFY(stale.open(QIODevice::WriteOnly));
         }
-        SingleInstance instance(socketPath());
+        SingleInstance instance(socketPath(), noBus());
         QVERIFY(instance.claim());
     }
 
@@ -56,7 +111,7 @@ private Q_SLOTS:
     void anythingButTheRequestIsIgnored()
     {
         QFETCH(QByteArray, message);
-        SingleInstance instance(socketPath());
+        SingleInstance instance(socketPath(), noBus());
         QVERIFY(instance.claim());
         QSignalSpy shown(&instance, &SingleInstance::showRequested);
         QLocalSocket client;
@@ -70,7 +125,7 @@ private Q_SLOTS:
 
     void socketIsOpenToTheUserOnly()
     {
-        SingleInstance instance(socketPath());
+        SingleInstance instance(socketPath(), noBus());
         QVERIFY(instance.claim());
         const QFileDevice::Permissions permissions = QFileInfo(socketPath()).permissions();
         QVERIFY(!(permissions & (QFileDevice::ReadGroup | QFileDevice::WriteGroup |
