@@ -32,6 +32,8 @@ public:
     // True when this process is now the running instance; false when another one is, which
     // has then been asked to show its window.
     bool claim();
+    // Whether the claim was made on the session bus, where the program's objects then live.
+    bool isOnBus() const { return m_bus.isConnected(); }
 
 Q_SIGNALS:
     // The token lets the window come to the front where the compositor asks for one; it is

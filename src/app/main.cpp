@@ -5,6 +5,7 @@
 #include "app/CommandLine.h"
 #include "app/FadowApp.h"
 #include "app/FailureNotice.h"
+#include "app/HushtoneService.h"
 #include "app/MainWindow.h"
 #include "app/ShellExtensionStartup.h"
 #include "app/SingleInstance.h"
@@ -81,6 +82,10 @@ int main(int argc, char *argv[])
     qCInfo(lcApplication, "Hushtone %s started; settings in %s", BuildConfig::version,
            qPrintable(fadow.settings().defaults().path()));
     signalQuit.setStuckQuitHandler([&fadow] { fadow.colorFilter().setEnabled(false); });
+    auto *service =
+        new HushtoneService(fadow.settings(), fadow.controller(), fadow.browsers(), &instance);
+    if (instance.isOnBus())
+        service->announceOn(QDBusConnection::sessionBus(), SingleInstance::objectPath());
     TrayHostWatcher tray;
     BackgroundPortal portal;
     const std::unique_ptr<LoginStart> loginStart =

@@ -1,0 +1,150 @@
+#include "app/HushtoneService.h"
+
+#include "browsers/BrowserWatcher.h"
+#include "engine/ColorFilterController.h"
+#include "model/AppSettings.h"
+#include "model/FilterMode.h"
+#include "model/WebsiteAddress.h"
+#include "platform/linux/session/ApplicationLog.h"
+
+#include <QDBusMessage>
+
+namespace {
+QString errorName(const char *name)
+{
+    return HushtoneService::interfaceName() + QStringLiteral(".Error.") + QString::fromLatin1(name);
+}
+} // namespace
+
+HushtoneService::HushtoneService(AppSettings &settings, ColorFilterController &controller,
+                                 BrowserWatcher &browsers, QObject *object)
+    : QDBusAbstractAdaptor(object), m_settings(settings), m_controller(controller),
+      m_browsers(browsers), m_bus(QString())
+{
+    connect(&settings, &AppSettings::changed, this, &HushtoneService::announceChanges);
+    connect(&controller, &ColorFilterController::changed, this, &HushtoneService::announceChanges);
+    connect(&browsers, &BrowserWatcher::changed, this, &HushtoneService::announceChanges);
+}
+
+QString HushtoneService::interfaceName()
+{
+    return QStringLiteral("app.hushtone.Hushtone1");
+}
+
+void HushtoneService::announceOn(QDBusConnection bus, const QString &objectPath)
+{
+    m_bus = std::move(bus);
+    m_path = objectPath;
+    m_announced = properties();
+}
+
+bool HushtoneService::enabled() const
+{
+    return m_settings.isEnabled();
+}
+
+void HushtoneService::setEnabled(bool value)
+{
+    m_settings.setIsEnabled(value);
+}
+
+QString HushtoneService::mode() const
+{
+    return rawValue(m_settings.mode());
+}
+
+void HushtoneService::setMode(const QString &value)
+{
+    const std::optional<FilterMode> mode = filterModeFromRaw(value);
+    // Qt answers a property write before the adaptor could refuse it; a mode it does not
+    // know leaves the mode as it was.
+    if (!mode) {
+        qCWarning(lcApplication, "Ignored the mode \"%s\" asked for on the session bus",
+                  qPrintable(value));
+        return;
+    }
+    m_settings.setMode(*mode);
+}
+
+bool HushtoneService::gray() const
+{
+    return m_controller.runQueue().applied.value_or(false);
+}
+
+QString HushtoneService::frontmostApplication() const
+{
+    return m_controller.currentFrontmostBundleId().value_or(QString());
+}
+
+QString HushtoneService::frontmostHost() const
+{
+    return m_browsers.frontmostHost().value_or(QString());
+}
+
+void HushtoneService::Toggle()
+{
+    m_settings.setIsEnabled(!m_settings.isEnabled());
+}
+
+void HushtoneService::AddApplication(const QString &id, const QDBusMessage &call)
+{
+    if (id.trimmed().isEmpty() || id.contains(u'/')) {
+        refuse(call, errorName("InvalidApplication"),
+               QStringLiteral("“%1” is not an application id (the name of its desktop entry "
+                              "without .desktop, such as org.gnome.TextEditor)")
+                   .arg(id));
+        return;
+    }
+    if (!m_settings.addAppBundleId(id))
+        refuse(call, errorName("NotAdded"),
+               QStringLiteral("“%1” is already on the list, or is Hushtone's own").arg(id));
+}
+
+void HushtoneService::AddWebsite(const QString &text, const QDBusMessage &call)
+{
+    const std::optional<QString> host = normalizedWebsiteHost(text);
+    if (!host) {
+        refuse(call, errorName("InvalidWebsite"),
+               QStringLiteral("“%1” is not a website: give a host name such as example.com "
+                              "or an address such as https://example.com/")
+                   .arg(text));
+        return;
+    }
+    if (!m_settings.addWebsiteHost(*host))
+        refuse(call, errorName("NotAdded"), QStringLiteral("%1 is already on the list").arg(*host));
+}
+
+QVariantMap HushtoneService::properties() const
+{
+    return {{QStringLiteral("Enabled"), enabled()},
+            {QStringLiteral("Mode"), mode()},
+            {QStringLiteral("Gray"), gray()},
+            {QStringLiteral("FrontmostApplication"), frontmostApplication()},
+            {QStringLiteral("FrontmostHost"), frontmostHost()}};
+}
+
+void HushtoneService::announceChanges()
+{
+    if (m_path.isEmpty())
+        return;
+    const QVariantMap now = properties();
+    QVariantMap changed;
+    for (auto it = now.cbegin(); it != now.cend(); ++it) {
+        if (m_announced.value(it.key()) != it.value())
+            changed.insert(it.key(), it.value());
+    }
+    m_announced = now;
+    if (changed.isEmpty())
+        return;
+    QDBusMessage signal =
+        QDBusMessage::createSignal(m_path, QStringLiteral("org.freedesktop.DBus.Properties"),
+                                   QStringLiteral("PropertiesChanged"));
+    signal << interfaceName() << changed << QStringList();
+    m_bus.send(signal);
+}
+
+void HushtoneService::refuse(const QDBusMessage &call, const QString &error, const QString &message)
+{
+    call.setDelayedReply(true);
+    m_bus.send(call.createErrorReply(error, message));
+}

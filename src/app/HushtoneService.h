@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QDBusAbstractAdaptor>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QObject>
+#include <QString>
+#include <QVariantMap>
+
+class AppSettings;
+class BrowserWatcher;
+class ColorFilterController;
+
+// The program's own interface on the session bus, an adaptor on the object that also
+// answers org.freedesktop.Application: what scripts and the command line read and change. The
+// name's trailing number is the interface's version; a change that breaks callers takes the next
+// one.
+class HushtoneService final : public QDBusAbstractAdaptor {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "app.hushtone.Hushtone1")
+    Q_PROPERTY(bool Enabled READ enabled WRITE setEnabled)
+    Q_PROPERTY(QString Mode READ mode WRITE setMode)
+    Q_PROPERTY(bool Gray READ gray)
+    Q_PROPERTY(QString FrontmostApplication READ frontmostApplication)
+    Q_PROPERTY(QString FrontmostHost READ frontmostHost)
+
+public:
+    HushtoneService(AppSettings &settings, ColorFilterController &controller,
+                    BrowserWatcher &browsers, QObject *object);
+
+    static QString interfaceName();
+    // Where the object is registered, for the change signals.
+    void announceOn(QDBusConnection bus, const QString &objectPath);
+
+    bool enabled() const;
+    void setEnabled(bool value);
+    QString mode() const;
+    void setMode(const QString &value);
+    bool gray() const;
+    QString frontmostApplication() const;
+    QString frontmostHost() const;
+
+public Q_SLOTS:
+    void Toggle();
+    // A refusal is answered with an error that says why; the call's message is for that.
+    void AddApplication(const QString &id, const QDBusMessage &call);
+    void AddWebsite(const QString &text, const QDBusMessage &call);
+
+private:
+    QVariantMap properties() const;
+    void announceChanges();
+    void refuse(const QDBusMessage &call, const QString &error, const QString &message);
+
+    AppSettings &m_settings;
+    ColorFilterController &m_controller;
+    BrowserWatcher &m_browsers;
+    QDBusConnection m_bus;
+    QString m_path;
+    QVariantMap m_announced;
+};

@@ -1,0 +1,208 @@
+// The real program's interface on the private session bus, driven from another process
+// (gdbus), as a script or the desktop's shortcut settings would drive it.
+#include "model/AppSettings.h"
+#include "support/PrivateSession.h"
+
+#include <csignal>
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTest>
+
+namespace {
+
+const QString name = QStringLiteral("app.hushtone.Hushtone");
+const QString path = QStringLiteral("/app/hushtone/Hushtone");
+const QString interface = QStringLiteral("app.hushtone.Hushtone1");
+
+QString iniPath()
+{
+    return qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/hushtone/hushtone.ini");
+}
+
+struct Answer {
+    int exitCode;
+    QString output;
+    QString error;
+};
+
+Answer gdbus(const QStringList &arguments)
+{
+    QProcess process;
+    process.start(QStringLiteral("gdbus"),
+                  QStringList{QStringLiteral("call"), QStringLiteral("--session"),
+                              QStringLiteral("--dest"), name, QStringLiteral("--object-path"), path,
+                              QStringLiteral("--method")} +
+                      arguments);
+    process.waitForFinished(10000);
+    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()).trimmed(),
+            QString::fromUtf8(process.readAllStandardError()).trimmed()};
+}
+
+Answer readProperty(const QString &property)
+{
+    return gdbus({QStringLiteral("org.freedesktop.DBus.Properties.Get"), interface, property});
+}
+
+Answer writeProperty(const QString &property, const QString &value)
+{
+    return gdbus(
+        {QStringLiteral("org.freedesktop.DBus.Properties.Set"), interface, property, value});
+}
+
+Answer method(const QString &member, const QStringList &arguments = {})
+{
+    return gdbus(QStringList{interface + u'.' + member} + arguments);
+}
+
+QStringList storedList(bool websites)
+{
+    const AppSettings stored(std::make_unique<DefaultsStore>(iniPath()));
+    return websites ? stored.websiteHosts() : stored.appBundleIds();
+}
+
+} // namespace
+
+class TestBusService : public QObject {
+    Q_OBJECT
+
+    QProcess program;
+    QProcess monitor;
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(
+            qEnvironmentVariable("XDG_CONFIG_HOME").contains(QStringLiteral("hushtone-session")));
+        QDir().mkpath(QFileInfo(iniPath()).path());
+        {
+            AppSettings settings(std::make_unique<DefaultsStore>(iniPath()));
+            settings.setHasCompletedOnboarding(true);
+            settings.setMode(FilterMode::filterOnlyIn);
+            settings.setIsEnabled(true);
+        }
+        monitor.start(QStringLiteral("gdbus"),
+                      {QStringLiteral("monitor"), QStringLiteral("--session"),
+                       QStringLiteral("--dest"), name});
+        QVERIFY(monitor.waitForStarted());
+        program.setProcessChannelMode(QProcess::ForwardedChannels);
+        program.start(QStringLiteral(HUSHTONE_BINARY), {QStringLiteral("--background")});
+        QVERIFY(program.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(busNameOwner(name) == program.processId(), 15000);
+    }
+
+    void cleanupTestCase()
+    {
+        ::kill(pid_t(program.processId()), SIGTERM);
+        QVERIFY(program.waitForFinished(15000));
+        monitor.kill();
+        monitor.waitForFinished();
+    }
+
+    void propertiesAreRead_data()
+    {
+        QTest::addColumn<QString>("property");
+        QTest::addColumn<QString>("answer");
+        QTest::newRow("Enabled") << "Enabled"
+                                 << "(<true>,)";
+        QTest::newRow("Mode") << "Mode"
+                              << "(<'filterOnlyIn'>,)";
+        QTest::newRow("Gray") << "Gray"
+                              << "(<false>,)";
+        QTest::newRow("FrontmostHost") << "FrontmostHost"
+                                       << "(<''>,)";
+    }
+
+    void propertiesAreRead()
+    {
+        QFETCH(QString, property);
+        QFETCH(QString, answer);
+        const Answer got = readProperty(property);
+        QCOMPARE(got.error, QString());
+        QCOMPARE(got.output, answer);
+        QCOMPARE(readProperty(QStringLiteral("FrontmostApplication")).exitCode, 0);
+    }
+
+    void writesAndTogglesAreStoredAndAnnounced()
+    {
+        QCOMPARE(writeProperty(QStringLiteral("Enabled"), QStringLiteral("<false>")).exitCode, 0);
+        QCOMPARE(readProperty(QStringLiteral("Enabled")).output, QStringLiteral("(<false>,)"));
+        QCOMPARE(method(QStringLiteral("Toggle")).exitCode, 0);
+        QCOMPARE(readProperty(QStringLiteral("Enabled")).output, QStringLiteral("(<true>,)"));
+        QCOMPARE(
+            writeProperty(QStringLiteral("Mode"), QStringLiteral("<'filterExceptIn'>")).exitCode,
+            0);
+        QCOMPARE(readProperty(QStringLiteral("Mode")).output,
+                 QStringLiteral("(<'filterExceptIn'>,)"));
+        QCOMPARE(AppSettings(std::make_unique<DefaultsStore>(iniPath())).mode(),
+                 FilterMode::filterExceptIn);
+
+        QByteArray seen;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (seen += monitor.readAllStandardOutput()).contains("'Mode': <'filterExceptIn'>"),
+            10000);
+        QVERIFY(seen.contains("PropertiesChanged"));
+        QVERIFY(seen.contains("'Enabled': <false>"));
+        QVERIFY(seen.contains("'Enabled': <true>"));
+        writeProperty(QStringLiteral("Mode"), QStringLiteral("<'sometimes'>"));
+        QCOMPARE(readProperty(QStringLiteral("Mode")).output,
+                 QStringLiteral("(<'filterExceptIn'>,)"));
+    }
+
+    void listsAreAddedToOrRefusedWithTheReason_data()
+    {
+        QTest::addColumn<QString>("member");
+        QTest::addColumn<QString>("argument");
+        QTest::addColumn<QString>("error");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("address") << "AddWebsite"
+                                 << "https://www.Example.com/page"
+                                 << ""
+                                 << "example.com";
+        QTest::newRow("same site again") << "AddWebsite"
+                                         << "example.com"
+                                         << "Error.NotAdded"
+                                         << "example.com";
+        QTest::newRow("not a website") << "AddWebsite"
+                                       << "not a site!"
+                                       << "Error.InvalidWebsite"
+                                       << "";
+        QTest::newRow("application") << "AddApplication"
+                                     << "org.example.Writer"
+                                     << ""
+                                     << "org.example.Writer";
+        QTest::newRow("not an application") << "AddApplication"
+                                            << "../x"
+                                            << "Error.InvalidApplication"
+                                            << "";
+    }
+
+    void listsAreAddedToOrRefusedWithTheReason()
+    {
+        QFETCH(QString, member);
+        QFETCH(QString, argument);
+        QFETCH(QString, error);
+        QFETCH(QString, stored);
+        const Answer got = method(member, {argument});
+        if (error.isEmpty()) {
+            QCOMPARE(got.error, QString());
+        } else {
+            QVERIFY2(got.error.contains(interface + u'.' + error), qPrintable(got.error));
+            QVERIFY2(got.error.contains(argument), qPrintable(got.error));
+        }
+        const QStringList list = storedList(member == QLatin1String("AddWebsite"));
+        if (!stored.isEmpty())
+            QCOMPARE(list.count(stored), 1);
+    }
+
+    void activateIsAnswered()
+    {
+        const Answer got = gdbus({QStringLiteral("org.freedesktop.Application.Activate"),
+                                  QStringLiteral("{'activation-token': <'token-1'>}")});
+        QCOMPARE(got.error, QString());
+        QCOMPARE(program.state(), QProcess::Running);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestBusService)
+#include "tst_busservice.moc"
