@@ -18,22 +18,22 @@ FadowApp::FadowApp(PlatformServices platform, std::unique_ptr<DefaultsStore> sto
     : m_workspace(std::move(platform.workspace))
 {
     m_settings = std::make_unique<AppSettings>(std::move(store));
-    reader = std::make_unique<BrowserURLReader>(std::move(platform.frontTabReader));
-    m_browsers = std::make_unique<BrowserWatcher>(*m_settings, *reader, *m_workspace);
+    m_reader = std::make_unique<BrowserURLReader>(std::move(platform.frontTabReader));
+    m_browsers = std::make_unique<BrowserWatcher>(*m_settings, *m_reader, *m_workspace);
     AppSettings *appSettings = m_settings.get();
-    filter = std::make_unique<SystemColorFilter>(
+    m_filter = std::make_unique<SystemColorFilter>(
         [appSettings, choose = std::move(platform.displayFilter)] {
             return choose ? choose(appSettings->defaults()) : nullptr;
         });
     m_controller =
-        std::make_unique<ColorFilterController>(*m_settings, *m_browsers, *m_workspace, *filter);
+        std::make_unique<ColorFilterController>(*m_settings, *m_browsers, *m_workspace, *m_filter);
     sharedSettingsInstance = m_settings.get();
     sharedControllerInstance = m_controller.get();
     // Finding the desktop's filter asks the session bus and opens the schemas: a few
     // milliseconds that would otherwise fall on the first switch. Shortly after the start,
     // so that the first window is painted first.
     QTimer::singleShot(std::chrono::milliseconds(100), m_controller.get(),
-                       [colorFilter = filter.get()] { colorFilter->prepare(); });
+                       [colorFilter = m_filter.get()] { colorFilter->prepare(); });
 }
 
 FadowApp::~FadowApp()

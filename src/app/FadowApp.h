@@ -35,7 +35,7 @@ public:
     ColorFilterController &controller() { return *m_controller; }
     Workspace &workspace() { return *m_workspace; }
     // The filter switch itself, for the way out when the GUI thread is stuck.
-    SystemColorFilter &colorFilter() { return *filter; }
+    SystemColorFilter &colorFilter() { return *m_filter; }
 
     // The one settings store and the one controller of this process, or null outside a run.
     static AppSettings *sharedSettings();
@@ -44,8 +44,8 @@ public:
 private:
     std::unique_ptr<Workspace> m_workspace;
     std::unique_ptr<AppSettings> m_settings;
-    std::unique_ptr<BrowserURLReader> reader;
+    std::unique_ptr<BrowserURLReader> m_reader;
     std::unique_ptr<BrowserWatcher> m_browsers;
-    std::unique_ptr<SystemColorFilter> filter;
+    std::unique_ptr<SystemColorFilter> m_filter;
     std::unique_ptr<ColorFilterController> m_controller;
 };

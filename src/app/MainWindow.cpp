@@ -5,31 +5,31 @@
 #include "ui/onboarding/OnboardingView.h"
 #include "ui/ViewContext.h"
 
-MainWindow::MainWindow(ViewContext &viewContext, QWidget *parent)
-    : QMainWindow(parent), context(viewContext), visibility(viewContext.settings.visibility())
+MainWindow::MainWindow(ViewContext &context, QWidget *parent)
+    : QMainWindow(parent), m_context(context), m_visibility(context.settings.visibility())
 {
     setObjectName(QString::fromLatin1(identifier));
     setWindowTitle(tr("Hushtone"));
     resize(920, 920);
     buildContent();
-    connect(&context.settings, &AppSettings::changed, this, &MainWindow::followSettings);
+    connect(&m_context.settings, &AppSettings::changed, this, &MainWindow::followSettings);
 }
 
 void MainWindow::followSettings()
 {
-    if (context.settings.hasCompletedOnboarding() == onboardingShown)
+    if (m_context.settings.hasCompletedOnboarding() == m_onboardingShown)
         buildContent();
-    if (context.settings.visibility() != visibility) {
-        visibility = context.settings.visibility();
-        Q_EMIT visibilityChanged(visibility);
+    if (m_context.settings.visibility() != m_visibility) {
+        m_visibility = m_context.settings.visibility();
+        Q_EMIT visibilityChanged(m_visibility);
     }
 }
 
 void MainWindow::buildContent()
 {
-    onboardingShown = !context.settings.hasCompletedOnboarding();
+    m_onboardingShown = !m_context.settings.hasCompletedOnboarding();
     QWidget *content =
-        onboardingShown ? createOnboardingView(context, this) : createMainView(context, this);
+        m_onboardingShown ? createOnboardingView(m_context, this) : createMainView(m_context, this);
     setCentralWidget(content);
     setMinimumSize(content->minimumSizeHint().expandedTo(content->minimumSize()));
 }

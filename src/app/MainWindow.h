@@ -16,7 +16,7 @@ public:
 
     explicit MainWindow(ViewContext &context, QWidget *parent = nullptr);
 
-    bool showsOnboarding() const { return onboardingShown; }
+    bool showsOnboarding() const { return m_onboardingShown; }
 
 Q_SIGNALS:
     // The visibility setting changed after the window was built.
@@ -26,7 +26,7 @@ private:
     void followSettings();
     void buildContent();
 
-    ViewContext &context;
-    bool onboardingShown = false;
-    AppVisibility visibility;
+    ViewContext &m_context;
+    bool m_onboardingShown = false;
+    AppVisibility m_visibility;
 };

@@ -6,7 +6,7 @@
 
 #include <QWindow>
 
-WindowSet::WindowSet(ViewContext viewContext) : m_context(std::move(viewContext)), m_main(nullptr)
+WindowSet::WindowSet(ViewContext context) : m_context(std::move(context)), m_main(nullptr)
 {
     m_context.openWindow = [this](const QString &identifier) { openWindow(identifier); };
     m_main = new MainWindow(m_context);

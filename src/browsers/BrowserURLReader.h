@@ -29,12 +29,13 @@ public:
     // thread, always on a later turn of its event loop.
     template <typename Work> ReaderFuture<std::invoke_result_t<Work>> perform(Work work)
     {
-        return ReaderFuture<std::invoke_result_t<Work>>(QtConcurrent::run(&queue, std::move(work)));
+        return ReaderFuture<std::invoke_result_t<Work>>(
+            QtConcurrent::run(&m_queue, std::move(work)));
     }
 
     void setTabChangeListener(std::function<void()> listener);
 
 private:
-    std::unique_ptr<FrontTabReader> platform;
-    QThreadPool queue;
+    std::unique_ptr<FrontTabReader> m_platform;
+    QThreadPool m_queue;
 };

@@ -46,14 +46,14 @@ public:
     QTimer timer;
 };
 
-BrowserWatcher::BrowserWatcher(AppSettings &appSettings, BrowserURLReader &urlReader,
-                               Workspace &desktop, QObject *parent)
-    : FrontTabInput(parent), settings(appSettings), reader(urlReader), workspace(desktop)
+BrowserWatcher::BrowserWatcher(AppSettings &settings, BrowserURLReader &reader,
+                               Workspace &workspace, QObject *parent)
+    : FrontTabInput(parent), m_settings(settings), m_reader(reader), m_workspace(workspace)
 {
-    connect(&settings, &AppSettings::willChange, this, &BrowserWatcher::resumePolling,
+    connect(&m_settings, &AppSettings::willChange, this, &BrowserWatcher::resumePolling,
             Qt::QueuedConnection);
     // The reader calls from its own thread; the weak pointer is only followed on this one.
-    reader.setTabChangeListener([self = QPointer<BrowserWatcher>(this)] {
+    m_reader.setTabChangeListener([self = QPointer<BrowserWatcher>(this)] {
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
             [self] {
@@ -66,7 +66,7 @@ BrowserWatcher::BrowserWatcher(AppSettings &appSettings, BrowserURLReader &urlRe
 
 BrowserWatcher::~BrowserWatcher()
 {
-    reader.setTabChangeListener({});
+    m_reader.setTabChangeListener({});
     cancelPolling();
 }
 
@@ -76,20 +76,20 @@ void BrowserWatcher::frontmostApplicationChanged(const std::optional<RunningAppl
     setFrontmostHost(std::nullopt);
     if (app && app->bundleId) {
         if (std::optional<Browser> browser = browserForBundleId(*app->bundleId)) {
-            frontmost = Frontmost{*app, *browser};
+            m_frontmost = Frontmost{*app, *browser};
             resumePolling();
             return;
         }
     }
-    frontmost.reset();
+    m_frontmost.reset();
     setResolving(false);
 }
 
 void BrowserWatcher::resumePolling()
 {
-    if (pollTask || !frontmost)
+    if (m_pollTask || !m_frontmost)
         return;
-    const Browser &browser = frontmost->browser;
+    const Browser &browser = m_frontmost->browser;
     const auto known = m_access.constFind(browser.bundleId);
     if (!pollingAllowed() ||
         (known != m_access.constEnd() && known->kind == Access::Kind::denied)) {
@@ -97,12 +97,12 @@ void BrowserWatcher::resumePolling()
         return;
     }
     setResolving(true);
-    pollTask = std::make_shared<PollToken>();
+    m_pollTask = std::make_shared<PollToken>();
     // The task starts on the next turn of the event loop, like any asynchronous task, so
     // the caller returns with the resolving state in place whatever the reader does.
     QMetaObject::invokeMethod(
         this,
-        [this, app = frontmost->app, browser, token = pollTask] {
+        [this, app = m_frontmost->app, browser, token = m_pollTask] {
             if (!token->cancelled)
                 pollFrontTab(this, app, browser, token);
         },
@@ -129,7 +129,7 @@ QCoro::Task<> BrowserWatcher::pollFrontTab(QPointer<BrowserWatcher> self, Runnin
             co_return;
         self->handleRead(read.result(), browser);
 
-        token->timer.start(self->pollInterval);
+        token->timer.start(self->m_pollInterval);
         co_await token->timer;
         if (!self)
             co_return;
@@ -141,7 +141,7 @@ QCoro::Task<> BrowserWatcher::pollFrontTab(QPointer<BrowserWatcher> self, Runnin
 
 ReaderFuture<TabReadResult> BrowserWatcher::startRead(const Browser &browser, qint64 pid)
 {
-    BrowserURLReader *urlReader = &reader;
+    BrowserURLReader *urlReader = &m_reader;
     return urlReader->perform(
         [urlReader, browser, pid] { return urlReader->readFrontTabAddress(browser, pid); });
 }
@@ -165,8 +165,8 @@ void BrowserWatcher::pollingEnded(const PollToken &token)
 {
     setFrontmostHost(std::nullopt);
     setResolving(false);
-    if (pollTask.get() == &token)
-        pollTask.reset();
+    if (m_pollTask.get() == &token)
+        m_pollTask.reset();
 }
 
 bool BrowserWatcher::loopMayContinue(const RunningApplication &app, const Browser &browser,
@@ -187,7 +187,7 @@ QCoro::Task<> BrowserWatcher::refreshAccess(Browser browser, bool ask)
 
 ReaderFuture<AccessCheckResult> BrowserWatcher::startAccessCheck(const Browser &browser, bool ask)
 {
-    BrowserURLReader *urlReader = &reader;
+    BrowserURLReader *urlReader = &m_reader;
     return urlReader->perform([urlReader, browser, pids = runningPids(browser), ask] {
         return urlReader->checkAutomationAccess(browser, pids, ask);
     });
@@ -248,12 +248,12 @@ QCoro::Task<bool> BrowserWatcher::launchIfNeeded(Browser browser)
 std::optional<QFuture<std::optional<QString>>> BrowserWatcher::startLaunch(const Browser &browser)
 {
     for (const QString &id : QStringList{browser.bundleId} + browser.otherIds) {
-        const std::optional<QString> location = workspace.applicationLocation(id);
+        const std::optional<QString> location = m_workspace.applicationLocation(id);
         if (!location)
             continue;
         auto promise = std::make_shared<QPromise<std::optional<QString>>>();
         promise->start();
-        workspace.launchInBackground(*location, [promise](std::optional<QString> error) {
+        m_workspace.launchInBackground(*location, [promise](std::optional<QString> error) {
             promise->addResult(error);
             promise->finish();
         });
@@ -280,7 +280,7 @@ QList<qint64> BrowserWatcher::runningPids(const Browser &browser) const
 {
     QList<qint64> pids;
     for (const QString &id : QStringList{browser.bundleId} + browser.otherIds) {
-        for (const RunningApplication &app : workspace.runningApplications(id))
+        for (const RunningApplication &app : m_workspace.runningApplications(id))
             pids.append(app.pid);
     }
     return pids;
@@ -292,7 +292,7 @@ QList<Browser> BrowserWatcher::installedBrowsers() const
     for (const Browser &browser : supportedBrowsers()) {
         const QStringList ids = QStringList{browser.bundleId} + browser.otherIds;
         if (std::any_of(ids.begin(), ids.end(), [this](const QString &id) {
-                return workspace.applicationLocation(id).has_value();
+                return m_workspace.applicationLocation(id).has_value();
             }))
             installed.append(browser);
     }
@@ -301,31 +301,31 @@ QList<Browser> BrowserWatcher::installedBrowsers() const
 
 bool BrowserWatcher::pollingAllowed() const
 {
-    return settings.hasCompletedOnboarding() && settings.isEnabled() &&
-           !settings.websiteHosts().isEmpty();
+    return m_settings.hasCompletedOnboarding() && m_settings.isEnabled() &&
+           !m_settings.websiteHosts().isEmpty();
 }
 
 bool BrowserWatcher::hasTerminated(const RunningApplication &app) const
 {
     if (!app.bundleId)
         return true;
-    const QList<RunningApplication> instances = workspace.runningApplications(*app.bundleId);
+    const QList<RunningApplication> instances = m_workspace.runningApplications(*app.bundleId);
     return std::none_of(instances.begin(), instances.end(),
                         [&app](const RunningApplication &other) { return other.pid == app.pid; });
 }
 
 void BrowserWatcher::cancelPolling()
 {
-    if (pollTask) {
-        pollTask->cancel();
-        pollTask.reset();
+    if (m_pollTask) {
+        m_pollTask->cancel();
+        m_pollTask.reset();
     }
 }
 
 void BrowserWatcher::wakePolling()
 {
-    if (pollTask)
-        pollTask->wake();
+    if (m_pollTask)
+        m_pollTask->wake();
 }
 
 void BrowserWatcher::setFrontmostHost(const std::optional<QString> &host)

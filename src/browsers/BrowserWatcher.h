@@ -48,7 +48,7 @@ public:
     bool pollingAllowed() const;
 
     // The pause between two reads; shortened by tests.
-    void setPollInterval(std::chrono::milliseconds interval) { pollInterval = interval; }
+    void setPollInterval(std::chrono::milliseconds interval) { m_pollInterval = interval; }
 
 Q_SIGNALS:
     // Fired after any published value changed.
@@ -82,10 +82,10 @@ private:
     QHash<QString, Access> m_access;
     std::optional<QString> m_frontmostHost;
     bool m_isResolving = false;
-    AppSettings &settings;
-    BrowserURLReader &reader;
-    Workspace &workspace;
-    std::optional<Frontmost> frontmost;
-    std::shared_ptr<PollToken> pollTask;
-    std::chrono::milliseconds pollInterval{1000};
+    AppSettings &m_settings;
+    BrowserURLReader &m_reader;
+    Workspace &m_workspace;
+    std::optional<Frontmost> m_frontmost;
+    std::shared_ptr<PollToken> m_pollTask;
+    std::chrono::milliseconds m_pollInterval{1000};
 };

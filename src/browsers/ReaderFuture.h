@@ -11,7 +11,7 @@
 // live across a suspension twice.
 template <typename T> class ReaderFuture {
 public:
-    explicit ReaderFuture(QFuture<T> pending) : future(std::move(pending)) {}
+    explicit ReaderFuture(QFuture<T> pending) : m_future(std::move(pending)) {}
 
     bool await_ready() const noexcept { return false; }
     void await_suspend(std::coroutine_handle<> caller) const
@@ -22,12 +22,12 @@ public:
             watcher->deleteLater();
             caller.resume();
         });
-        watcher->setFuture(future);
+        watcher->setFuture(m_future);
     }
-    T await_resume() const { return future.result(); }
+    T await_resume() const { return m_future.result(); }
 
-    T result() const { return future.result(); }
+    T result() const { return m_future.result(); }
 
 private:
-    QFuture<T> future;
+    QFuture<T> m_future;
 };

@@ -14,15 +14,15 @@ QString describe(const std::optional<QString> &bundleId)
 }
 } // namespace
 
-ColorFilterController::ColorFilterController(AppSettings &appSettings, FrontTabInput &frontTab,
-                                             Workspace &workspace, SystemColorFilter &colorFilter,
+ColorFilterController::ColorFilterController(AppSettings &settings, FrontTabInput &browsers,
+                                             Workspace &workspace, SystemColorFilter &filter,
                                              QObject *parent)
-    : QObject(parent), settings(appSettings), browsers(frontTab), filter(colorFilter)
+    : QObject(parent), m_settings(settings), m_browsers(browsers), m_filter(filter)
 {
     // A run that may have left the filter on starts undetermined, so the first wish
     // always switches and the screen ends in the state the settings call for.
-    if (!settings.defaults().crashFlagAtOpen())
-        runs.applied = false;
+    if (!m_settings.defaults().crashFlagAtOpen())
+        m_runs.applied = false;
     rebuildListIndexes();
     startObserving(workspace);
     evaluate();
@@ -32,15 +32,15 @@ void ColorFilterController::startObserving(Workspace &workspace)
 {
     const std::optional<RunningApplication> front = workspace.frontmostApplication();
     setCurrentFrontmostBundleId(front ? front->bundleId : std::nullopt);
-    browsers.frontmostApplicationChanged(front);
+    m_browsers.frontmostApplicationChanged(front);
 
     connect(&workspace, &Workspace::applicationActivated, this,
             &ColorFilterController::applicationActivated);
-    connect(&settings, &AppSettings::changed, this, &ColorFilterController::rebuildListIndexes);
+    connect(&m_settings, &AppSettings::changed, this, &ColorFilterController::rebuildListIndexes);
     // Queued, so the evaluation runs after the assignment and reads the new values.
-    connect(&settings, &AppSettings::willChange, this, &ColorFilterController::evaluate,
+    connect(&m_settings, &AppSettings::willChange, this, &ColorFilterController::evaluate,
             Qt::QueuedConnection);
-    connect(&browsers, &FrontTabInput::willChange, this, &ColorFilterController::evaluate,
+    connect(&m_browsers, &FrontTabInput::willChange, this, &ColorFilterController::evaluate,
             Qt::QueuedConnection);
 }
 
@@ -52,28 +52,28 @@ void ColorFilterController::applicationActivated(
         return;
     qCInfo(lcColorFilterController, "Frontmost application: %s", qPrintable(describe(bundleId)));
     setCurrentFrontmostBundleId(bundleId);
-    browsers.frontmostApplicationChanged(application);
+    m_browsers.frontmostApplicationChanged(application);
     evaluate();
 }
 
 void ColorFilterController::evaluate()
 {
     bool wish = false;
-    if (settings.hasCompletedOnboarding() && settings.isEnabled()) {
-        if (browsers.isResolving())
+    if (m_settings.hasCompletedOnboarding() && m_settings.isEnabled()) {
+        if (m_browsers.isResolving())
             return;
         const bool appMatch =
-            m_currentFrontmostBundleId && listedApps.contains(*m_currentFrontmostBundleId);
-        const std::optional<QString> host = browsers.frontmostHost();
-        const bool siteMatch = host && listedSites.covers(*host);
+            m_currentFrontmostBundleId && m_listedApps.contains(*m_currentFrontmostBundleId);
+        const std::optional<QString> host = m_browsers.frontmostHost();
+        const bool siteMatch = host && m_listedSites.covers(*host);
         const bool matched = appMatch || siteMatch;
-        if (isQuitting)
+        if (m_isQuitting)
             return;
-        wish = settings.mode() == FilterMode::filterOnlyIn ? matched : !matched;
-    } else if (isQuitting) {
+        wish = m_settings.mode() == FilterMode::filterOnlyIn ? matched : !matched;
+    } else if (m_isQuitting) {
         return;
     }
-    if (const std::optional<bool> start = runs.request(wish))
+    if (const std::optional<bool> start = m_runs.request(wish))
         run(*start);
 }
 
@@ -88,10 +88,10 @@ void ColorFilterController::run(bool wish)
         // Whether the screen is gray now is shown too (in the tray), so a change of the
         // state in effect is announced like any other.
         const std::optional<bool> applied = ok ? std::optional<bool>(target) : std::nullopt;
-        const bool appliedChanges = applied != runs.applied;
+        const bool appliedChanges = applied != m_runs.applied;
         if (appliedChanges)
             Q_EMIT willChange();
-        next = runs.finish(ok);
+        next = m_runs.finish(ok);
         if (appliedChanges)
             Q_EMIT changed();
     }
@@ -99,7 +99,7 @@ void ColorFilterController::run(bool wish)
 
 bool ColorFilterController::switchFilter(bool target)
 {
-    DefaultsStore &store = settings.defaults();
+    DefaultsStore &store = m_settings.defaults();
     // Without the flag on disk a crash would leave the screen gray with nothing to tell the
     // next launch, so the screen stays in colour until a later change finds the disk
     // writable again.
@@ -110,7 +110,7 @@ bool ColorFilterController::switchFilter(bool target)
         return false;
     }
     qCInfo(lcColorFilterController, "Switching the grayscale filter %s", target ? "on" : "off");
-    const bool ok = filter.setEnabled(target);
+    const bool ok = m_filter.setEnabled(target);
     // A filter that refused to switch on because the user's own values it borrows could not
     // be saved leaves the settings' failure behind.
     std::optional<WriteFailure> unsaved = !ok && target ? store.writeFailure() : std::nullopt;
@@ -122,24 +122,24 @@ bool ColorFilterController::switchFilter(bool target)
 
 void ColorFilterController::quitStep()
 {
-    isQuitting = true;
-    if (runs.applied == false && !runs.running)
+    m_isQuitting = true;
+    if (m_runs.applied == false && !m_runs.running)
         return;
     qCInfo(lcColorFilterController, "Leaving the screen in colour");
-    if (filter.setEnabled(false))
-        settings.defaults().lowerCrashFlagNow();
+    if (m_filter.setEnabled(false))
+        m_settings.defaults().lowerCrashFlagNow();
 }
 
 void ColorFilterController::rebuildListIndexes()
 {
     // Comparing with the lists already indexed costs nothing while they share their data.
-    if (const QStringList apps = settings.appBundleIds(); apps != indexedApps) {
-        indexedApps = apps;
-        listedApps = QSet<QString>(apps.begin(), apps.end());
+    if (const QStringList apps = m_settings.appBundleIds(); apps != m_indexedApps) {
+        m_indexedApps = apps;
+        m_listedApps = QSet<QString>(apps.begin(), apps.end());
     }
-    if (const QStringList sites = settings.websiteHosts(); sites != indexedSites) {
-        indexedSites = sites;
-        listedSites = WebsiteListIndex(sites);
+    if (const QStringList sites = m_settings.websiteHosts(); sites != m_indexedSites) {
+        m_indexedSites = sites;
+        m_listedSites = WebsiteListIndex(sites);
     }
 }
 

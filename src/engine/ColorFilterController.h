@@ -34,7 +34,7 @@ public:
     // filter borrows could not be saved: what could not be written. The screen then stays
     // in colour, since a crash would leave it gray for good.
     const std::optional<WriteFailure> &unsavedSettings() const { return m_unsavedSettings; }
-    const FilterRunQueue &runQueue() const { return runs; }
+    const FilterRunQueue &runQueue() const { return m_runs; }
 
     void evaluate();
     // Run when the program terminates: stops all evaluation and leaves the screen in
@@ -57,15 +57,15 @@ private:
     std::optional<QString> m_currentFrontmostBundleId;
     bool m_lastRunFailed = false;
     std::optional<WriteFailure> m_unsavedSettings;
-    AppSettings &settings;
-    FrontTabInput &browsers;
-    SystemColorFilter &filter;
-    bool isQuitting = false;
-    FilterRunQueue runs;
+    AppSettings &m_settings;
+    FrontTabInput &m_browsers;
+    SystemColorFilter &m_filter;
+    bool m_isQuitting = false;
+    FilterRunQueue m_runs;
     // The lists as sets, so that an evaluation costs the same with ten entries as with ten
     // thousand; rebuilt when a settings change brings different lists.
-    QStringList indexedApps;
-    QStringList indexedSites;
-    QSet<QString> listedApps;
-    WebsiteListIndex listedSites;
+    QStringList m_indexedApps;
+    QStringList m_indexedSites;
+    QSet<QString> m_listedApps;
+    WebsiteListIndex m_listedSites;
 };

@@ -2,22 +2,22 @@
 
 #include "engine/SystemColorFilterLog.h"
 
-SystemColorFilter::SystemColorFilter(Resolver resolve) : resolver(std::move(resolve)) {}
+SystemColorFilter::SystemColorFilter(Resolver resolver) : m_resolver(std::move(resolver)) {}
 
 SystemColorFilter::~SystemColorFilter() = default;
 
 DisplayFilterBackend *SystemColorFilter::backend()
 {
-    std::call_once(resolvedOnce, [this] {
-        resolved = resolver ? resolver() : nullptr;
-        if (resolved)
+    std::call_once(m_resolvedOnce, [this] {
+        m_resolved = m_resolver ? m_resolver() : nullptr;
+        if (m_resolved)
             qCInfo(lcSystemColorFilter, "Using the %s grayscale filter",
-                   qPrintable(resolved->name()));
+                   qPrintable(m_resolved->name()));
         else
             qCCritical(lcSystemColorFilter,
                        "MediaAccessibility color filter functions are unavailable");
     });
-    return resolved.get();
+    return m_resolved.get();
 }
 
 bool SystemColorFilter::setEnabled(bool enabled)

@@ -26,7 +26,7 @@ public:
 private:
     DisplayFilterBackend *backend();
 
-    Resolver resolver;
-    std::once_flag resolvedOnce;
-    std::unique_ptr<DisplayFilterBackend> resolved;
+    Resolver m_resolver;
+    std::once_flag m_resolvedOnce;
+    std::unique_ptr<DisplayFilterBackend> m_resolved;
 };

@@ -12,8 +12,8 @@ public:
     WebsiteListIndex() = default;
     explicit WebsiteListIndex(const QStringList &list);
 
-    bool covers(QStringView host) const;
+    bool covers(QStringView tabHost) const;
 
 private:
-    QSet<QString> entries;
+    QSet<QString> m_entries;
 };

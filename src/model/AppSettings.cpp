@@ -44,8 +44,8 @@ QString storedString(const std::optional<QVariant> &stored)
 AppSettings::AppSettings(QObject *parent) : AppSettings(std::make_unique<DefaultsStore>(), parent)
 {}
 
-AppSettings::AppSettings(std::unique_ptr<DefaultsStore> defaultsStore, QObject *parent)
-    : QObject(parent), store(std::move(defaultsStore))
+AppSettings::AppSettings(std::unique_ptr<DefaultsStore> store, QObject *parent)
+    : QObject(parent), m_store(std::move(store))
 {
     load();
 }
@@ -54,16 +54,16 @@ AppSettings::~AppSettings() = default;
 
 void AppSettings::load()
 {
-    m_isEnabled = store->boolValue(keyIsEnabled).value_or(true);
+    m_isEnabled = m_store->boolValue(keyIsEnabled).value_or(true);
     m_mode =
-        filterModeFromRaw(storedString(store->value(keyMode))).value_or(FilterMode::filterOnlyIn);
-    m_appBundleIds = decodeList(store->value(keyAppBundleIds));
-    m_websiteHosts = decodeList(store->value(keyWebsiteHosts));
-    m_hasCompletedOnboarding = store->boolValue(keyOnboarding).value_or(false);
-    m_visibility = appVisibilityFromRaw(storedString(store->value(keyVisibility)))
+        filterModeFromRaw(storedString(m_store->value(keyMode))).value_or(FilterMode::filterOnlyIn);
+    m_appBundleIds = decodeList(m_store->value(keyAppBundleIds));
+    m_websiteHosts = decodeList(m_store->value(keyWebsiteHosts));
+    m_hasCompletedOnboarding = m_store->boolValue(keyOnboarding).value_or(false);
+    m_visibility = appVisibilityFromRaw(storedString(m_store->value(keyVisibility)))
                        .value_or(AppVisibility::both);
 
-    const std::optional<QVariant> date = store->value(keyInstallDate);
+    const std::optional<QVariant> date = m_store->value(keyInstallDate);
     if (date && date->typeId() == QMetaType::QDateTime && date->toDateTime().isValid()) {
         m_installDate = date->toDateTime();
         return;
@@ -71,19 +71,19 @@ void AppSettings::load()
     m_installDate = QDateTime::currentDateTime();
     const QStringList knownKeys{keyIsEnabled,  keyMode,       keyAppBundleIds, keyWebsiteHosts,
                                 keyOnboarding, keyVisibility, keyInstallDate};
-    if (store->isUnreadable(knownKeys))
-        installDatePending = true;
+    if (m_store->isUnreadable(knownKeys))
+        m_installDatePending = true;
     else
-        store->write(keyInstallDate, m_installDate);
+        m_store->write(keyInstallDate, m_installDate);
 }
 
 void AppSettings::write(const QString &key, const QVariant &value)
 {
-    if (installDatePending) {
-        installDatePending = false;
-        store->write(keyInstallDate, m_installDate);
+    if (m_installDatePending) {
+        m_installDatePending = false;
+        m_store->write(keyInstallDate, m_installDate);
     }
-    store->write(key, value);
+    m_store->write(key, value);
 }
 
 void AppSettings::writeList(const QString &key, const QStringList &list)

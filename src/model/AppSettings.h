@@ -51,7 +51,7 @@ public:
     bool removeWebsiteHost(const QString &host);
 
     // The same store, for the few keys that belong to other components.
-    DefaultsStore &defaults() { return *store; }
+    DefaultsStore &defaults() { return *m_store; }
 
 Q_SIGNALS:
     // Fired before a new value is stored; connect queued to read the new value.
@@ -64,7 +64,7 @@ private:
     void write(const QString &key, const QVariant &value);
     void writeList(const QString &key, const QStringList &list);
 
-    std::unique_ptr<DefaultsStore> store;
+    std::unique_ptr<DefaultsStore> m_store;
     bool m_isEnabled = true;
     FilterMode m_mode = FilterMode::filterOnlyIn;
     QStringList m_appBundleIds;
@@ -74,5 +74,5 @@ private:
     QDateTime m_installDate;
     // The launch time waits in memory while the file on disk is unreadable, so that the
     // file is not replaced before the user changes a setting.
-    bool installDatePending = false;
+    bool m_installDatePending = false;
 };

@@ -112,7 +112,7 @@ bool prepareFile(const QString &path)
 DefaultsStore::DefaultsStore() : DefaultsStore(userIniPath()) {}
 
 DefaultsStore::DefaultsStore(const QString &iniPath)
-    : foreignValuesDefused(prepareFile(iniPath)), settings(iniPath, QSettings::IniFormat),
+    : m_foreignValuesDefused(prepareFile(iniPath)), m_settings(iniPath, QSettings::IniFormat),
       m_crashFlag(crashFlagPath(iniPath))
 {
     // Earlier versions kept the flag in the settings file. Raised there, it still means that
@@ -123,11 +123,11 @@ DefaultsStore::DefaultsStore(const QString &iniPath)
 
 bool DefaultsStore::isUnreadable(const QStringList &expectedKeys) const
 {
-    const QFileInfo file(settings.fileName());
+    const QFileInfo file(m_settings.fileName());
     if (!file.exists() || file.size() == 0)
         return false;
     for (const QString &key : expectedKeys) {
-        if (settings.contains(key))
+        if (m_settings.contains(key))
             return false;
     }
     return true;
@@ -135,9 +135,9 @@ bool DefaultsStore::isUnreadable(const QStringList &expectedKeys) const
 
 std::optional<QVariant> DefaultsStore::value(const QString &key) const
 {
-    if (!settings.contains(key))
+    if (!m_settings.contains(key))
         return std::nullopt;
-    return settings.value(key);
+    return m_settings.value(key);
 }
 
 std::optional<bool> DefaultsStore::boolValue(const QString &key) const
@@ -157,32 +157,33 @@ std::optional<bool> DefaultsStore::boolValue(const QString &key) const
     return std::nullopt;
 }
 
-bool DefaultsStore::write(const QString &key, const QVariant &newValue)
+bool DefaultsStore::write(const QString &key, const QVariant &value)
 {
-    settings.setValue(key, newValue);
+    m_settings.setValue(key, value);
     return flush(key);
 }
 
 void DefaultsStore::remove(const QString &key)
 {
-    settings.remove(key);
+    m_settings.remove(key);
     flush(key);
 }
 
 bool DefaultsStore::flush(const QString &key)
 {
-    settings.sync();
+    m_settings.sync();
     // QSettings reports a junk file it replaced as a format error; only an access error
     // means the value did not reach the disk.
-    if (settings.status() != QSettings::AccessError) {
+    if (m_settings.status() != QSettings::AccessError) {
         m_settingsFailure.reset();
         return true;
     }
-    m_settingsFailure = WriteFailure{settings.fileName(), reasonWritesFail(settings.fileName())};
-    if (!keysReportedUnwritable.contains(key)) {
-        keysReportedUnwritable.insert(key);
+    m_settingsFailure =
+        WriteFailure{m_settings.fileName(), reasonWritesFail(m_settings.fileName())};
+    if (!m_keysReportedUnwritable.contains(key)) {
+        m_keysReportedUnwritable.insert(key);
         qCCritical(lcAppSettings, "Could not write \"%s\" to %s (%s); keeping it in memory only",
-                   qPrintable(key), qPrintable(settings.fileName()),
+                   qPrintable(key), qPrintable(m_settings.fileName()),
                    qPrintable(m_settingsFailure->reason));
     }
     return false;

@@ -22,7 +22,7 @@ public:
     DefaultsStore(const DefaultsStore &) = delete;
     DefaultsStore &operator=(const DefaultsStore &) = delete;
 
-    QString path() const { return settings.fileName(); }
+    QString path() const { return m_settings.fileName(); }
     // True when the file exists and holds text but none of the given keys could be read
     // from it: it is not ours to overwrite until the user changes something.
     bool isUnreadable(const QStringList &expectedKeys) const;
@@ -57,9 +57,9 @@ private:
     void forgetFlagInSettingsFile();
 
     // Declared before settings: the file is made safe to open before QSettings opens it.
-    bool foreignValuesDefused;
-    QSettings settings;
-    QSet<QString> keysReportedUnwritable;
+    bool m_foreignValuesDefused;
+    QSettings m_settings;
+    QSet<QString> m_keysReportedUnwritable;
     CrashFlagFile m_crashFlag;
     bool m_flagInSettingsFile = false;
     bool m_crashFlagAtOpen = false;

@@ -19,36 +19,37 @@ bool isUsableFeed(const QUrl &feed)
 
 } // namespace
 
-AppcastUpdateFramework::AppcastUpdateFramework(Config configuration, DefaultsStore &defaults,
-                                               UpdateUserDriver &driver,
-                                               const UpdateDriverDelegate &delegate,
+AppcastUpdateFramework::AppcastUpdateFramework(Config config, DefaultsStore &store,
+                                               UpdateUserDriver &userDriver,
+                                               const UpdateDriverDelegate &driverDelegate,
                                                QObject *parent)
-    : UpdateFramework(parent), config(std::move(configuration)), store(defaults),
-      userDriver(driver), driverDelegate(delegate), usableFeed(isUsableFeed(config.feed))
+    : UpdateFramework(parent), m_config(std::move(config)), m_store(store),
+      m_userDriver(userDriver), m_driverDelegate(driverDelegate),
+      m_usableFeed(isUsableFeed(m_config.feed))
 {
-    backgroundTimer.setSingleShot(true);
-    connect(&backgroundTimer, &QTimer::timeout, this, [this] { check(Trigger::background); });
+    m_backgroundTimer.setSingleShot(true);
+    connect(&m_backgroundTimer, &QTimer::timeout, this, [this] { check(Trigger::background); });
 }
 
 AppcastUpdateFramework::~AppcastUpdateFramework()
 {
     // Abort announces the end at once; nothing may answer it during destruction.
-    if (running) {
-        running->disconnect(this);
-        running->abort();
+    if (m_running) {
+        m_running->disconnect(this);
+        m_running->abort();
     }
 }
 
 void AppcastUpdateFramework::start()
 {
-    if (started)
+    if (m_started)
         return;
-    started = true;
-    if (!usableFeed) {
+    m_started = true;
+    if (!m_usableFeed) {
         // An empty feed is the build without update checks; anything else is a mistake.
-        if (!config.feed.isEmpty())
+        if (!m_config.feed.isEmpty())
             qCCritical(lcUpdater, "Update feed %s is not an https link; update checks are off",
-                       qPrintable(config.feed.toString()));
+                       qPrintable(m_config.feed.toString()));
         return;
     }
     scheduleNextCheck();
@@ -57,7 +58,7 @@ void AppcastUpdateFramework::start()
 
 bool AppcastUpdateFramework::canCheckForUpdates() const
 {
-    return started && usableFeed && !running;
+    return m_started && m_usableFeed && !m_running;
 }
 
 void AppcastUpdateFramework::checkForUpdates()
@@ -68,28 +69,28 @@ void AppcastUpdateFramework::checkForUpdates()
 
 std::optional<std::chrono::milliseconds> AppcastUpdateFramework::nextBackgroundCheckIn() const
 {
-    if (!backgroundTimer.isActive())
+    if (!m_backgroundTimer.isActive())
         return std::nullopt;
-    return std::chrono::milliseconds(backgroundTimer.remainingTime());
+    return std::chrono::milliseconds(m_backgroundTimer.remainingTime());
 }
 
 void AppcastUpdateFramework::check(Trigger trigger)
 {
     if (!canCheckForUpdates())
         return;
-    backgroundTimer.stop();
-    QNetworkRequest request(config.feed);
+    m_backgroundTimer.stop();
+    QNetworkRequest request(m_config.feed);
     // Redirects may not leave https, and the answer has a deadline.
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                          QNetworkRequest::NoLessSafeRedirectPolicy);
     request.setMaximumRedirectsAllowed(5);
-    request.setTransferTimeout(int(config.transferTimeout.count()));
+    request.setTransferTimeout(int(m_config.transferTimeout.count()));
     request.setHeader(QNetworkRequest::UserAgentHeader,
-                      QStringLiteral("Hushtone/%1").arg(config.currentVersion));
-    if (config.tls)
-        request.setSslConfiguration(*config.tls);
-    QNetworkReply *reply = network.get(request);
-    running = reply;
+                      QStringLiteral("Hushtone/%1").arg(m_config.currentVersion));
+    if (m_config.tls)
+        request.setSslConfiguration(*m_config.tls);
+    QNetworkReply *reply = m_network.get(request);
+    m_running = reply;
     connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64) {
         if (received > maximumFeedBytes) {
             reply->setProperty(tooLargeProperty, true);
@@ -104,9 +105,9 @@ void AppcastUpdateFramework::check(Trigger trigger)
 void AppcastUpdateFramework::finished(QNetworkReply *reply, Trigger trigger)
 {
     reply->deleteLater();
-    running = nullptr;
-    store.write(QString::fromLatin1(lastCheckKey),
-                QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs));
+    m_running = nullptr;
+    m_store.write(QString::fromLatin1(lastCheckKey),
+                  QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs));
     scheduleNextCheck();
     Q_EMIT canCheckForUpdatesChanged(canCheckForUpdates());
 
@@ -128,12 +129,12 @@ void AppcastUpdateFramework::finished(QNetworkReply *reply, Trigger trigger)
         return;
     }
     const auto newest = newestItem(feed.items);
-    if (newest && compareVersions(newest->version, config.currentVersion) > 0) {
+    if (newest && compareVersions(newest->version, m_config.currentVersion) > 0) {
         offer(*newest, trigger);
         return;
     }
     if (trigger == Trigger::user)
-        userDriver.showUpToDate(config.currentVersion);
+        m_userDriver.showUpToDate(m_config.currentVersion);
 }
 
 void AppcastUpdateFramework::offer(const AppcastItem &update, Trigger trigger)
@@ -144,27 +145,27 @@ void AppcastUpdateFramework::offer(const AppcastItem &update, Trigger trigger)
     };
     if (trigger == Trigger::user) {
         // Asked for: shown even when the user once skipped this version.
-        userDriver.showUpdateFound(update, config.currentVersion, std::move(answer));
+        m_userDriver.showUpdateFound(update, m_config.currentVersion, std::move(answer));
         return;
     }
-    const auto skipped = store.value(QString::fromLatin1(skippedVersionKey));
+    const auto skipped = m_store.value(QString::fromLatin1(skippedVersionKey));
     if (skipped && skipped->toString() == update.version)
         return;
-    if (driverDelegate.supportsGentleScheduledUpdateReminders())
-        userDriver.remindGently(update, config.currentVersion, std::move(answer));
+    if (m_driverDelegate.supportsGentleScheduledUpdateReminders())
+        m_userDriver.remindGently(update, m_config.currentVersion, std::move(answer));
     else
-        userDriver.showUpdateFound(update, config.currentVersion, std::move(answer));
+        m_userDriver.showUpdateFound(update, m_config.currentVersion, std::move(answer));
 }
 
 void AppcastUpdateFramework::answered(const AppcastItem &update, UpdateUserDriver::Choice choice)
 {
     switch (choice) {
     case UpdateUserDriver::Choice::download:
-        if (config.openLink)
-            config.openLink(update.downloadLink);
+        if (m_config.openLink)
+            m_config.openLink(update.downloadLink);
         break;
     case UpdateUserDriver::Choice::skipThisVersion:
-        store.write(QString::fromLatin1(skippedVersionKey), update.version);
+        m_store.write(QString::fromLatin1(skippedVersionKey), update.version);
         break;
     case UpdateUserDriver::Choice::remindMeLater:
         break;
@@ -173,25 +174,25 @@ void AppcastUpdateFramework::answered(const AppcastItem &update, UpdateUserDrive
 
 void AppcastUpdateFramework::failed(const QString &reason, Trigger trigger)
 {
-    qCCritical(lcUpdater, "Update check of %s failed: %s", qPrintable(config.feed.toString()),
+    qCCritical(lcUpdater, "Update check of %s failed: %s", qPrintable(m_config.feed.toString()),
                qPrintable(reason));
     if (trigger == Trigger::user)
-        userDriver.showCheckFailed(reason);
+        m_userDriver.showCheckFailed(reason);
 }
 
 void AppcastUpdateFramework::scheduleNextCheck()
 {
     using namespace std::chrono;
-    milliseconds wait = config.firstCheckDelay;
-    const auto last = store.value(QString::fromLatin1(lastCheckKey));
+    milliseconds wait = m_config.firstCheckDelay;
+    const auto last = m_store.value(QString::fromLatin1(lastCheckKey));
     const QDateTime lastCheck =
         last ? QDateTime::fromString(last->toString(), Qt::ISODateWithMs) : QDateTime();
     if (lastCheck.isValid()) {
         const milliseconds since(lastCheck.msecsTo(QDateTime::currentDateTimeUtc()));
         // A clock set back makes the last check look like the future: wait a whole interval.
         wait = since < milliseconds(0)
-                   ? config.checkInterval
-                   : std::max(config.checkInterval - since, config.firstCheckDelay);
+                   ? m_config.checkInterval
+                   : std::max(m_config.checkInterval - since, m_config.firstCheckDelay);
     }
-    backgroundTimer.start(wait);
+    m_backgroundTimer.start(wait);
 }

@@ -68,13 +68,13 @@ private:
     void scheduleNextCheck();
     void setChecking(bool checking);
 
-    Config config;
-    DefaultsStore &store;
-    UpdateUserDriver &userDriver;
-    const UpdateDriverDelegate &driverDelegate;
-    bool usableFeed;
-    bool started = false;
-    QPointer<QNetworkReply> running;
-    QNetworkAccessManager network;
-    QTimer backgroundTimer;
+    Config m_config;
+    DefaultsStore &m_store;
+    UpdateUserDriver &m_userDriver;
+    const UpdateDriverDelegate &m_driverDelegate;
+    bool m_usableFeed;
+    bool m_started = false;
+    QPointer<QNetworkReply> m_running;
+    QNetworkAccessManager m_network;
+    QTimer m_backgroundTimer;
 };

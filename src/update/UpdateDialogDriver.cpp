@@ -39,13 +39,13 @@ QDialog *newDialog()
 
 } // namespace
 
-UpdateDialogDriver::UpdateDialogDriver(Notify notifier, QObject *parent)
-    : QObject(parent), notify(std::move(notifier))
+UpdateDialogDriver::UpdateDialogDriver(Notify notify, QObject *parent)
+    : QObject(parent), m_notify(std::move(notify))
 {}
 
 UpdateDialogDriver::~UpdateDialogDriver()
 {
-    delete dialog;
+    delete m_dialog;
 }
 
 void UpdateDialogDriver::showUpToDate(const QString &currentVersion)
@@ -58,7 +58,7 @@ void UpdateDialogDriver::showUpToDate(const QString &currentVersion)
 void UpdateDialogDriver::showUpdateFound(const AppcastItem &update, const QString &currentVersion,
                                          Answer answer)
 {
-    pending.reset();
+    m_pending.reset();
     present(updateDialog(update, currentVersion, std::move(answer)), true);
 }
 
@@ -72,23 +72,23 @@ void UpdateDialogDriver::showCheckFailed(const QString &reason)
 void UpdateDialogDriver::remindGently(const AppcastItem &update, const QString &currentVersion,
                                       Answer answer)
 {
-    pending = Reminder{update, currentVersion, std::move(answer)};
+    m_pending = Reminder{update, currentVersion, std::move(answer)};
     const bool notified =
-        notify && notify(tr("Hushtone %1 is available").arg(update.displayVersion),
-                         tr("Choose this message to see what is new."));
+        m_notify && m_notify(tr("Hushtone %1 is available").arg(update.displayVersion),
+                             tr("Choose this message to see what is new."));
     if (!notified) {
-        Answer shown = std::move(pending->answer);
-        pending.reset();
+        Answer shown = std::move(m_pending->answer);
+        m_pending.reset();
         present(updateDialog(update, currentVersion, std::move(shown)), false);
     }
 }
 
 void UpdateDialogDriver::showPendingReminder()
 {
-    if (!pending)
+    if (!m_pending)
         return;
-    const Reminder reminder = *pending;
-    pending.reset();
+    const Reminder reminder = *m_pending;
+    m_pending.reset();
     present(updateDialog(reminder.update, reminder.currentVersion, reminder.answer), true);
 }
 
@@ -148,9 +148,9 @@ QDialog *UpdateDialogDriver::messageDialog(const QString &title, const QString &
 void UpdateDialogDriver::present(QDialog *next, bool takeFocus)
 {
     // One update window at a time: the newest replaces what is open.
-    if (dialog)
-        dialog->close();
-    dialog = next;
+    if (m_dialog)
+        m_dialog->close();
+    m_dialog = next;
     next->setAttribute(Qt::WA_ShowWithoutActivating, !takeFocus);
     next->show();
     if (takeFocus) {

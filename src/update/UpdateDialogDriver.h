@@ -32,7 +32,7 @@ public:
     // Opens the window of the last reminder, if it is still unanswered.
     void showPendingReminder();
     // The window on screen, for tests; null when none is open.
-    QDialog *openDialog() const { return dialog; }
+    QDialog *openDialog() const { return m_dialog; }
 
 private:
     struct Reminder {
@@ -45,7 +45,7 @@ private:
     QDialog *messageDialog(const QString &title, const QString &message);
     void present(QDialog *next, bool takeFocus);
 
-    Notify notify;
-    std::optional<Reminder> pending;
-    QPointer<QDialog> dialog;
+    Notify m_notify;
+    std::optional<Reminder> m_pending;
+    QPointer<QDialog> m_dialog;
 };

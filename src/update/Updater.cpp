@@ -1,12 +1,12 @@
 #include "update/Updater.h"
 
 Updater::Updater(const FrameworkFactory &makeFramework, QObject *parent)
-    : QObject(parent), controller(makeFramework(driverDelegate))
+    : QObject(parent), m_controller(makeFramework(m_driverDelegate))
 {
-    connect(controller.get(), &UpdateFramework::canCheckForUpdatesChanged, this,
+    connect(m_controller.get(), &UpdateFramework::canCheckForUpdatesChanged, this,
             &Updater::setCanCheckForUpdates);
-    controller->start();
-    setCanCheckForUpdates(controller->canCheckForUpdates());
+    m_controller->start();
+    setCanCheckForUpdates(m_controller->canCheckForUpdates());
 }
 
 Updater::~Updater() = default;
@@ -14,7 +14,7 @@ Updater::~Updater() = default;
 void Updater::checkForUpdates()
 {
     if (m_canCheckForUpdates)
-        controller->checkForUpdates();
+        m_controller->checkForUpdates();
 }
 
 void Updater::setCanCheckForUpdates(bool canCheck)

@@ -30,6 +30,6 @@ private:
     void setCanCheckForUpdates(bool canCheck);
 
     bool m_canCheckForUpdates = false;
-    UpdateDriverDelegate driverDelegate;
-    std::unique_ptr<UpdateFramework> controller;
+    UpdateDriverDelegate m_driverDelegate;
+    std::unique_ptr<UpdateFramework> m_controller;
 };

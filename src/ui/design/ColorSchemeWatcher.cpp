@@ -29,22 +29,22 @@ QVariant unwrapped(QVariant value)
 
 } // namespace
 
-ColorSchemeWatcher::ColorSchemeWatcher(ColorSchemeSource &schemeSource, QDBusConnection connection,
+ColorSchemeWatcher::ColorSchemeWatcher(ColorSchemeSource &source, QDBusConnection bus,
                                        QObject *parent)
-    : QObject(parent), source(schemeSource), bus(std::move(connection))
+    : QObject(parent), m_source(source), m_bus(std::move(bus))
 {
     qRegisterMetaType<QDBusVariant>();
     decide();
     qApp->installEventFilter(this);
-    if (!bus.isConnected())
+    if (!m_bus.isConnected())
         return;
-    bus.connect(portalService, portalPath, settingsInterface, QStringLiteral("SettingChanged"),
-                this, SLOT(onSettingChanged(QString, QString, QDBusVariant)));
+    m_bus.connect(portalService, portalPath, settingsInterface, QStringLiteral("SettingChanged"),
+                  this, SLOT(onSettingChanged(QString, QString, QDBusVariant)));
     askPortal();
 }
 
-ColorSchemeWatcher::ColorSchemeWatcher(ColorSchemeSource &schemeSource, QObject *parent)
-    : ColorSchemeWatcher(schemeSource, QDBusConnection::sessionBus(), parent)
+ColorSchemeWatcher::ColorSchemeWatcher(ColorSchemeSource &source, QObject *parent)
+    : ColorSchemeWatcher(source, QDBusConnection::sessionBus(), parent)
 {}
 
 ColorScheme ColorSchemeWatcher::paletteScheme()
@@ -73,7 +73,7 @@ void ColorSchemeWatcher::askPortal()
     QDBusMessage read = QDBusMessage::createMethodCall(portalService, portalPath, settingsInterface,
                                                        QStringLiteral("Read"));
     read << appearanceGroup << colorSchemeKey;
-    auto *call = new QDBusPendingCallWatcher(bus.asyncCall(read, portalTimeoutMs), this);
+    auto *call = new QDBusPendingCallWatcher(m_bus.asyncCall(read, portalTimeoutMs), this);
     connect(call, &QDBusPendingCallWatcher::finished, this, &ColorSchemeWatcher::onPortalAnswer);
 }
 
@@ -94,15 +94,15 @@ void ColorSchemeWatcher::applyPortalValue(const QVariant &value)
     // 1 prefers dark, 2 prefers light; 0 (no preference) or anything unknown leaves the
     // choice to the palette, which follows the desktop's theme.
     if (ok && preference == 1)
-        portalScheme = ColorScheme::dark;
+        m_portalScheme = ColorScheme::dark;
     else if (ok && preference == 2)
-        portalScheme = ColorScheme::light;
+        m_portalScheme = ColorScheme::light;
     else
-        portalScheme.reset();
+        m_portalScheme.reset();
     decide();
 }
 
 void ColorSchemeWatcher::decide()
 {
-    source.setScheme(portalScheme.value_or(paletteScheme()));
+    m_source.setScheme(m_portalScheme.value_or(paletteScheme()));
 }

@@ -40,8 +40,8 @@ private:
     void applyPortalValue(const QVariant &value);
     void decide();
 
-    ColorSchemeSource &source;
-    QDBusConnection bus;
+    ColorSchemeSource &m_source;
+    QDBusConnection m_bus;
     // What the portal prefers; none while it has not answered or has no preference.
-    std::optional<ColorScheme> portalScheme;
+    std::optional<ColorScheme> m_portalScheme;
 };

@@ -3,9 +3,9 @@
 EasedProgress::EasedProgress(int durationMs, QEasingCurve::Type curve, QObject *parent)
     : QObject(parent)
 {
-    animation.setDuration(durationMs);
-    animation.setEasingCurve(curve);
-    connect(&animation, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
+    m_animation.setDuration(durationMs);
+    m_animation.setEasingCurve(curve);
+    connect(&m_animation, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
         m_value = value.toReal();
         Q_EMIT valueChanged(m_value);
     });
@@ -16,16 +16,16 @@ void EasedProgress::setTarget(bool target)
     if (target == m_target)
         return;
     m_target = target;
-    animation.stop();
+    m_animation.stop();
     const qreal end = target ? 1 : 0;
-    animation.setStartValue(m_value);
-    animation.setEndValue(end);
-    animation.start();
+    m_animation.setStartValue(m_value);
+    m_animation.setEndValue(end);
+    m_animation.start();
 }
 
 void EasedProgress::jumpTo(bool target)
 {
-    animation.stop();
+    m_animation.stop();
     m_target = target;
     m_value = target ? 1 : 0;
     Q_EMIT valueChanged(m_value);

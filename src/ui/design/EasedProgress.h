@@ -14,7 +14,7 @@ public:
 
     qreal value() const { return m_value; }
     bool target() const { return m_target; }
-    bool isRunning() const { return animation.state() == QAbstractAnimation::Running; }
+    bool isRunning() const { return m_animation.state() == QAbstractAnimation::Running; }
 
     // Moves towards the target from wherever the value is now.
     void setTarget(bool target);
@@ -25,7 +25,7 @@ Q_SIGNALS:
     void valueChanged(qreal value);
 
 private:
-    QVariantAnimation animation;
+    QVariantAnimation m_animation;
     qreal m_value = 0;
     bool m_target = false;
 };

@@ -9,23 +9,23 @@
 
 FadowButton::FadowButton(const QString &text, FadowButtonStyle::Variant variant, QWidget *parent)
     : QAbstractButton(parent), m_style(variant),
-      hover(new EasedProgress(FadowButtonStyle::hoverDurationMs, QEasingCurve::OutQuad, this))
+      m_hover(new EasedProgress(FadowButtonStyle::hoverDurationMs, QEasingCurve::OutQuad, this))
 {
     setText(text);
     setFont(FadowButtonStyle::defaultFont());
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    connect(hover, &EasedProgress::valueChanged, this, [this] { update(); });
+    connect(m_hover, &EasedProgress::valueChanged, this, [this] { update(); });
 }
 
 bool FadowButton::isHovered() const
 {
-    return hover->target();
+    return m_hover->target();
 }
 
 void FadowButton::setLabelMargins(const QMargins &margins)
 {
-    labelMargins = margins;
+    m_labelMargins = margins;
     updateGeometry();
     update();
 }
@@ -34,7 +34,7 @@ QSize FadowButton::sizeHint() const
 {
     const QFontMetricsF metrics(font());
     const QSizeF label(metrics.horizontalAdvance(text()), metrics.height());
-    const QMargins around = m_style.padding() + labelMargins;
+    const QMargins around = m_style.padding() + m_labelMargins;
     return {int(std::ceil(label.width())) + around.left() + around.right(),
             int(std::ceil(label.height())) + around.top() + around.bottom()};
 }
@@ -43,24 +43,24 @@ void FadowButton::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     m_style.paint(painter, QRectF(rect()), text(), font(),
-                  {colorSchemeOf(this), hover->value(), isDown()});
+                  {colorSchemeOf(this), m_hover->value(), isDown()});
 }
 
 void FadowButton::enterEvent(QEnterEvent *event)
 {
-    hover->setTarget(true);
+    m_hover->setTarget(true);
     QAbstractButton::enterEvent(event);
 }
 
 void FadowButton::leaveEvent(QEvent *event)
 {
-    hover->setTarget(false);
+    m_hover->setTarget(false);
     QAbstractButton::leaveEvent(event);
 }
 
 void FadowButton::hideEvent(QHideEvent *event)
 {
     // A button appears unhovered, whatever the pointer did while it was away.
-    hover->jumpTo(false);
+    m_hover->jumpTo(false);
     QAbstractButton::hideEvent(event);
 }

@@ -30,6 +30,6 @@ protected:
 
 private:
     FadowButtonStyle m_style;
-    EasedProgress *hover;
-    QMargins labelMargins;
+    EasedProgress *m_hover;
+    QMargins m_labelMargins;
 };

@@ -8,19 +8,19 @@
 
 FadowToggle::FadowToggle(const QString &accessibleLabel, QWidget *parent)
     : QAbstractButton(parent),
-      slide(new EasedProgress(FadowToggleStyle::slideDurationMs, QEasingCurve::InOutQuad, this))
+      m_slide(new EasedProgress(FadowToggleStyle::slideDurationMs, QEasingCurve::InOutQuad, this))
 {
     setCheckable(true);
     setText(accessibleLabel);
     setFixedSize(FadowToggleStyle::trackSize);
     setCursor(Qt::PointingHandCursor);
-    connect(slide, &EasedProgress::valueChanged, this, [this] { update(); });
-    connect(this, &QAbstractButton::toggled, slide, &EasedProgress::setTarget);
+    connect(m_slide, &EasedProgress::valueChanged, this, [this] { update(); });
+    connect(this, &QAbstractButton::toggled, m_slide, &EasedProgress::setTarget);
 }
 
 qreal FadowToggle::onAmount() const
 {
-    return slide->value();
+    return m_slide->value();
 }
 
 QSize FadowToggle::sizeHint() const
@@ -31,5 +31,5 @@ QSize FadowToggle::sizeHint() const
 void FadowToggle::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    FadowToggleStyle::paint(painter, colorSchemeOf(this), slide->value());
+    FadowToggleStyle::paint(painter, colorSchemeOf(this), m_slide->value());
 }

@@ -22,5 +22,5 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    EasedProgress *slide;
+    EasedProgress *m_slide;
 };

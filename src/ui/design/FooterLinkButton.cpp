@@ -9,19 +9,19 @@
 #include <QPainter>
 
 FooterLinkButton::FooterLinkButton(const QString &text, QWidget *parent)
-    : QAbstractButton(parent),
-      hover(new EasedProgress(FooterLinkButtonStyle::hoverDurationMs, QEasingCurve::OutQuad, this))
+    : QAbstractButton(parent), m_hover(new EasedProgress(FooterLinkButtonStyle::hoverDurationMs,
+                                                         QEasingCurve::OutQuad, this))
 {
     setText(text);
     setFont(DesignFonts::proportional(12, QFont::Normal));
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    connect(hover, &EasedProgress::valueChanged, this, [this] { update(); });
+    connect(m_hover, &EasedProgress::valueChanged, this, [this] { update(); });
 }
 
 bool FooterLinkButton::isHovered() const
 {
-    return hover->target();
+    return m_hover->target();
 }
 
 QSize FooterLinkButton::sizeHint() const
@@ -34,23 +34,23 @@ void FooterLinkButton::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     FooterLinkButtonStyle::paint(painter, QRectF(rect()), text(), font(),
-                                 {colorSchemeOf(this), hover->value(), isDown()});
+                                 {colorSchemeOf(this), m_hover->value(), isDown()});
 }
 
 void FooterLinkButton::enterEvent(QEnterEvent *event)
 {
-    hover->setTarget(true);
+    m_hover->setTarget(true);
     QAbstractButton::enterEvent(event);
 }
 
 void FooterLinkButton::leaveEvent(QEvent *event)
 {
-    hover->setTarget(false);
+    m_hover->setTarget(false);
     QAbstractButton::leaveEvent(event);
 }
 
 void FooterLinkButton::hideEvent(QHideEvent *event)
 {
-    hover->jumpTo(false);
+    m_hover->jumpTo(false);
     QAbstractButton::hideEvent(event);
 }

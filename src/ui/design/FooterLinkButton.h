@@ -24,5 +24,5 @@ protected:
     void hideEvent(QHideEvent *event) override;
 
 private:
-    EasedProgress *hover;
+    EasedProgress *m_hover;
 };

@@ -1,7 +1,7 @@
 #include "ui/design/SchemeColor.h"
 
 SchemeColor::SchemeColor(PaletteRole role)
-    : dark(paletteColor(role, ColorScheme::dark)), light(paletteColor(role, ColorScheme::light))
+    : m_dark(paletteColor(role, ColorScheme::dark)), m_light(paletteColor(role, ColorScheme::light))
 {}
 
 SchemeColor SchemeColor::tint(qreal whiteOpacity, qreal blackOpacity)

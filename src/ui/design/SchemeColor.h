@@ -10,10 +10,8 @@
 class SchemeColor {
 public:
     // The same colour in both schemes; a fixed colour ignores the appearance.
-    SchemeColor(const QColor &fixed) : dark(fixed), light(fixed) {}
-    SchemeColor(const QColor &darkValue, const QColor &lightValue)
-        : dark(darkValue), light(lightValue)
-    {}
+    SchemeColor(const QColor &fixed) : m_dark(fixed), m_light(fixed) {}
+    SchemeColor(const QColor &dark, const QColor &light) : m_dark(dark), m_light(light) {}
     SchemeColor(PaletteRole role);
 
     // White at one opacity in the dark scheme, black at another in the light scheme.
@@ -21,11 +19,14 @@ public:
     // The hairline tint of outlines: white 0.14 / black 0.16.
     static SchemeColor hairline() { return tint(0.14, 0.16); }
 
-    QColor resolve(ColorScheme scheme) const { return scheme == ColorScheme::dark ? dark : light; }
+    QColor resolve(ColorScheme scheme) const
+    {
+        return scheme == ColorScheme::dark ? m_dark : m_light;
+    }
 
     friend bool operator==(const SchemeColor &, const SchemeColor &) = default;
 
 private:
-    QColor dark;
-    QColor light;
+    QColor m_dark;
+    QColor m_light;
 };

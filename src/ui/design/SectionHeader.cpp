@@ -12,12 +12,12 @@ constexpr int titleToCount = 10;
 
 } // namespace
 
-SectionHeader::SectionHeader(const QString &microText, const QString &titleText,
-                             std::optional<int> count, bool sites, QWidget *parent)
-    : QWidget(parent), micro(new MicroLabel(microText, std::nullopt, this)),
-      title(new StyledText(titleText, DesignFonts::proportional(16, QFont::DemiBold, -0.24),
-                           PaletteRole::ink, this)),
-      countCaption(new MicroLabel(QString(), std::nullopt, this)), countsSites(sites)
+SectionHeader::SectionHeader(const QString &micro, const QString &title, std::optional<int> count,
+                             bool countsSites, QWidget *parent)
+    : QWidget(parent), m_micro(new MicroLabel(micro, std::nullopt, this)),
+      m_title(new StyledText(title, DesignFonts::proportional(16, QFont::DemiBold, -0.24),
+                             PaletteRole::ink, this)),
+      m_countCaption(new MicroLabel(QString(), std::nullopt, this)), m_countsSites(countsSites)
 {
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     setCount(count);
@@ -28,31 +28,31 @@ void SectionHeader::setCount(std::optional<int> count)
     m_count = count;
     if (count) {
         // One key for every number: singular forms belong to the string table.
-        const char *key = countsSites ? QT_TRANSLATE_N_NOOP("SectionHeader", "%n sites")
-                                      : QT_TRANSLATE_N_NOOP("SectionHeader", "%n apps");
-        countCaption->setText(QCoreApplication::translate("SectionHeader", key, nullptr, *count));
+        const char *key = m_countsSites ? QT_TRANSLATE_N_NOOP("SectionHeader", "%n sites")
+                                        : QT_TRANSLATE_N_NOOP("SectionHeader", "%n apps");
+        m_countCaption->setText(QCoreApplication::translate("SectionHeader", key, nullptr, *count));
     }
-    countCaption->setVisible(count.has_value());
+    m_countCaption->setVisible(count.has_value());
     placeChildren();
     updateGeometry();
 }
 
 QPoint SectionHeader::countPosition() const
 {
-    const int rowTop = micro->sizeHint().height() + captionToTitle;
-    return {title->sizeHint().width() + titleToCount,
-            rowTop + title->firstBaseline() - countCaption->firstBaseline()};
+    const int rowTop = m_micro->sizeHint().height() + captionToTitle;
+    return {m_title->sizeHint().width() + titleToCount,
+            rowTop + m_title->firstBaseline() - m_countCaption->firstBaseline()};
 }
 
 QSize SectionHeader::sizeHint() const
 {
-    const QSize microSize = micro->sizeHint();
-    const QSize titleSize = title->sizeHint();
+    const QSize microSize = m_micro->sizeHint();
+    const QSize titleSize = m_title->sizeHint();
     int width = std::max(microSize.width(), titleSize.width());
     int height = microSize.height() + captionToTitle + titleSize.height();
     if (m_count) {
         const QPoint at = countPosition();
-        const QSize countSize = countCaption->sizeHint();
+        const QSize countSize = m_countCaption->sizeHint();
         width = std::max(width, at.x() + countSize.width());
         height = std::max(height, at.y() + countSize.height());
     }
@@ -66,9 +66,9 @@ void SectionHeader::resizeEvent(QResizeEvent *)
 
 void SectionHeader::placeChildren()
 {
-    micro->setGeometry(QRect(QPoint(0, 0), micro->sizeHint()));
-    title->setGeometry(
-        QRect(QPoint(0, micro->sizeHint().height() + captionToTitle), title->sizeHint()));
+    m_micro->setGeometry(QRect(QPoint(0, 0), m_micro->sizeHint()));
+    m_title->setGeometry(
+        QRect(QPoint(0, m_micro->sizeHint().height() + captionToTitle), m_title->sizeHint()));
     if (m_count)
-        countCaption->setGeometry(QRect(countPosition(), countCaption->sizeHint()));
+        m_countCaption->setGeometry(QRect(countPosition(), m_countCaption->sizeHint()));
 }

@@ -20,10 +20,10 @@ public:
     void setCount(std::optional<int> count);
     std::optional<int> count() const { return m_count; }
 
-    const MicroLabel *microLabel() const { return micro; }
-    const StyledText *titleText() const { return title; }
+    const MicroLabel *microLabel() const { return m_micro; }
+    const StyledText *titleText() const { return m_title; }
     // The count's caption; hidden while there is no count.
-    const MicroLabel *countLabel() const { return countCaption; }
+    const MicroLabel *countLabel() const { return m_countCaption; }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
@@ -35,9 +35,9 @@ private:
     void placeChildren();
     QPoint countPosition() const;
 
-    MicroLabel *micro;
-    StyledText *title;
-    MicroLabel *countCaption;
+    MicroLabel *m_micro;
+    StyledText *m_title;
+    MicroLabel *m_countCaption;
     std::optional<int> m_count;
-    bool countsSites;
+    bool m_countsSites;
 };

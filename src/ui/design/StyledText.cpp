@@ -36,15 +36,15 @@ void StyledText::setColor(SchemeColor color)
 
 void StyledText::setLineSpacing(qreal spacing)
 {
-    lineSpacing = spacing;
+    m_lineSpacing = spacing;
     changed();
 }
 
-void StyledText::setWrapping(bool wrapping)
+void StyledText::setWrapping(bool wraps)
 {
-    wraps = wrapping;
+    m_wraps = wraps;
     QSizePolicy policy = sizePolicy();
-    policy.setHeightForWidth(wraps);
+    policy.setHeightForWidth(m_wraps);
     setSizePolicy(policy);
     changed();
 }
@@ -61,7 +61,7 @@ int StyledText::firstBaseline() const
 
 StyledText::Layout StyledText::layOut(qreal width) const
 {
-    const bool wrapped = wraps && width >= 0;
+    const bool wrapped = m_wraps && width >= 0;
     QTextOption option;
     option.setWrapMode(wrapped ? QTextOption::WordWrap : QTextOption::NoWrap);
     Layout result;
@@ -77,7 +77,7 @@ StyledText::Layout StyledText::layOut(qreal width) const
             else
                 line.setNumColumns(int(paragraph.size()));
             if (!first)
-                result.height += lineSpacing;
+                result.height += m_lineSpacing;
             first = false;
             line.setPosition(QPointF(0, result.height));
             result.height += line.height();
@@ -107,14 +107,14 @@ int StyledText::heightForWidth(int width) const
 QSize StyledText::sizeHint() const
 {
     int width = int(std::ceil(naturalWidth()));
-    if (wraps)
+    if (m_wraps)
         width = std::min(width, fontMetrics().averageCharWidth() * preferredCharactersPerLine);
-    return {width, heightForWidth(wraps ? width : -1)};
+    return {width, heightForWidth(m_wraps ? width : -1)};
 }
 
 QSize StyledText::minimumSizeHint() const
 {
-    if (!wraps)
+    if (!m_wraps)
         return sizeHint();
     // Wrapping text narrows down to a few words a line.
     const int width = std::min(sizeHint().width(), fontMetrics().averageCharWidth() * 16);
@@ -125,7 +125,7 @@ void StyledText::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setPen(resolvedColor());
-    const Layout layout = layOut(wraps ? width() : -1);
+    const Layout layout = layOut(m_wraps ? width() : -1);
     for (const auto &paragraph : layout.paragraphs)
         paragraph->draw(&painter, QPointF(0, 0));
 }

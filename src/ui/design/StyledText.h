@@ -33,7 +33,7 @@ public:
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
-    bool hasHeightForWidth() const override { return wraps; }
+    bool hasHeightForWidth() const override { return m_wraps; }
     int heightForWidth(int width) const override;
 
 protected:
@@ -51,6 +51,6 @@ private:
 
     QString m_text;
     SchemeColor m_color;
-    qreal lineSpacing = 0;
-    bool wraps = false;
+    qreal m_lineSpacing = 0;
+    bool m_wraps = false;
 };

@@ -9,38 +9,38 @@
 #include <QVBoxLayout>
 
 GrayscaleGuideBody::GrayscaleGuideBody(bool isCompact, Workspace &workspace, QWidget *parent)
-    : QWidget(parent), compact(isCompact),
-      titleText(new StyledText(
+    : QWidget(parent), m_compact(isCompact),
+      m_titleText(new StyledText(
           tr("Pick the filter\nHushtone will apply."),
           DesignFonts::proportional(isCompact ? 28 : 36, QFont::Bold, isCompact ? -0.9 : -1.1),
           PaletteRole::ink, this)),
-      explanationText(new StyledText(
+      m_explanationText(new StyledText(
           tr("Hushtone flips macOS's built-in color filter on and off — it doesn't choose one "
              "for you. Set the filter type to Grayscale and Hushtone will apply grayscale. Pick "
              "Red/Green or Blue/Yellow instead and Hushtone will apply that. Most people want "
              "Grayscale."),
           DesignFonts::proportional(13, QFont::Normal), PaletteRole::inkSecondary, this)),
-      card(new GrayscaleStepCard(this)),
-      openButton(new FadowButton(tr("Open Accessibility settings"),
-                                 FadowButtonStyle::Variant::fadow, this))
+      m_card(new GrayscaleStepCard(this)),
+      m_openButton(new FadowButton(tr("Open Accessibility settings"),
+                                   FadowButtonStyle::Variant::fadow, this))
 {
-    titleText->setLineSpacing(-4);
-    explanationText->setLineSpacing(4);
-    explanationText->setWrapping(true);
-    openButton->setFont(DesignFonts::proportional(14, QFont::Medium));
-    openButton->setLabelMargins(QMargins(0, 5, 0, 5));
-    openButton->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    connect(openButton, &QAbstractButton::clicked, this,
+    m_titleText->setLineSpacing(-4);
+    m_explanationText->setLineSpacing(4);
+    m_explanationText->setWrapping(true);
+    m_openButton->setFont(DesignFonts::proportional(14, QFont::Medium));
+    m_openButton->setLabelMargins(QMargins(0, 5, 0, 5));
+    m_openButton->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    connect(m_openButton, &QAbstractButton::clicked, this,
             [&workspace] { openColorFilterSettings(workspace); });
 
     auto *stack = new QVBoxLayout(this);
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(0);
-    stack->addWidget(titleText);
+    stack->addWidget(m_titleText);
     stack->addSpacing(14);
-    stack->addWidget(explanationText);
+    stack->addWidget(m_explanationText);
     stack->addSpacing(24);
-    stack->addWidget(card, 0, Qt::AlignLeft);
+    stack->addWidget(m_card, 0, Qt::AlignLeft);
     stack->addSpacing(18);
-    stack->addWidget(openButton);
+    stack->addWidget(m_openButton);
 }

@@ -16,16 +16,16 @@ class GrayscaleGuideBody : public QWidget {
 public:
     GrayscaleGuideBody(bool isCompact, Workspace &workspace, QWidget *parent = nullptr);
 
-    bool isCompact() const { return compact; }
-    const StyledText *title() const { return titleText; }
-    const StyledText *explanation() const { return explanationText; }
-    const GrayscaleStepCard *stepCard() const { return card; }
-    FadowButton *openSettingsButton() const { return openButton; }
+    bool isCompact() const { return m_compact; }
+    const StyledText *title() const { return m_titleText; }
+    const StyledText *explanation() const { return m_explanationText; }
+    const GrayscaleStepCard *stepCard() const { return m_card; }
+    FadowButton *openSettingsButton() const { return m_openButton; }
 
 private:
-    bool compact;
-    StyledText *titleText;
-    StyledText *explanationText;
-    GrayscaleStepCard *card;
-    FadowButton *openButton;
+    bool m_compact;
+    StyledText *m_titleText;
+    StyledText *m_explanationText;
+    GrayscaleStepCard *m_card;
+    FadowButton *m_openButton;
 };

@@ -12,14 +12,14 @@
 
 GrayscaleGuideSheet::GrayscaleGuideSheet(Workspace &workspace, std::function<void()> onClose,
                                          QWidget *parent)
-    : QWidget(parent), caption(new MicroLabel(tr("00 — Filter"), std::nullopt, this)),
-      guide(new GrayscaleGuideBody(true, workspace, this)),
-      gotIt(new FadowButton(tr("Got it"), FadowButtonStyle::Variant::ghost, this))
+    : QWidget(parent), m_caption(new MicroLabel(tr("00 — Filter"), std::nullopt, this)),
+      m_guide(new GrayscaleGuideBody(true, workspace, this)),
+      m_gotIt(new FadowButton(tr("Got it"), FadowButtonStyle::Variant::ghost, this))
 {
-    gotIt->setFont(DesignFonts::proportional(13, QFont::Medium));
-    gotIt->setLabelMargins(QMargins(0, 5, 0, 5));
-    gotIt->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    connect(gotIt, &QAbstractButton::clicked, this, [close = std::move(onClose)] {
+    m_gotIt->setFont(DesignFonts::proportional(13, QFont::Medium));
+    m_gotIt->setLabelMargins(QMargins(0, 5, 0, 5));
+    m_gotIt->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    connect(m_gotIt, &QAbstractButton::clicked, this, [close = std::move(onClose)] {
         if (close)
             close();
     });
@@ -27,11 +27,11 @@ GrayscaleGuideSheet::GrayscaleGuideSheet(Workspace &workspace, std::function<voi
     auto *stack = new QVBoxLayout(this);
     stack->setContentsMargins(32, 32, 32, 32);
     stack->setSpacing(0);
-    stack->addWidget(caption);
+    stack->addWidget(m_caption);
     stack->addSpacing(14);
-    stack->addWidget(guide);
+    stack->addWidget(m_guide);
     stack->addSpacing(20);
-    stack->addWidget(gotIt);
+    stack->addWidget(m_gotIt);
     stack->addStretch();
     // The explanation wraps, so the height it needs follows from the narrowest width.
     constexpr int minimumWidth = 460;

@@ -17,14 +17,14 @@ public:
     GrayscaleGuideSheet(Workspace &workspace, std::function<void()> onClose,
                         QWidget *parent = nullptr);
 
-    const GrayscaleGuideBody *body() const { return guide; }
-    FadowButton *gotItButton() const { return gotIt; }
+    const GrayscaleGuideBody *body() const { return m_guide; }
+    FadowButton *gotItButton() const { return m_gotIt; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    MicroLabel *caption;
-    GrayscaleGuideBody *guide;
-    FadowButton *gotIt;
+    MicroLabel *m_caption;
+    GrayscaleGuideBody *m_guide;
+    FadowButton *m_gotIt;
 };

@@ -81,7 +81,7 @@ HelpView::HelpView(Workspace &workspace, QWidget *parent) : QScrollArea(parent)
     auto *heading =
         new StyledText(tr("How Hushtone works"), DesignFonts::proportional(30, QFont::Bold, -0.9),
                        PaletteRole::ink, m_column);
-    title = heading;
+    m_title = heading;
     add(heading, 12);
     addText(paragraph(tr("Hushtone turns macOS's built-in Color Filters on and off as you switch "
                          "apps. It flips the same switch as System Settings → Accessibility → "
@@ -106,11 +106,11 @@ HelpView::HelpView(Workspace &workspace, QWidget *parent) : QScrollArea(parent)
                          "→ Accessibility → Display → Color Filters. Choose Grayscale there."),
                       m_column),
             10);
-    openSettings = new FadowButton(tr("Open Accessibility settings"),
-                                   FadowButtonStyle::Variant::ghost, m_column);
-    connect(openSettings, &QAbstractButton::clicked, this,
+    m_openSettings = new FadowButton(tr("Open Accessibility settings"),
+                                     FadowButtonStyle::Variant::ghost, m_column);
+    connect(m_openSettings, &QAbstractButton::clicked, this,
             [&workspace] { openColorFilterSettings(workspace); });
-    add(openSettings, 28);
+    add(m_openSettings, 28);
 
     sectionLabel(tr("02 — Troubleshooting"));
     question(tr("Nothing turns gray."),
@@ -155,10 +155,11 @@ HelpView::HelpView(Workspace &workspace, QWidget *parent) : QScrollArea(parent)
 
     sectionLabel(tr("03 — Contact"));
     addText(paragraph(tr("Still stuck? Email us and include your macOS version."), m_column), 10);
-    mail = new FadowButton(tr("Email ") + QString::fromUtf8(BuildConfig::supportAddress),
-                           FadowButtonStyle::Variant::fadow, m_column);
-    connect(mail, &QAbstractButton::clicked, this, [&workspace] { composeSupportMail(workspace); });
-    add(mail, 0);
+    m_mail = new FadowButton(tr("Email ") + QString::fromUtf8(BuildConfig::supportAddress),
+                             FadowButtonStyle::Variant::fadow, m_column);
+    connect(m_mail, &QAbstractButton::clicked, this,
+            [&workspace] { composeSupportMail(workspace); });
+    add(m_mail, 0);
 
     // The column keeps its width limit and sits in the middle of wider windows.
     auto *centred = new QHBoxLayout(page);
@@ -202,7 +203,7 @@ QList<const StyledText *> HelpView::texts() const
 {
     QList<const StyledText *> found;
     for (const StyledText *text : m_column->findChildren<const StyledText *>()) {
-        if (!qobject_cast<const MicroLabel *>(text) && text != title)
+        if (!qobject_cast<const MicroLabel *>(text) && text != m_title)
             found.append(text);
     }
     return found;

@@ -23,11 +23,11 @@ public:
 
     // The caption above the title, then the three numbered section labels.
     QList<const MicroLabel *> captions() const { return m_captions; }
-    const StyledText *pageTitle() const { return title; }
+    const StyledText *pageTitle() const { return m_title; }
     // Every paragraph, question and answer in page order.
     QList<const StyledText *> texts() const;
-    FadowButton *openSettingsButton() const { return openSettings; }
-    FadowButton *mailButton() const { return mail; }
+    FadowButton *openSettingsButton() const { return m_openSettings; }
+    FadowButton *mailButton() const { return m_mail; }
     // The padded column that holds the page.
     const QWidget *column() const { return m_column; }
 
@@ -38,9 +38,9 @@ private:
     void fitPage();
 
     QList<const MicroLabel *> m_captions;
-    const StyledText *title = nullptr;
-    FadowButton *openSettings = nullptr;
-    FadowButton *mail = nullptr;
+    const StyledText *m_title = nullptr;
+    FadowButton *m_openSettings = nullptr;
+    FadowButton *m_mail = nullptr;
     QWidget *m_column = nullptr;
 };
 

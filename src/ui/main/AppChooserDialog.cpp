@@ -24,23 +24,24 @@ constexpr int idRole = Qt::UserRole;
 } // namespace
 
 AppChooserDialog::AppChooserDialog(QWidget *parent)
-    : QDialog(parent), search(new QLineEdit(this)), rows(new QListWidget(this)),
-      add(new FadowButton(tr("Add"), FadowButtonStyle::Variant::primary, this)),
-      cancel(new FadowButton(tr("Cancel"), FadowButtonStyle::Variant::ghost, this))
+    : QDialog(parent), m_search(new QLineEdit(this)), m_rows(new QListWidget(this)),
+      m_add(new FadowButton(tr("Add"), FadowButtonStyle::Variant::primary, this)),
+      m_cancel(new FadowButton(tr("Cancel"), FadowButtonStyle::Variant::ghost, this))
 {
     setWindowTitle(tr("Choose Applications"));
     resize(460, 560);
 
-    search->setPlaceholderText(tr("Search applications"));
-    search->setClearButtonEnabled(true);
-    search->setFont(DesignFonts::proportional(13, QFont::Normal));
-    rows->setFont(DesignFonts::proportional(13, QFont::Normal));
-    rows->setIconSize({28, 28});
-    rows->setUniformItemSizes(true);
-    rows->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_search->setPlaceholderText(tr("Search applications"));
+    m_search->setClearButtonEnabled(true);
+    m_search->setFont(DesignFonts::proportional(13, QFont::Normal));
+    m_rows->setFont(DesignFonts::proportional(13, QFont::Normal));
+    m_rows->setIconSize({28, 28});
+    m_rows->setUniformItemSizes(true);
+    m_rows->setSelectionMode(QAbstractItemView::SingleSelection);
 
     for (const DesktopApplication &application : installedDesktopApplications()) {
-        auto *item = new QListWidgetItem(applicationIcon(application.icon), application.name, rows);
+        auto *item =
+            new QListWidgetItem(applicationIcon(application.icon), application.name, m_rows);
         item->setData(idRole, application.id);
         item->setToolTip(application.id);
         // The row toggles on a click anywhere in it, so the box itself is not user-checkable.
@@ -51,28 +52,28 @@ AppChooserDialog::AppChooserDialog(QWidget *parent)
     auto *caption = new MicroLabel(tr("Add apps"), std::nullopt, this);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    buttons->addWidget(cancel);
-    buttons->addWidget(add);
+    buttons->addWidget(m_cancel);
+    buttons->addWidget(m_add);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(20, 18, 20, 18);
     layout->setSpacing(12);
     layout->addWidget(caption);
-    layout->addWidget(search);
-    layout->addWidget(rows, 1);
+    layout->addWidget(m_search);
+    layout->addWidget(m_rows, 1);
     layout->addLayout(buttons);
 
-    add->setEnabled(false);
-    connect(rows, &QListWidget::itemClicked, this, &AppChooserDialog::toggleItem);
+    m_add->setEnabled(false);
+    connect(m_rows, &QListWidget::itemClicked, this, &AppChooserDialog::toggleItem);
     auto *space =
-        new QShortcut(QKeySequence(Qt::Key_Space), rows, nullptr, nullptr, Qt::WidgetShortcut);
+        new QShortcut(QKeySequence(Qt::Key_Space), m_rows, nullptr, nullptr, Qt::WidgetShortcut);
     connect(space, &QShortcut::activated, this, [this] {
-        if (QListWidgetItem *item = rows->currentItem())
+        if (QListWidgetItem *item = m_rows->currentItem())
             toggleItem(item);
     });
-    connect(search, &QLineEdit::textChanged, this, &AppChooserDialog::filter);
-    connect(add, &QAbstractButton::clicked, this, &QDialog::accept);
-    connect(cancel, &QAbstractButton::clicked, this, &QDialog::reject);
-    search->setFocus();
+    connect(m_search, &QLineEdit::textChanged, this, &AppChooserDialog::filter);
+    connect(m_add, &QAbstractButton::clicked, this, &QDialog::accept);
+    connect(m_cancel, &QAbstractButton::clicked, this, &QDialog::reject);
+    m_search->setFocus();
 }
 
 QStringList AppChooserDialog::chooseApplications(ViewContext &, QWidget *parent)
@@ -85,9 +86,9 @@ QStringList AppChooserDialog::chooseApplications(ViewContext &, QWidget *parent)
 
 void AppChooserDialog::toggle(const QString &id)
 {
-    for (int row = 0; row < rows->count(); ++row) {
-        if (rows->item(row)->data(idRole).toString() == id) {
-            toggleItem(rows->item(row));
+    for (int row = 0; row < m_rows->count(); ++row) {
+        if (m_rows->item(row)->data(idRole).toString() == id) {
+            toggleItem(m_rows->item(row));
             return;
         }
     }
@@ -96,17 +97,17 @@ void AppChooserDialog::toggle(const QString &id)
 QStringList AppChooserDialog::listedIds() const
 {
     QStringList ids;
-    for (int row = 0; row < rows->count(); ++row)
-        ids.append(rows->item(row)->data(idRole).toString());
+    for (int row = 0; row < m_rows->count(); ++row)
+        ids.append(m_rows->item(row)->data(idRole).toString());
     return ids;
 }
 
 QStringList AppChooserDialog::shownIds() const
 {
     QStringList ids;
-    for (int row = 0; row < rows->count(); ++row) {
-        if (!rows->item(row)->isHidden())
-            ids.append(rows->item(row)->data(idRole).toString());
+    for (int row = 0; row < m_rows->count(); ++row) {
+        if (!m_rows->item(row)->isHidden())
+            ids.append(m_rows->item(row)->data(idRole).toString());
     }
     return ids;
 }
@@ -116,17 +117,17 @@ void AppChooserDialog::toggleItem(QListWidgetItem *item)
     const QString id = item->data(idRole).toString();
     const bool nowChosen = item->checkState() != Qt::Checked;
     item->setCheckState(nowChosen ? Qt::Checked : Qt::Unchecked);
-    chosen.removeAll(id);
+    m_chosen.removeAll(id);
     if (nowChosen)
-        chosen.append(id);
-    add->setEnabled(!chosen.isEmpty());
+        m_chosen.append(id);
+    m_add->setEnabled(!m_chosen.isEmpty());
 }
 
 void AppChooserDialog::filter(const QString &text)
 {
     const QString needle = text.trimmed();
-    for (int row = 0; row < rows->count(); ++row) {
-        QListWidgetItem *item = rows->item(row);
+    for (int row = 0; row < m_rows->count(); ++row) {
+        QListWidgetItem *item = m_rows->item(row);
         const bool matches = needle.isEmpty() ||
                              item->text().contains(needle, Qt::CaseInsensitive) ||
                              item->data(idRole).toString().contains(needle, Qt::CaseInsensitive);

@@ -23,17 +23,17 @@ public:
     // Runs the chooser modally; the chosen ids in the order chosen, empty when cancelled.
     static QStringList chooseApplications(ViewContext &context, QWidget *parent);
 
-    QStringList chosenIds() const { return chosen; }
+    QStringList chosenIds() const { return m_chosen; }
     // Ticks or unticks the application, as a click on its row does.
     void toggle(const QString &id);
     QStringList listedIds() const;
     // The ids whose rows the search leaves visible.
     QStringList shownIds() const;
 
-    QLineEdit *searchField() const { return search; }
-    QListWidget *list() const { return rows; }
-    FadowButton *addButton() const { return add; }
-    FadowButton *cancelButton() const { return cancel; }
+    QLineEdit *searchField() const { return m_search; }
+    QListWidget *list() const { return m_rows; }
+    FadowButton *addButton() const { return m_add; }
+    FadowButton *cancelButton() const { return m_cancel; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -42,11 +42,11 @@ private:
     void toggleItem(QListWidgetItem *item);
     void filter(const QString &text);
 
-    QLineEdit *search;
-    QListWidget *rows;
-    FadowButton *add;
-    FadowButton *cancel;
-    QStringList chosen;
+    QLineEdit *m_search;
+    QListWidget *m_rows;
+    FadowButton *m_add;
+    FadowButton *m_cancel;
+    QStringList m_chosen;
 };
 
 // Adds the chosen applications to the list in order, each with its own assignment; ids

@@ -49,58 +49,59 @@ QImage withoutColour(const QImage &source)
 
 AppTileView::AppTileView(ViewContext &context, const QString &bundleId, int iconSize,
                          QWidget *parent)
-    : QWidget(parent), workspace(context.workspace), m_bundleId(bundleId), m_iconSize(iconSize),
-      fadow(new EasedProgress(fadowDurationMs, QEasingCurve::InOutQuad, this)),
-      hover(new EasedProgress(120, QEasingCurve::OutQuad, this)), badge(new RemoveBadge(this))
+    : QWidget(parent), m_workspace(context.workspace), m_bundleId(bundleId), m_iconSize(iconSize),
+      m_fadow(new EasedProgress(fadowDurationMs, QEasingCurve::InOutQuad, this)),
+      m_hover(new EasedProgress(120, QEasingCurve::OutQuad, this)), m_badge(new RemoveBadge(this))
 {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    badge->move(iconRect().topLeft() - QPoint(badgeOverhang, badgeOverhang));
-    badge->setAttribute(Qt::WA_TransparentForMouseEvents);
-    connect(badge, &QAbstractButton::clicked, this, [this] { Q_EMIT removeRequested(m_bundleId); });
-    connect(fadow, &EasedProgress::valueChanged, this, [this] { update(); });
-    connect(hover, &EasedProgress::valueChanged, badge, &RemoveBadge::setAppearance);
+    m_badge->move(iconRect().topLeft() - QPoint(badgeOverhang, badgeOverhang));
+    m_badge->setAttribute(Qt::WA_TransparentForMouseEvents);
+    connect(m_badge, &QAbstractButton::clicked, this,
+            [this] { Q_EMIT removeRequested(m_bundleId); });
+    connect(m_fadow, &EasedProgress::valueChanged, this, [this] { update(); });
+    connect(m_hover, &EasedProgress::valueChanged, m_badge, &RemoveBadge::setAppearance);
     lookUp();
 }
 
 QString AppTileView::displayName() const
 {
-    return name;
+    return m_name;
 }
 
 bool AppTileView::isInstalled() const
 {
-    return installed;
+    return m_installed;
 }
 
 bool AppTileView::isFadowed() const
 {
-    return fadow->target();
+    return m_fadow->target();
 }
 
 void AppTileView::setFadowed(bool fadowed)
 {
-    if (fadowed == fadow->target())
+    if (fadowed == m_fadow->target())
         return;
     if (isVisible())
-        fadow->setTarget(fadowed);
+        m_fadow->setTarget(fadowed);
     else
-        fadow->jumpTo(fadowed);
+        m_fadow->jumpTo(fadowed);
     update();
 }
 
 qreal AppTileView::fadowAmount() const
 {
-    return fadow->value();
+    return m_fadow->value();
 }
 
 bool AppTileView::isHovered() const
 {
-    return hover->target();
+    return m_hover->target();
 }
 
 QAbstractButton *AppTileView::removeButton() const
 {
-    return badge;
+    return m_badge;
 }
 
 QSize AppTileView::tileSize(int iconSize)
@@ -132,31 +133,31 @@ QRect AppTileView::nameRect() const
 
 void AppTileView::lookUp()
 {
-    const std::optional<QString> location = workspace.applicationLocation(m_bundleId);
-    icon = {};
-    installed = location.has_value();
+    const std::optional<QString> location = m_workspace.applicationLocation(m_bundleId);
+    m_icon = {};
+    m_installed = location.has_value();
     if (!location) {
-        name = m_bundleId;
+        m_name = m_bundleId;
     } else {
-        const std::optional<ApplicationInfo> info = workspace.readApplication(*location);
+        const std::optional<ApplicationInfo> info = m_workspace.readApplication(*location);
         if (info && info->name && !info->name->isEmpty())
-            name = *info->name;
+            m_name = *info->name;
         else
-            name = QFileInfo(*location).completeBaseName();
-        const QIcon themed = applicationIcon(workspace.iconName(*location));
+            m_name = QFileInfo(*location).completeBaseName();
+        const QIcon themed = applicationIcon(m_workspace.iconName(*location));
         const qreal ratio = devicePixelRatioF();
         const QSize pixels = QSize(m_iconSize, m_iconSize) * ratio;
         if (!themed.isNull()) {
-            icon = themed.pixmap(pixels)
-                       .toImage()
-                       .scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-                       .convertToFormat(QImage::Format_ARGB32_Premultiplied);
-            icon.setDevicePixelRatio(ratio);
+            m_icon = themed.pixmap(pixels)
+                         .toImage()
+                         .scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                         .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+            m_icon.setDevicePixelRatio(ratio);
         }
     }
-    if (name.isEmpty())
-        name = m_bundleId;
-    badge->setToolTip(tr("Remove ") + name);
+    if (m_name.isEmpty())
+        m_name = m_bundleId;
+    m_badge->setToolTip(tr("Remove ") + m_name);
     update();
 }
 
@@ -182,14 +183,14 @@ QImage AppTileView::placeholderImage(qreal ratio) const
 
 QImage AppTileView::iconImage(qreal ratio) const
 {
-    return icon.isNull() ? placeholderImage(ratio) : icon;
+    return m_icon.isNull() ? placeholderImage(ratio) : m_icon;
 }
 
 void AppTileView::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    const qreal amount = fadow->value();
+    const qreal amount = m_fadow->value();
     const QImage colour = iconImage(devicePixelRatioF());
     QImage shown = colour;
     if (amount > 0) {
@@ -215,19 +216,19 @@ void AppTileView::paintEvent(QPaintEvent *)
     painter.setPen(paletteColor(PaletteRole::ink, scheme));
     const QRect text = nameRect();
     painter.drawText(text, Qt::AlignHCenter | Qt::AlignTop,
-                     painter.fontMetrics().elidedText(name, Qt::ElideRight, text.width()));
+                     painter.fontMetrics().elidedText(m_name, Qt::ElideRight, text.width()));
 }
 
 void AppTileView::enterEvent(QEnterEvent *event)
 {
-    hover->setTarget(true);
+    m_hover->setTarget(true);
     hoverChanged();
     QWidget::enterEvent(event);
 }
 
 void AppTileView::leaveEvent(QEvent *event)
 {
-    hover->setTarget(false);
+    m_hover->setTarget(false);
     hoverChanged();
     QWidget::leaveEvent(event);
 }
@@ -235,7 +236,7 @@ void AppTileView::leaveEvent(QEvent *event)
 void AppTileView::hoverChanged()
 {
     // The hidden badge lets clicks through to the tile.
-    badge->setAttribute(Qt::WA_TransparentForMouseEvents, !hover->target());
+    m_badge->setAttribute(Qt::WA_TransparentForMouseEvents, !m_hover->target());
 }
 
 void AppTileView::showEvent(QShowEvent *event)
@@ -246,8 +247,8 @@ void AppTileView::showEvent(QShowEvent *event)
 
 void AppTileView::hideEvent(QHideEvent *event)
 {
-    hover->jumpTo(false);
-    badge->setAppearance(0);
+    m_hover->jumpTo(false);
+    m_badge->setAppearance(0);
     hoverChanged();
     QWidget::hideEvent(event);
 }

@@ -61,13 +61,13 @@ private:
     void lookUp();
     void hoverChanged();
 
-    Workspace &workspace;
+    Workspace &m_workspace;
     QString m_bundleId;
     int m_iconSize;
-    QString name;
-    QImage icon;
-    bool installed = false;
-    EasedProgress *fadow;
-    EasedProgress *hover;
-    RemoveBadge *badge;
+    QString m_name;
+    QImage m_icon;
+    bool m_installed = false;
+    EasedProgress *m_fadow;
+    EasedProgress *m_hover;
+    RemoveBadge *m_badge;
 };

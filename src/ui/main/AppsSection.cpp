@@ -28,68 +28,69 @@ LazyGrid::Geometry tileGeometry(int cellHeight)
 
 } // namespace
 
-AppsSection::AppsSection(ViewContext &contextRef, QWidget *parent)
-    : QWidget(parent), context(contextRef), settings(contextRef.settings),
+AppsSection::AppsSection(ViewContext &context, QWidget *parent)
+    : QWidget(parent), m_context(context), m_settings(context.settings),
       m_header(new SectionHeader(tr("02 — Apps"), QString(), 0, false, this)),
-      add(new FadowButton(tr("＋ Add app"), FadowButtonStyle::Variant::ghost, this)),
-      stack(new QStackedWidget(this)), empty(new EmptyNote(stack)), area(nullptr)
+      m_add(new FadowButton(tr("＋ Add app"), FadowButtonStyle::Variant::ghost, this)),
+      m_stack(new QStackedWidget(this)), m_empty(new EmptyNote(m_stack)), m_area(nullptr)
 {
-    area = new LazyGridScrollArea(
+    m_area = new LazyGridScrollArea(
         tileGeometry(AppTileView::tileSize(iconSize).height()),
-        [this](const QString &id, QWidget *gridParent) { return makeTile(id, gridParent); }, stack);
-    stack->addWidget(empty);
-    stack->addWidget(area);
-    stack->setMinimumHeight(minimumAreaHeight);
-    stack->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
+        [this](const QString &id, QWidget *gridParent) { return makeTile(id, gridParent); },
+        m_stack);
+    m_stack->addWidget(m_empty);
+    m_stack->addWidget(m_area);
+    m_stack->setMinimumHeight(minimumAreaHeight);
+    m_stack->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
 
-    headerRow = new QHBoxLayout;
-    headerRow->setContentsMargins(48, 18, 48, 12);
-    headerRow->setSpacing(16);
-    headerRow->addWidget(m_header, 0, Qt::AlignBottom);
-    headerRow->addStretch(1);
-    headerRow->addWidget(add, 0, Qt::AlignBottom);
+    m_headerRow = new QHBoxLayout;
+    m_headerRow->setContentsMargins(48, 18, 48, 12);
+    m_headerRow->setSpacing(16);
+    m_headerRow->addWidget(m_header, 0, Qt::AlignBottom);
+    m_headerRow->addStretch(1);
+    m_headerRow->addWidget(m_add, 0, Qt::AlignBottom);
 
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    column->addLayout(headerRow);
-    column->addWidget(stack, 1);
+    column->addLayout(m_headerRow);
+    column->addWidget(m_stack, 1);
 
-    connect(add, &QAbstractButton::clicked, this, &AppsSection::addRequested);
-    connect(&settings, &AppSettings::changed, this, &AppsSection::follow);
+    connect(m_add, &QAbstractButton::clicked, this, &AppsSection::addRequested);
+    connect(&m_settings, &AppSettings::changed, this, &AppsSection::follow);
     follow();
 }
 
 AppTileView *AppsSection::tile(const QString &bundleId) const
 {
-    return static_cast<AppTileView *>(area->grid()->item(bundleId));
+    return static_cast<AppTileView *>(m_area->grid()->item(bundleId));
 }
 
 bool AppsSection::showsGrid() const
 {
-    return stack->currentWidget() == area;
+    return m_stack->currentWidget() == m_area;
 }
 
 AppTileView *AppsSection::makeTile(const QString &bundleId, QWidget *parent)
 {
-    auto *tileView = new AppTileView(context, bundleId, iconSize, parent);
-    tileView->setFadowed(settings.mode() == FilterMode::filterOnlyIn);
+    auto *tileView = new AppTileView(m_context, bundleId, iconSize, parent);
+    tileView->setFadowed(m_settings.mode() == FilterMode::filterOnlyIn);
     connect(tileView, &AppTileView::removeRequested, this, &AppsSection::remove);
     return tileView;
 }
 
 void AppsSection::follow()
 {
-    const bool onlyListed = settings.mode() == FilterMode::filterOnlyIn;
-    const QStringList ids = settings.appBundleIds();
+    const bool onlyListed = m_settings.mode() == FilterMode::filterOnlyIn;
+    const QStringList ids = m_settings.appBundleIds();
     showTitle(onlyListed ? tr("Marked for fadowing.") : tr("Apps that stay alive."));
     m_header->setCount(int(ids.size()));
-    empty->setText(onlyListed ? tr("No apps yet. Add the ones you want to fadow.")
-                              : tr("No apps yet. Add the ones that should stay alive."));
-    area->grid()->setIds(ids);
-    for (QWidget *built : area->grid()->builtItems())
+    m_empty->setText(onlyListed ? tr("No apps yet. Add the ones you want to fadow.")
+                                : tr("No apps yet. Add the ones that should stay alive."));
+    m_area->grid()->setIds(ids);
+    for (QWidget *built : m_area->grid()->builtItems())
         static_cast<AppTileView *>(built)->setFadowed(onlyListed);
-    stack->setCurrentWidget(ids.isEmpty() ? static_cast<QWidget *>(empty) : area);
+    m_stack->setCurrentWidget(ids.isEmpty() ? static_cast<QWidget *>(m_empty) : m_area);
 }
 
 void AppsSection::showTitle(const QString &title)
@@ -97,14 +98,14 @@ void AppsSection::showTitle(const QString &title)
     if (m_header->titleText()->text() == title)
         return;
     auto *replacement = new SectionHeader(tr("02 — Apps"), title, m_header->count(), false, this);
-    delete headerRow->replaceWidget(m_header, replacement);
+    delete m_headerRow->replaceWidget(m_header, replacement);
     delete m_header;
     m_header = replacement;
 }
 
 void AppsSection::remove(const QString &bundleId)
 {
-    QStringList rest = settings.appBundleIds();
+    QStringList rest = m_settings.appBundleIds();
     rest.removeAll(bundleId);
-    settings.setAppBundleIds(rest);
+    m_settings.setAppBundleIds(rest);
 }

@@ -25,9 +25,9 @@ public:
     static constexpr int minimumAreaHeight = 96;
 
     const SectionHeader *header() const { return m_header; }
-    FadowButton *addButton() const { return add; }
-    const EmptyNote *emptyNote() const { return empty; }
-    LazyGridScrollArea *gridArea() const { return area; }
+    FadowButton *addButton() const { return m_add; }
+    const EmptyNote *emptyNote() const { return m_empty; }
+    LazyGridScrollArea *gridArea() const { return m_area; }
     // The tile of a listed application, or null until it has been built.
     AppTileView *tile(const QString &bundleId) const;
     bool showsGrid() const;
@@ -43,12 +43,12 @@ private:
     void showTitle(const QString &title);
     AppTileView *makeTile(const QString &bundleId, QWidget *parent);
 
-    ViewContext &context;
-    AppSettings &settings;
-    QHBoxLayout *headerRow = nullptr;
+    ViewContext &m_context;
+    AppSettings &m_settings;
+    QHBoxLayout *m_headerRow = nullptr;
     SectionHeader *m_header;
-    FadowButton *add;
-    QStackedWidget *stack;
-    EmptyNote *empty;
-    LazyGridScrollArea *area;
+    FadowButton *m_add;
+    QStackedWidget *m_stack;
+    EmptyNote *m_empty;
+    LazyGridScrollArea *m_area;
 };

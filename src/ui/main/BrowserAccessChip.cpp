@@ -49,22 +49,23 @@ BrowserAccessChip::Form formFor(const QHash<QString, Access> &access, const Brow
 
 } // namespace
 
-BrowserAccessChip::BrowserAccessChip(Browser browser, BrowserWatcher &watcher, QWidget *parent)
-    : QWidget(parent), m_browser(std::move(browser)), browsers(watcher), row(new QHBoxLayout(this))
+BrowserAccessChip::BrowserAccessChip(Browser browser, BrowserWatcher &browsers, QWidget *parent)
+    : QWidget(parent), m_browser(std::move(browser)), m_browsers(browsers),
+      m_row(new QHBoxLayout(this))
 {
-    row->setContentsMargins(0, 0, 0, 0);
+    m_row->setContentsMargins(0, 0, 0, 0);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    connect(&browsers, &BrowserWatcher::changed, this, &BrowserAccessChip::follow);
-    showForm(formFor(browsers.access(), m_browser));
+    connect(&m_browsers, &BrowserWatcher::changed, this, &BrowserAccessChip::follow);
+    showForm(formFor(m_browsers.access(), m_browser));
 }
 
 FadowButton *BrowserAccessChip::button() const
 {
     switch (m_form) {
     case Form::blocked:
-        return blockedButton;
+        return m_blockedButton;
     case Form::request:
-        return requestButton;
+        return m_requestButton;
     case Form::status:
         break;
     }
@@ -73,12 +74,12 @@ FadowButton *BrowserAccessChip::button() const
 
 QString BrowserAccessChip::statusText() const
 {
-    return statusName ? statusName->text() : QString();
+    return m_statusName ? m_statusName->text() : QString();
 }
 
 void BrowserAccessChip::follow()
 {
-    const Form next = formFor(browsers.access(), m_browser);
+    const Form next = formFor(m_browsers.access(), m_browser);
     if (next != m_form)
         showForm(next);
 }
@@ -87,52 +88,53 @@ void BrowserAccessChip::showForm(Form form)
 {
     m_form = form;
     // The old form may be the button whose click led here; it goes once that returns.
-    for (QWidget *old :
-         {status, static_cast<QWidget *>(blockedButton), static_cast<QWidget *>(requestButton)}) {
+    for (QWidget *old : {m_status, static_cast<QWidget *>(m_blockedButton),
+                         static_cast<QWidget *>(m_requestButton)}) {
         if (old) {
-            row->removeWidget(old);
+            m_row->removeWidget(old);
             old->hide();
             old->deleteLater();
         }
     }
-    status = nullptr;
-    statusName = nullptr;
-    blockedButton = nullptr;
-    requestButton = nullptr;
+    m_status = nullptr;
+    m_statusName = nullptr;
+    m_blockedButton = nullptr;
+    m_requestButton = nullptr;
     const QString &name = m_browser.name;
     switch (form) {
     case Form::status: {
-        status = new QWidget(this);
-        auto *tickRow = new QHBoxLayout(status);
+        m_status = new QWidget(this);
+        auto *tickRow = new QHBoxLayout(m_status);
         tickRow->setContentsMargins(0, 0, 0, 0);
         tickRow->setSpacing(5);
-        statusName = new StyledText(name, DesignFonts::proportional(12, QFont::Medium),
-                                    PaletteRole::inkSecondary, status);
-        tickRow->addWidget(new Tick(status), 0, Qt::AlignVCenter);
-        tickRow->addWidget(statusName, 0, Qt::AlignVCenter);
-        status->setToolTip(tr("Hushtone can read the address of ") + name + tr("'s front tab."));
-        row->addWidget(status);
+        m_statusName = new StyledText(name, DesignFonts::proportional(12, QFont::Medium),
+                                      PaletteRole::inkSecondary, m_status);
+        tickRow->addWidget(new Tick(m_status), 0, Qt::AlignVCenter);
+        tickRow->addWidget(m_statusName, 0, Qt::AlignVCenter);
+        m_status->setToolTip(tr("Hushtone can read the address of ") + name + tr("'s front tab."));
+        m_row->addWidget(m_status);
         break;
     }
     case Form::blocked:
         // Here the permission is Hushtone's own consent, so the place where it is changed is
         // the same question asked again.
-        blockedButton = new FadowButton(name + tr(" blocked · Open Settings"),
-                                        FadowButtonStyle::Variant::link, this);
-        blockedButton->setToolTip(tr("Ask again whether Hushtone may read ") + name +
-                                  tr("'s front tab."));
-        blockedButton->setEnabled(!asking);
-        connect(blockedButton, &QAbstractButton::clicked, this, &BrowserAccessChip::request);
-        row->addWidget(blockedButton);
+        m_blockedButton = new FadowButton(name + tr(" blocked · Open Settings"),
+                                          FadowButtonStyle::Variant::link, this);
+        m_blockedButton->setToolTip(tr("Ask again whether Hushtone may read ") + name +
+                                    tr("'s front tab."));
+        m_blockedButton->setEnabled(!m_asking);
+        connect(m_blockedButton, &QAbstractButton::clicked, this, &BrowserAccessChip::request);
+        m_row->addWidget(m_blockedButton);
         break;
     case Form::request:
-        requestButton =
+        m_requestButton =
             new FadowButton(tr("Allow ") + name, FadowButtonStyle::Variant::ghost, this);
-        requestButton->setToolTip(tr("Hushtone asks once whether it may read ") + name +
-                                  tr("'s front tab. Opens ") + name + tr(" if it isn't running."));
-        requestButton->setEnabled(!asking);
-        connect(requestButton, &QAbstractButton::clicked, this, &BrowserAccessChip::request);
-        row->addWidget(requestButton);
+        m_requestButton->setToolTip(tr("Hushtone asks once whether it may read ") + name +
+                                    tr("'s front tab. Opens ") + name +
+                                    tr(" if it isn't running."));
+        m_requestButton->setEnabled(!m_asking);
+        connect(m_requestButton, &QAbstractButton::clicked, this, &BrowserAccessChip::request);
+        m_row->addWidget(m_requestButton);
         break;
     }
     updateGeometry();
@@ -140,17 +142,17 @@ void BrowserAccessChip::showForm(Form form)
 
 void BrowserAccessChip::setAsking(bool value)
 {
-    asking = value;
+    m_asking = value;
     if (FadowButton *current = button())
-        current->setEnabled(!asking);
+        current->setEnabled(!m_asking);
 }
 
 void BrowserAccessChip::request()
 {
-    if (asking)
+    if (m_asking)
         return;
     setAsking(true);
-    runRequest(this, &browsers, m_browser);
+    runRequest(this, &m_browsers, m_browser);
 }
 
 // Every awaited task is a named local: see BrowserWatcher.cpp on the compiler's handling of

@@ -25,7 +25,7 @@ public:
     const Browser &browser() const { return m_browser; }
     Form form() const { return m_form; }
     // A request started from this chip is in progress.
-    bool isAsking() const { return asking; }
+    bool isAsking() const { return m_asking; }
     // The button of the blocked or the request form; null in the status form.
     FadowButton *button() const;
     QString statusText() const;
@@ -43,12 +43,12 @@ private:
     void showForm(Form form);
 
     Browser m_browser;
-    BrowserWatcher &browsers;
+    BrowserWatcher &m_browsers;
     Form m_form = Form::request;
-    bool asking = false;
-    QHBoxLayout *row;
-    QWidget *status = nullptr;
-    StyledText *statusName = nullptr;
-    FadowButton *blockedButton = nullptr;
-    FadowButton *requestButton = nullptr;
+    bool m_asking = false;
+    QHBoxLayout *m_row;
+    QWidget *m_status = nullptr;
+    StyledText *m_statusName = nullptr;
+    FadowButton *m_blockedButton = nullptr;
+    FadowButton *m_requestButton = nullptr;
 };

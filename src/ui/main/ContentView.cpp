@@ -30,20 +30,20 @@ constexpr int dividerInset = 48;
 
 } // namespace
 
-ContentView::ContentView(ViewContext &contextRef, QWidget *parent)
-    : QWidget(parent), context(contextRef), m_header(new HeaderView(context.settings, this)),
+ContentView::ContentView(ViewContext &context, QWidget *parent)
+    : QWidget(parent), m_context(context), m_header(new HeaderView(m_context.settings, this)),
       m_banner(new ErrorBanner(
           [this] {
-              if (context.openWindow)
-                  context.openWindow(QStringLiteral("fadow-help"));
+              if (m_context.openWindow)
+                  m_context.openWindow(QStringLiteral("fadow-help"));
           },
-          [this] { context.workspace.setUpFrontmostFollowing(); }, this)),
-      m_mode(new ModeRow(context.settings, this)), m_apps(new AppsSection(context, this)),
-      m_websites(new WebsitesSection(context, this)),
+          [this] { m_context.workspace.setUpFrontmostFollowing(); }, this)),
+      m_mode(new ModeRow(m_context.settings, this)), m_apps(new AppsSection(m_context, this)),
+      m_websites(new WebsitesSection(m_context, this)),
       m_footer(new FooterView(
-          context.settings, context.workspace, [this] { showGrayscaleGuide(); }, context.tray,
+          m_context.settings, m_context.workspace, [this] { showGrayscaleGuide(); }, m_context.tray,
           this)),
-      focus(new OutsideClickResignsFocus(this))
+      m_focus(new OutsideClickResignsFocus(this))
 {
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -60,9 +60,9 @@ ContentView::ContentView(ViewContext &contextRef, QWidget *parent)
     setMinimumSize(minimumContentWidth, minimumContentHeight);
 
     connect(m_apps, &AppsSection::addRequested, this, &ContentView::chooseApps);
-    connect(&context.controller, &ColorFilterController::changed, this,
+    connect(&m_context.controller, &ColorFilterController::changed, this,
             &ContentView::followController);
-    connect(&context.workspace, &Workspace::frontmostFollowingChanged, this,
+    connect(&m_context.workspace, &Workspace::frontmostFollowingChanged, this,
             &ContentView::followController);
     // Coming back to the program is when a permission changed elsewhere shows up.
     connect(qGuiApp, &QGuiApplication::applicationStateChanged, this,
@@ -76,12 +76,12 @@ ContentView::ContentView(ViewContext &contextRef, QWidget *parent)
 void ContentView::followController()
 {
     // A failed switch comes first: it is what the screen shows now.
-    const FrontmostFollowing following = context.workspace.frontmostFollowing();
-    if (context.controller.lastRunFailed())
-        m_banner->showFailure(context.controller.unsavedSettings());
+    const FrontmostFollowing following = m_context.workspace.frontmostFollowing();
+    if (m_context.controller.lastRunFailed())
+        m_banner->showFailure(m_context.controller.unsavedSettings());
     else if (following != FrontmostFollowing::following)
         m_banner->showNotFollowing(following);
-    m_banner->setVisible(context.controller.lastRunFailed() ||
+    m_banner->setVisible(m_context.controller.lastRunFailed() ||
                          following != FrontmostFollowing::following);
 }
 
@@ -89,7 +89,7 @@ void ContentView::refreshAccess()
 {
     // Refreshes may overlap (opening the window as the program becomes active); the watcher
     // takes them one after another and keeps what it learnt last.
-    context.browsers.refreshAllAccess();
+    m_context.browsers.refreshAllAccess();
 }
 
 void ContentView::showEvent(QShowEvent *event)
@@ -104,35 +104,36 @@ void ContentView::showEvent(QShowEvent *event)
 
 void ContentView::showGrayscaleGuide()
 {
-    if (guide)
+    if (m_guide)
         return;
-    auto *sheet = new GrayscaleGuideSheet(context.workspace, [this] { closeGrayscaleGuide(); });
-    guide = new SheetOverlay(sheet, this);
-    connect(guide, &SheetOverlay::dismissed, this, &ContentView::closeGrayscaleGuide);
+    auto *sheet = new GrayscaleGuideSheet(m_context.workspace, [this] { closeGrayscaleGuide(); });
+    m_guide = new SheetOverlay(sheet, this);
+    connect(m_guide, &SheetOverlay::dismissed, this, &ContentView::closeGrayscaleGuide);
 }
 
 bool ContentView::isShowingGrayscaleGuide() const
 {
-    return !guide.isNull();
+    return !m_guide.isNull();
 }
 
 SheetOverlay *ContentView::grayscaleGuide() const
 {
-    return guide;
+    return m_guide;
 }
 
 void ContentView::closeGrayscaleGuide()
 {
-    if (!guide)
+    if (!m_guide)
         return;
-    guide->hide();
-    guide->deleteLater();
-    guide = nullptr;
+    m_guide->hide();
+    m_guide->deleteLater();
+    m_guide = nullptr;
 }
 
 void ContentView::chooseApps()
 {
-    addChosenApplications(context.settings, AppChooserDialog::chooseApplications(context, this));
+    addChosenApplications(m_context.settings,
+                          AppChooserDialog::chooseApplications(m_context, this));
 }
 
 void ContentView::paintEvent(QPaintEvent *)

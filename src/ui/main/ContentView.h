@@ -31,7 +31,7 @@ public:
     AppsSection *apps() const { return m_apps; }
     WebsitesSection *websites() const { return m_websites; }
     FooterView *footer() const { return m_footer; }
-    const OutsideClickResignsFocus *focusRule() const { return focus; }
+    const OutsideClickResignsFocus *focusRule() const { return m_focus; }
 
     // The Grayscale guide as a sheet over the content.
     void showGrayscaleGuide();
@@ -50,13 +50,13 @@ private:
     void refreshAccess();
     void followController();
 
-    ViewContext &context;
+    ViewContext &m_context;
     HeaderView *m_header;
     ErrorBanner *m_banner;
     ModeRow *m_mode;
     AppsSection *m_apps;
     WebsitesSection *m_websites;
     FooterView *m_footer;
-    OutsideClickResignsFocus *focus;
-    QPointer<SheetOverlay> guide;
+    OutsideClickResignsFocus *m_focus;
+    QPointer<SheetOverlay> m_guide;
 };

@@ -9,31 +9,31 @@
 #include <QVBoxLayout>
 
 EmptyNote::EmptyNote(QWidget *parent)
-    : QWidget(parent), box(new QWidget(this)),
-      note(new StyledText(QString(), DesignFonts::proportional(13, QFont::Normal),
-                          PaletteRole::inkMuted, box))
+    : QWidget(parent), m_box(new QWidget(this)),
+      m_note(new StyledText(QString(), DesignFonts::proportional(13, QFont::Normal),
+                            PaletteRole::inkMuted, m_box))
 {
-    note->setWrapping(true);
-    auto *inside = new QHBoxLayout(box);
+    m_note->setWrapping(true);
+    auto *inside = new QHBoxLayout(m_box);
     inside->setContentsMargins(20, 40, 20, 40);
     inside->addStretch(1);
-    inside->addWidget(note);
+    inside->addWidget(m_note);
     inside->addStretch(1);
 
     auto *outside = new QVBoxLayout(this);
     outside->setContentsMargins(48, 0, 48, 24);
-    outside->addWidget(box);
+    outside->addWidget(m_box);
     outside->addStretch(1);
 }
 
 void EmptyNote::setText(const QString &text)
 {
-    note->setText(text);
+    m_note->setText(text);
 }
 
 QString EmptyNote::text() const
 {
-    return note->text();
+    return m_note->text();
 }
 
 void EmptyNote::paintEvent(QPaintEvent *)
@@ -45,5 +45,5 @@ void EmptyNote::paintEvent(QPaintEvent *)
     pen.setDashPattern({4 / 0.5, 3 / 0.5});
     painter.setPen(pen);
     painter.setBrush(Qt::NoBrush);
-    painter.drawRoundedRect(QRectF(box->geometry()).adjusted(0.25, 0.25, -0.25, -0.25), 8, 8);
+    painter.drawRoundedRect(QRectF(m_box->geometry()).adjusted(0.25, 0.25, -0.25, -0.25), 8, 8);
 }

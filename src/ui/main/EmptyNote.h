@@ -18,6 +18,6 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    QWidget *box;
-    StyledText *note;
+    QWidget *m_box;
+    StyledText *m_note;
 };

@@ -20,9 +20,9 @@ QSize EntryField::sizeHint() const
 
 void EntryField::applyScheme(ColorScheme scheme)
 {
-    if (applied == scheme)
+    if (m_applied == scheme)
         return;
-    applied = scheme;
+    m_applied = scheme;
     QPalette colours = palette();
     colours.setColor(QPalette::Base, Qt::transparent);
     colours.setColor(QPalette::Text, paletteColor(PaletteRole::ink, scheme));

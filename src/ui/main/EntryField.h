@@ -21,5 +21,5 @@ protected:
 private:
     void applyScheme(ColorScheme scheme);
 
-    std::optional<ColorScheme> applied;
+    std::optional<ColorScheme> m_applied;
 };

@@ -14,41 +14,42 @@
 
 ErrorBanner::ErrorBanner(std::function<void()> openHelp, std::function<void()> setUpFollowing,
                          QWidget *parent)
-    : QWidget(parent), card(new QWidget(this)),
-      text(new StyledText(QString(), DesignFonts::proportional(12, QFont::Normal),
-                          PaletteRole::inkSecondary, card)),
-      help(new FadowButton(tr("Open Help"), FadowButtonStyle::Variant::fadow, card)),
-      setUp(new FadowButton(tr("Set Up GNOME Extension"), FadowButtonStyle::Variant::fadow, card))
+    : QWidget(parent), m_card(new QWidget(this)),
+      m_text(new StyledText(QString(), DesignFonts::proportional(12, QFont::Normal),
+                            PaletteRole::inkSecondary, m_card)),
+      m_help(new FadowButton(tr("Open Help"), FadowButtonStyle::Variant::fadow, m_card)),
+      m_setUp(
+          new FadowButton(tr("Set Up GNOME Extension"), FadowButtonStyle::Variant::fadow, m_card))
 {
     showFailure(std::nullopt);
-    text->setLineSpacing(2);
-    text->setWrapping(true);
-    auto *column = new QVBoxLayout(card);
+    m_text->setLineSpacing(2);
+    m_text->setWrapping(true);
+    auto *column = new QVBoxLayout(m_card);
     column->setContentsMargins(20, 20, 20, 20);
     column->setSpacing(12);
-    column->addWidget(new MicroLabel(tr("Setup"), SchemeColor(PaletteRole::accent), card));
-    column->addWidget(text);
+    column->addWidget(new MicroLabel(tr("Setup"), SchemeColor(PaletteRole::accent), m_card));
+    column->addWidget(m_text);
     auto *buttons = new QHBoxLayout;
     buttons->setSpacing(8);
-    buttons->addWidget(setUp);
-    buttons->addWidget(help);
+    buttons->addWidget(m_setUp);
+    buttons->addWidget(m_help);
     buttons->addStretch(1);
     column->addLayout(buttons);
-    card->setMaximumWidth(maximumBannerWidth);
-    card->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    m_card->setMaximumWidth(maximumBannerWidth);
+    m_card->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(48, 0, 48, 18);
     row->addStretch(1);
-    row->addWidget(card);
+    row->addWidget(m_card);
     row->addStretch(1);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 
-    connect(help, &QAbstractButton::clicked, this, [open = std::move(openHelp)] {
+    connect(m_help, &QAbstractButton::clicked, this, [open = std::move(openHelp)] {
         if (open)
             open();
     });
-    connect(setUp, &QAbstractButton::clicked, this, [run = std::move(setUpFollowing)] {
+    connect(m_setUp, &QAbstractButton::clicked, this, [run = std::move(setUpFollowing)] {
         if (run)
             run();
     });
@@ -56,40 +57,40 @@ ErrorBanner::ErrorBanner(std::function<void()> openHelp, std::function<void()> s
 
 void ErrorBanner::showFailure(const std::optional<WriteFailure> &unsaved)
 {
-    setUp->hide();
+    m_setUp->hide();
     if (!unsaved) {
-        text->setText(tr("Hushtone couldn't switch macOS Color Filters. Open Help for "
-                         "troubleshooting."));
+        m_text->setText(tr("Hushtone couldn't switch macOS Color Filters. Open Help for "
+                           "troubleshooting."));
         return;
     }
     const QString file = QDir::toNativeSeparators(unsaved->path);
-    text->setText(tr("Hushtone can't save its settings: %1 could not be written (%2). The screen "
-                     "stays in colour until they can be saved; Hushtone tries again on the next "
-                     "change.")
-                      .arg(file, unsaved->reason));
+    m_text->setText(tr("Hushtone can't save its settings: %1 could not be written (%2). The screen "
+                       "stays in colour until they can be saved; Hushtone tries again on the next "
+                       "change.")
+                        .arg(file, unsaved->reason));
 }
 
 void ErrorBanner::showNotFollowing(FrontmostFollowing following)
 {
-    setUp->setVisible(following == FrontmostFollowing::needsShellExtension);
+    m_setUp->setVisible(following == FrontmostFollowing::needsShellExtension);
     const QString cannotSee = tr("Hushtone can't see which application is in front on this "
                                  "desktop, so applications never turn the screen gray.");
     switch (following) {
     case FrontmostFollowing::needsShellExtension:
-        text->setText(cannotSee + u' ' +
-                      tr("On GNOME it needs its small GNOME Shell extension, which is not "
-                         "running. Set it up to let Hushtone follow the application in front."));
+        m_text->setText(cannotSee + u' ' +
+                        tr("On GNOME it needs its small GNOME Shell extension, which is not "
+                           "running. Set it up to let Hushtone follow the application in front."));
         break;
     case FrontmostFollowing::afterRelogin:
-        text->setText(cannotSee + u' ' +
-                      tr("Its GNOME Shell extension is added: GNOME starts it after you log out "
-                         "and in once."));
+        m_text->setText(cannotSee + u' ' +
+                        tr("Its GNOME Shell extension is added: GNOME starts it after you log out "
+                           "and in once."));
         break;
     case FrontmostFollowing::unsupported:
     case FrontmostFollowing::following:
-        text->setText(cannotSee + u' ' +
-                      tr("Hushtone follows applications on GNOME, KDE Plasma, compositors such "
-                         "as Sway or Hyprland, and in X11 sessions."));
+        m_text->setText(cannotSee + u' ' +
+                        tr("Hushtone follows applications on GNOME, KDE Plasma, compositors such "
+                           "as Sway or Hyprland, and in X11 sessions."));
         break;
     }
 }
@@ -101,7 +102,7 @@ void ErrorBanner::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::Antialiasing);
     const qreal line = 0.75;
     const QRectF shape =
-        QRectF(card->geometry()).adjusted(line / 2, line / 2, -line / 2, -line / 2);
+        QRectF(m_card->geometry()).adjusted(line / 2, line / 2, -line / 2, -line / 2);
     painter.setBrush(SchemeColor::tint(0.04, 0.025).resolve(scheme));
     QColor border = paletteColor(PaletteRole::accent, scheme);
     border.setAlphaF(0.4f);

@@ -28,16 +28,16 @@ public:
     // The frontmost application cannot be followed, for this reason (never following).
     void showNotFollowing(FrontmostFollowing following);
 
-    FadowButton *helpButton() const { return help; }
-    FadowButton *setUpButton() const { return setUp; }
-    const StyledText *message() const { return text; }
+    FadowButton *helpButton() const { return m_help; }
+    FadowButton *setUpButton() const { return m_setUp; }
+    const StyledText *message() const { return m_text; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    QWidget *card;
-    StyledText *text;
-    FadowButton *help;
-    FadowButton *setUp;
+    QWidget *m_card;
+    StyledText *m_text;
+    FadowButton *m_help;
+    FadowButton *m_setUp;
 };

@@ -20,21 +20,22 @@ QFont labelFont()
 
 } // namespace
 
-FooterLabelButton::FooterLabelButton(Glyph labelGlyph, const QString &text, QWidget *parent)
-    : QAbstractButton(parent), glyph(labelGlyph),
-      hover(new EasedProgress(FooterLinkButtonStyle::hoverDurationMs, QEasingCurve::OutQuad, this))
+FooterLabelButton::FooterLabelButton(Glyph glyph, const QString &text, QWidget *parent)
+    : QAbstractButton(parent), m_glyph(glyph),
+      m_hover(
+          new EasedProgress(FooterLinkButtonStyle::hoverDurationMs, QEasingCurve::OutQuad, this))
 {
     setText(text);
     setFont(labelFont());
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    connect(hover, &EasedProgress::valueChanged, this, [this] { update(); });
+    connect(m_hover, &EasedProgress::valueChanged, this, [this] { update(); });
     connect(this, &QAbstractButton::pressed, this, [this] { update(); });
 }
 
 bool FooterLabelButton::isHovered() const
 {
-    return hover->target();
+    return m_hover->target();
 }
 
 QSize FooterLabelButton::sizeHint() const
@@ -48,10 +49,10 @@ void FooterLabelButton::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QColor colour = FooterLinkButtonStyle::foreground(colorSchemeOf(this), hover->value());
+    const QColor colour = FooterLinkButtonStyle::foreground(colorSchemeOf(this), m_hover->value());
     if (isDown())
         painter.setOpacity(FooterLinkButtonStyle::pressedOpacity);
-    paintGlyph(painter, glyph, QRectF(0, (height() - glyphSize) / 2.0, glyphSize, glyphSize),
+    paintGlyph(painter, m_glyph, QRectF(0, (height() - glyphSize) / 2.0, glyphSize, glyphSize),
                colour);
     painter.setPen(colour);
     painter.setFont(font());
@@ -61,18 +62,18 @@ void FooterLabelButton::paintEvent(QPaintEvent *)
 
 void FooterLabelButton::enterEvent(QEnterEvent *event)
 {
-    hover->setTarget(true);
+    m_hover->setTarget(true);
     QAbstractButton::enterEvent(event);
 }
 
 void FooterLabelButton::leaveEvent(QEvent *event)
 {
-    hover->setTarget(false);
+    m_hover->setTarget(false);
     QAbstractButton::leaveEvent(event);
 }
 
 void FooterLabelButton::hideEvent(QHideEvent *event)
 {
-    hover->jumpTo(false);
+    m_hover->jumpTo(false);
     QAbstractButton::hideEvent(event);
 }

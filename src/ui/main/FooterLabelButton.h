@@ -28,6 +28,6 @@ protected:
     void hideEvent(QHideEvent *event) override;
 
 private:
-    Glyph glyph;
-    EasedProgress *hover;
+    Glyph m_glyph;
+    EasedProgress *m_hover;
 };

@@ -22,46 +22,47 @@ MicroLabel *separator(QWidget *parent)
 
 } // namespace
 
-FooterView::FooterView(AppSettings &settingsRef, Workspace &workspaceRef,
-                       std::function<void()> openGuide, TrayHost *tray, QWidget *parent)
-    : QWidget(parent), settings(settingsRef), workspace(workspaceRef),
-      visibility(new FooterLabelButton(Glyph::macwindowOnRectangle, QString(), this)),
-      menu(new QMenu(this)),
-      guide(new FooterLabelButton(Glyph::circleLefthalfFilled, tr("Grayscale guide"), this)),
-      version(new MicroLabel(versionText(workspaceRef), std::nullopt, this)), m_tray(tray)
+FooterView::FooterView(AppSettings &settings, Workspace &workspace, std::function<void()> openGuide,
+                       TrayHost *tray, QWidget *parent)
+    : QWidget(parent), m_settings(settings), m_workspace(workspace),
+      m_visibility(new FooterLabelButton(Glyph::macwindowOnRectangle, QString(), this)),
+      m_menu(new QMenu(this)),
+      m_guide(new FooterLabelButton(Glyph::circleLefthalfFilled, tr("Grayscale guide"), this)),
+      m_version(new MicroLabel(versionText(workspace), std::nullopt, this)), m_tray(tray)
 {
-    visibility->setToolTip(tr("Choose where Hushtone appears: dock, menu bar, or both."));
-    guide->setToolTip(tr("How to set the macOS color filter Hushtone will apply."));
+    m_visibility->setToolTip(tr("Choose where Hushtone appears: dock, menu bar, or both."));
+    m_guide->setToolTip(tr("How to set the macOS color filter Hushtone will apply."));
 
-    menu->addSection(tr("Show Hushtone"));
-    auto *choices = new QActionGroup(menu);
+    m_menu->addSection(tr("Show Hushtone"));
+    auto *choices = new QActionGroup(m_menu);
     for (AppVisibility option : allAppVisibilities) {
-        QAction *action = menu->addAction(displayName(option));
+        QAction *action = m_menu->addAction(displayName(option));
         action->setCheckable(true);
         action->setData(rawValue(option));
         choices->addAction(action);
         connect(action, &QAction::triggered, this,
-                [this, option] { settings.setVisibility(option); });
+                [this, option] { m_settings.setVisibility(option); });
     }
     // Tray only then keeps the taskbar entry as well, or nothing would show that Hushtone runs.
-    m_noTray = menu->addAction(tr("This desktop has no tray"));
+    m_noTray = m_menu->addAction(tr("This desktop has no tray"));
     m_noTray->setEnabled(false);
     if (m_tray)
         connect(m_tray, &TrayHost::availabilityChanged, this, &FooterView::follow);
-    connect(visibility, &QAbstractButton::clicked, this,
-            [this] { menu->popup(visibility->mapToGlobal(QPoint(0, visibility->height()))); });
-    connect(guide, &QAbstractButton::clicked, this, [open = std::move(openGuide)] {
+    connect(m_visibility, &QAbstractButton::clicked, this, [this] {
+        m_menu->popup(m_visibility->mapToGlobal(QPoint(0, m_visibility->height())));
+    });
+    connect(m_guide, &QAbstractButton::clicked, this, [open = std::move(openGuide)] {
         if (open)
             open();
     });
 
     auto *left = new QHBoxLayout;
     left->setSpacing(6);
-    left->addWidget(visibility, 0, Qt::AlignVCenter);
+    left->addWidget(m_visibility, 0, Qt::AlignVCenter);
     left->addWidget(separator(this), 0, Qt::AlignVCenter);
-    left->addWidget(guide, 0, Qt::AlignVCenter);
+    left->addWidget(m_guide, 0, Qt::AlignVCenter);
     left->addWidget(separator(this), 0, Qt::AlignVCenter);
-    left->addWidget(version, 0, Qt::AlignVCenter);
+    left->addWidget(m_version, 0, Qt::AlignVCenter);
 
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(48, 12, 48, 12);
@@ -71,7 +72,7 @@ FooterView::FooterView(AppSettings &settingsRef, Workspace &workspaceRef,
                    Qt::AlignVCenter);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 
-    connect(&settings, &AppSettings::changed, this, &FooterView::follow);
+    connect(&m_settings, &AppSettings::changed, this, &FooterView::follow);
     follow();
 }
 
@@ -83,13 +84,13 @@ QString FooterView::versionText(Workspace &workspace)
 
 void FooterView::follow()
 {
-    const AppVisibility current = settings.visibility();
+    const AppVisibility current = m_settings.visibility();
     const QString label = tr("Show: ") + displayName(current);
-    if (visibility->text() != label) {
-        visibility->setText(label);
-        visibility->updateGeometry();
+    if (m_visibility->text() != label) {
+        m_visibility->setText(label);
+        m_visibility->updateGeometry();
     }
-    for (QAction *action : menu->actions()) {
+    for (QAction *action : m_menu->actions()) {
         if (action->isCheckable())
             action->setChecked(action->data().toString() == rawValue(current));
     }
@@ -98,7 +99,7 @@ void FooterView::follow()
 
 void FooterView::showEvent(QShowEvent *event)
 {
-    version->setText(versionText(workspace));
+    m_version->setText(versionText(m_workspace));
     QWidget::showEvent(event);
 }
 

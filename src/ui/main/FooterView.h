@@ -21,10 +21,10 @@ public:
     FooterView(AppSettings &settings, Workspace &workspace, std::function<void()> openGuide,
                TrayHost *tray = nullptr, QWidget *parent = nullptr);
 
-    FooterLabelButton *visibilityButton() const { return visibility; }
-    QMenu *visibilityMenu() const { return menu; }
-    FooterLabelButton *guideButton() const { return guide; }
-    const MicroLabel *versionLabel() const { return version; }
+    FooterLabelButton *visibilityButton() const { return m_visibility; }
+    QMenu *visibilityMenu() const { return m_menu; }
+    FooterLabelButton *guideButton() const { return m_guide; }
+    const MicroLabel *versionLabel() const { return m_version; }
 
     // "v" and the program's version, "0.1" when it has none.
     static QString versionText(Workspace &workspace);
@@ -36,12 +36,12 @@ protected:
 private:
     void follow();
 
-    AppSettings &settings;
-    Workspace &workspace;
-    FooterLabelButton *visibility;
-    QMenu *menu;
-    FooterLabelButton *guide;
-    MicroLabel *version;
+    AppSettings &m_settings;
+    Workspace &m_workspace;
+    FooterLabelButton *m_visibility;
+    QMenu *m_menu;
+    FooterLabelButton *m_guide;
+    MicroLabel *m_version;
     TrayHost *m_tray;
     QAction *m_noTray;
 };

@@ -5,8 +5,7 @@
 
 #include <QPainter>
 
-HairlineDivider::HairlineDivider(int insetPoints, QWidget *parent)
-    : QWidget(parent), inset(insetPoints)
+HairlineDivider::HairlineDivider(int inset, QWidget *parent) : QWidget(parent), m_inset(inset)
 {
     setFixedHeight(1);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -16,6 +15,6 @@ void HairlineDivider::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.fillRect(QRectF(inset, 0, width() - 2 * inset, 0.5),
+    painter.fillRect(QRectF(m_inset, 0, width() - 2 * m_inset, 0.5),
                      SchemeColor::tint(0.08, 0.08).resolve(colorSchemeOf(this)));
 }

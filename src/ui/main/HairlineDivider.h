@@ -14,5 +14,5 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    int inset;
+    int m_inset;
 };

@@ -10,12 +10,12 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-HeaderView::HeaderView(AppSettings &settingsRef, QWidget *parent)
-    : QWidget(parent), settings(settingsRef),
-      status(new StyledText(QString(), DesignFonts::proportional(13, QFont::DemiBold),
-                            PaletteRole::ink, this)),
-      caption(new MicroLabel(QString(), std::nullopt, this)),
-      toggle(new FadowToggle(tr("Hushtone"), this))
+HeaderView::HeaderView(AppSettings &settings, QWidget *parent)
+    : QWidget(parent), m_settings(settings),
+      m_status(new StyledText(QString(), DesignFonts::proportional(13, QFont::DemiBold),
+                              PaletteRole::ink, this)),
+      m_caption(new MicroLabel(QString(), std::nullopt, this)),
+      m_toggle(new FadowToggle(tr("Hushtone"), this))
 {
     auto *left = new QVBoxLayout;
     left->setSpacing(12);
@@ -24,12 +24,12 @@ HeaderView::HeaderView(AppSettings &settingsRef, QWidget *parent)
 
     auto *statusBlock = new QVBoxLayout;
     statusBlock->setSpacing(3);
-    statusBlock->addWidget(status, 0, Qt::AlignRight);
-    statusBlock->addWidget(caption, 0, Qt::AlignRight);
+    statusBlock->addWidget(m_status, 0, Qt::AlignRight);
+    statusBlock->addWidget(m_caption, 0, Qt::AlignRight);
     auto *statusRow = new QHBoxLayout;
     statusRow->setSpacing(12);
     statusRow->addLayout(statusBlock);
-    statusRow->addWidget(toggle, 0, Qt::AlignVCenter);
+    statusRow->addWidget(m_toggle, 0, Qt::AlignVCenter);
     auto *right = new QVBoxLayout;
     right->setContentsMargins(0, 8, 0, 0);
     right->setSpacing(14);
@@ -43,16 +43,16 @@ HeaderView::HeaderView(AppSettings &settingsRef, QWidget *parent)
     row->addSpacerItem(new QSpacerItem(12, 0, QSizePolicy::Expanding, QSizePolicy::Minimum));
     row->addLayout(right);
 
-    connect(toggle, &QAbstractButton::clicked, this,
-            [this](bool on) { settings.setIsEnabled(on); });
-    connect(&settings, &AppSettings::changed, this, &HeaderView::follow);
+    connect(m_toggle, &QAbstractButton::clicked, this,
+            [this](bool on) { m_settings.setIsEnabled(on); });
+    connect(&m_settings, &AppSettings::changed, this, &HeaderView::follow);
     follow();
 }
 
 void HeaderView::follow()
 {
-    const bool on = settings.isEnabled();
-    status->setText(on ? tr("Hushtone is on") : tr("Hushtone is off"));
-    caption->setText(on ? tr("active") : tr("paused"));
-    toggle->setChecked(on);
+    const bool on = m_settings.isEnabled();
+    m_status->setText(on ? tr("Hushtone is on") : tr("Hushtone is off"));
+    m_caption->setText(on ? tr("active") : tr("paused"));
+    m_toggle->setChecked(on);
 }

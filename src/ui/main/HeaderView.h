@@ -15,15 +15,15 @@ class HeaderView : public QWidget {
 public:
     explicit HeaderView(AppSettings &settings, QWidget *parent = nullptr);
 
-    const StyledText *statusText() const { return status; }
-    const MicroLabel *statusCaption() const { return caption; }
-    FadowToggle *masterSwitch() const { return toggle; }
+    const StyledText *statusText() const { return m_status; }
+    const MicroLabel *statusCaption() const { return m_caption; }
+    FadowToggle *masterSwitch() const { return m_toggle; }
 
 private:
     void follow();
 
-    AppSettings &settings;
-    StyledText *status;
-    MicroLabel *caption;
-    FadowToggle *toggle;
+    AppSettings &m_settings;
+    StyledText *m_status;
+    MicroLabel *m_caption;
+    FadowToggle *m_toggle;
 };

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <QSet>
 
-LazyGrid::LazyGrid(Geometry gridGeometry, Factory makeItem, QWidget *parent)
-    : QWidget(parent), geometry(std::move(gridGeometry)), factory(std::move(makeItem))
+LazyGrid::LazyGrid(Geometry geometry, Factory factory, QWidget *parent)
+    : QWidget(parent), m_geometry(std::move(geometry)), m_factory(std::move(factory))
 {
     QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
@@ -14,7 +14,7 @@ LazyGrid::LazyGrid(Geometry gridGeometry, Factory makeItem, QWidget *parent)
 void LazyGrid::setIds(const QStringList &ids)
 {
     const QSet<QString> kept(ids.begin(), ids.end());
-    for (auto it = built.begin(); it != built.end();) {
+    for (auto it = m_built.begin(); it != m_built.end();) {
         if (kept.contains(it.key())) {
             ++it;
             continue;
@@ -22,7 +22,7 @@ void LazyGrid::setIds(const QStringList &ids)
         // The widget may be the one whose click removed its id; it goes once that returns.
         it.value()->hide();
         it.value()->deleteLater();
-        it = built.erase(it);
+        it = m_built.erase(it);
     }
     m_ids = ids;
     updateGeometry();
@@ -31,11 +31,12 @@ void LazyGrid::setIds(const QStringList &ids)
 
 int LazyGrid::heightForWidth(int width) const
 {
-    const int columns =
-        std::max(1, geometry.columns(width - geometry.padding.left() - geometry.padding.right()));
+    const int columns = std::max(
+        1, m_geometry.columns(width - m_geometry.padding.left() - m_geometry.padding.right()));
     const int rows = int((m_ids.size() + columns - 1) / columns);
-    const int cells = rows == 0 ? 0 : rows * geometry.cellHeight + (rows - 1) * geometry.rowSpacing;
-    return geometry.padding.top() + cells + geometry.padding.bottom();
+    const int cells =
+        rows == 0 ? 0 : rows * m_geometry.cellHeight + (rows - 1) * m_geometry.rowSpacing;
+    return m_geometry.padding.top() + cells + m_geometry.padding.bottom();
 }
 
 QSize LazyGrid::sizeHint() const
@@ -46,17 +47,17 @@ QSize LazyGrid::sizeHint() const
 
 QRect LazyGrid::cellRect(int index, int width) const
 {
-    const int inner = width - geometry.padding.left() - geometry.padding.right();
-    const int columns = std::max(1, geometry.columns(inner));
-    const qreal cellWidth = qreal(inner - (columns - 1) * geometry.columnSpacing) / columns;
+    const int inner = width - m_geometry.padding.left() - m_geometry.padding.right();
+    const int columns = std::max(1, m_geometry.columns(inner));
+    const qreal cellWidth = qreal(inner - (columns - 1) * m_geometry.columnSpacing) / columns;
     const int row = index / columns;
     const int column = index % columns;
     const int left =
-        geometry.padding.left() + int(column * (cellWidth + geometry.columnSpacing) + 0.5);
-    const int right = geometry.padding.left() +
-                      int(column * (cellWidth + geometry.columnSpacing) + cellWidth + 0.5);
-    return {left, geometry.padding.top() + row * (geometry.cellHeight + geometry.rowSpacing),
-            right - left, geometry.cellHeight};
+        m_geometry.padding.left() + int(column * (cellWidth + m_geometry.columnSpacing) + 0.5);
+    const int right = m_geometry.padding.left() +
+                      int(column * (cellWidth + m_geometry.columnSpacing) + cellWidth + 0.5);
+    return {left, m_geometry.padding.top() + row * (m_geometry.cellHeight + m_geometry.rowSpacing),
+            right - left, m_geometry.cellHeight};
 }
 
 QRect LazyGrid::visibleArea() const
@@ -71,22 +72,22 @@ QRect LazyGrid::visibleArea() const
 void LazyGrid::place()
 {
     const int needed = heightForWidth(width());
-    if (needed != announcedHeight) {
-        announcedHeight = needed;
+    if (needed != m_announcedHeight) {
+        m_announcedHeight = needed;
         Q_EMIT heightNeeded(needed);
     }
     const QRect visible = visibleArea();
     for (int index = 0; index < m_ids.size(); ++index) {
         const QString &id = m_ids.at(index);
         const QRect cell = cellRect(index, width());
-        QWidget *widget = built.value(id);
+        QWidget *widget = m_built.value(id);
         if (!widget) {
             if (!isVisible() || !cell.intersects(visible))
                 continue;
-            widget = factory(id, this);
-            built.insert(id, widget);
+            widget = m_factory(id, this);
+            m_built.insert(id, widget);
         }
-        if (geometry.fillsCells) {
+        if (m_geometry.fillsCells) {
             widget->setGeometry(cell);
         } else {
             const QSize size = widget->sizeHint().boundedTo(cell.size());

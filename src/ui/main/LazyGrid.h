@@ -30,8 +30,8 @@ public:
     void setIds(const QStringList &ids);
     QStringList ids() const { return m_ids; }
     // The widget of an id, or null while its cell has not been in view.
-    QWidget *item(const QString &id) const { return built.value(id); }
-    QList<QWidget *> builtItems() const { return built.values(); }
+    QWidget *item(const QString &id) const { return m_built.value(id); }
+    QList<QWidget *> builtItems() const { return m_built.values(); }
 
     int heightForWidth(int width) const override;
     bool hasHeightForWidth() const override { return true; }
@@ -51,9 +51,9 @@ private:
     QRect visibleArea() const;
     void place();
 
-    Geometry geometry;
-    Factory factory;
+    Geometry m_geometry;
+    Factory m_factory;
     QStringList m_ids;
-    QHash<QString, QWidget *> built;
-    int announcedHeight = -1;
+    QHash<QString, QWidget *> m_built;
+    int m_announcedHeight = -1;
 };

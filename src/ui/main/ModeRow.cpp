@@ -8,14 +8,14 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-ModeRow::ModeRow(AppSettings &settingsRef, QWidget *parent)
-    : QWidget(parent), settings(settingsRef),
+ModeRow::ModeRow(AppSettings &settings, QWidget *parent)
+    : QWidget(parent), m_settings(settings),
       m_title(new StyledText(QString(), DesignFonts::proportional(16, QFont::DemiBold, -0.24),
                              PaletteRole::ink, this)),
       m_description(new StyledText(QString(), DesignFonts::proportional(12, QFont::Normal),
                                    PaletteRole::inkSecondary, this)),
-      caption(new MicroLabel(tr("Fadow mode"), std::nullopt, this)),
-      toggle(new FadowToggle(tr("Fadow mode"), this))
+      m_caption(new MicroLabel(tr("Fadow mode"), std::nullopt, this)),
+      m_toggle(new FadowToggle(tr("Fadow mode"), this))
 {
     m_description->setLineSpacing(2);
     m_description->setWrapping(true);
@@ -29,8 +29,8 @@ ModeRow::ModeRow(AppSettings &settingsRef, QWidget *parent)
 
     auto *switchGroup = new QHBoxLayout;
     switchGroup->setSpacing(10);
-    switchGroup->addWidget(caption, 0, Qt::AlignVCenter);
-    switchGroup->addWidget(toggle, 0, Qt::AlignVCenter);
+    switchGroup->addWidget(m_caption, 0, Qt::AlignVCenter);
+    switchGroup->addWidget(m_toggle, 0, Qt::AlignVCenter);
 
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(48, 18, 48, 18);
@@ -39,21 +39,21 @@ ModeRow::ModeRow(AppSettings &settingsRef, QWidget *parent)
     row->addStretch(1);
     row->addLayout(switchGroup);
 
-    connect(toggle, &QAbstractButton::clicked, this, [this](bool on) {
-        settings.setMode(on ? FilterMode::filterOnlyIn : FilterMode::filterExceptIn);
+    connect(m_toggle, &QAbstractButton::clicked, this, [this](bool on) {
+        m_settings.setMode(on ? FilterMode::filterOnlyIn : FilterMode::filterExceptIn);
     });
-    connect(&settings, &AppSettings::changed, this, &ModeRow::follow);
+    connect(&m_settings, &AppSettings::changed, this, &ModeRow::follow);
     follow();
 }
 
 void ModeRow::follow()
 {
-    const bool onlyListed = settings.mode() == FilterMode::filterOnlyIn;
+    const bool onlyListed = m_settings.mode() == FilterMode::filterOnlyIn;
     m_title->setText(onlyListed ? tr("Fadow only these apps.") : tr("Keep these apps alive."));
     m_description->setText(onlyListed
                                ? tr("Listed apps fade to gray. Everything else keeps its color.")
                                : tr("Listed apps stay in color. Everything else fades to gray."));
-    caption->setColor(onlyListed ? SchemeColor(PaletteRole::accent)
-                                 : SchemeColor(PaletteRole::inkMuted));
-    toggle->setChecked(onlyListed);
+    m_caption->setColor(onlyListed ? SchemeColor(PaletteRole::accent)
+                                   : SchemeColor(PaletteRole::inkMuted));
+    m_toggle->setChecked(onlyListed);
 }

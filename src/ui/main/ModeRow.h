@@ -17,15 +17,15 @@ public:
 
     const StyledText *title() const { return m_title; }
     const StyledText *description() const { return m_description; }
-    const MicroLabel *switchCaption() const { return caption; }
-    FadowToggle *modeSwitch() const { return toggle; }
+    const MicroLabel *switchCaption() const { return m_caption; }
+    FadowToggle *modeSwitch() const { return m_toggle; }
 
 private:
     void follow();
 
-    AppSettings &settings;
+    AppSettings &m_settings;
     StyledText *m_title;
     StyledText *m_description;
-    MicroLabel *caption;
-    FadowToggle *toggle;
+    MicroLabel *m_caption;
+    FadowToggle *m_toggle;
 };

@@ -11,11 +11,11 @@ int monitors = 0;
 
 } // namespace
 
-OutsideClickResignsFocus::OutsideClickResignsFocus(QWidget *attached)
-    : QObject(attached), content(attached)
+OutsideClickResignsFocus::OutsideClickResignsFocus(QWidget *content)
+    : QObject(content), m_content(content)
 {
-    content->installEventFilter(this);
-    if (content->isVisible())
+    m_content->installEventFilter(this);
+    if (m_content->isVisible())
         startMonitoring();
 }
 
@@ -31,25 +31,25 @@ int OutsideClickResignsFocus::activeMonitors()
 
 void OutsideClickResignsFocus::startMonitoring()
 {
-    if (monitoring)
+    if (m_monitoring)
         return;
     qApp->installEventFilter(this);
-    monitoring = true;
+    m_monitoring = true;
     ++monitors;
 }
 
 void OutsideClickResignsFocus::stopMonitoring()
 {
-    if (!monitoring)
+    if (!m_monitoring)
         return;
     qApp->removeEventFilter(this);
-    monitoring = false;
+    m_monitoring = false;
     --monitors;
 }
 
 bool OutsideClickResignsFocus::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == content) {
+    if (watched == m_content) {
         if (event->type() == QEvent::Show)
             startMonitoring();
         else if (event->type() == QEvent::Hide)
@@ -64,10 +64,10 @@ bool OutsideClickResignsFocus::eventFilter(QObject *watched, QEvent *event)
 
 void OutsideClickResignsFocus::pressed(QWidget *target)
 {
-    if (!content || !monitoring)
+    if (!m_content || !m_monitoring)
         return;
     QWidget *window = target->window();
-    if (window != content->window())
+    if (window != m_content->window())
         return;
     auto *field = qobject_cast<QLineEdit *>(window->focusWidget());
     if (!field || !field->hasFocus())

@@ -16,7 +16,7 @@ public:
     explicit OutsideClickResignsFocus(QWidget *content);
     ~OutsideClickResignsFocus() override;
 
-    bool isMonitoring() const { return monitoring; }
+    bool isMonitoring() const { return m_monitoring; }
     // How many are watching the application's presses now, across all windows.
     static int activeMonitors();
 
@@ -27,6 +27,6 @@ private:
     void stopMonitoring();
     void pressed(QWidget *target);
 
-    QPointer<QWidget> content;
-    bool monitoring = false;
+    QPointer<QWidget> m_content;
+    bool m_monitoring = false;
 };

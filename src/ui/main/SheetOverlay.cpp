@@ -6,8 +6,7 @@
 #include <QKeyEvent>
 #include <QPainter>
 
-SheetOverlay::SheetOverlay(QWidget *sheetWidget, QWidget *parent)
-    : QWidget(parent), m_sheet(sheetWidget)
+SheetOverlay::SheetOverlay(QWidget *sheet, QWidget *parent) : QWidget(parent), m_sheet(sheet)
 {
     m_sheet->setParent(this);
     setFocusPolicy(Qt::StrongFocus);

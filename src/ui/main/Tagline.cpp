@@ -23,7 +23,7 @@ Tagline::Tagline(QWidget *parent) : QWidget(parent)
 {
     const QString lead = tr("The color drops out of everything that's trying to steal ");
     const QString emphasis = tr("your attention");
-    paragraphs = {
+    m_paragraphs = {
         {lead + emphasis + QLatin1Char('.'), lead.size(), emphasis.size()},
         {tr("Not blocked. Not hidden. Just less alive."), -1, 0},
     };
@@ -36,7 +36,7 @@ Tagline::Tagline(QWidget *parent) : QWidget(parent)
 
 QString Tagline::text() const
 {
-    return paragraphs.at(0).text + QLatin1Char('\n') + paragraphs.at(1).text;
+    return m_paragraphs.at(0).text + QLatin1Char('\n') + m_paragraphs.at(1).text;
 }
 
 qreal Tagline::layOut(QTextLayout &layout, const Paragraph &paragraph, qreal width, qreal top,
@@ -76,7 +76,7 @@ qreal Tagline::layOut(QTextLayout &layout, const Paragraph &paragraph, qreal wid
 qreal Tagline::totalHeight(qreal width) const
 {
     qreal y = 0;
-    for (const Paragraph &paragraph : paragraphs) {
+    for (const Paragraph &paragraph : m_paragraphs) {
         QTextLayout layout;
         if (y > 0)
             y += lineSpacing;
@@ -106,7 +106,7 @@ void Tagline::paintEvent(QPaintEvent *)
     QPainter painter(this);
     const bool dark = colorSchemeOf(this) == ColorScheme::dark;
     qreal y = 0;
-    for (const Paragraph &paragraph : paragraphs) {
+    for (const Paragraph &paragraph : m_paragraphs) {
         QTextLayout layout;
         if (y > 0)
             y += lineSpacing;

@@ -33,5 +33,5 @@ private:
                  bool dark) const;
     qreal totalHeight(qreal width) const;
 
-    QList<Paragraph> paragraphs;
+    QList<Paragraph> m_paragraphs;
 };

@@ -57,17 +57,18 @@ protected:
 };
 
 WebsiteChipView::WebsiteChipView(const QString &host, QWidget *parent)
-    : QWidget(parent), m_host(host), fadow(new EasedProgress(280, QEasingCurve::InOutQuad, this)),
-      hover(new EasedProgress(120, QEasingCurve::OutQuad, this)), remove(new ChipRemoveButton(this))
+    : QWidget(parent), m_host(host), m_fadow(new EasedProgress(280, QEasingCurve::InOutQuad, this)),
+      m_hover(new EasedProgress(120, QEasingCurve::OutQuad, this)),
+      m_remove(new ChipRemoveButton(this))
 {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    remove->setToolTip(tr("Remove ") + host);
-    remove->setAttribute(Qt::WA_TransparentForMouseEvents);
-    connect(remove, &QAbstractButton::clicked, this, [this] { Q_EMIT removeRequested(m_host); });
-    connect(fadow, &EasedProgress::valueChanged, this, [this] { update(); });
-    connect(hover, &EasedProgress::valueChanged, this, [this](qreal value) {
-        remove->opacity = value;
-        remove->update();
+    m_remove->setToolTip(tr("Remove ") + host);
+    m_remove->setAttribute(Qt::WA_TransparentForMouseEvents);
+    connect(m_remove, &QAbstractButton::clicked, this, [this] { Q_EMIT removeRequested(m_host); });
+    connect(m_fadow, &EasedProgress::valueChanged, this, [this] { update(); });
+    connect(m_hover, &EasedProgress::valueChanged, this, [this](qreal value) {
+        m_remove->opacity = value;
+        m_remove->update();
     });
 }
 
@@ -91,17 +92,17 @@ QSize WebsiteChipView::minimumSizeHint() const
 
 bool WebsiteChipView::isFadowed() const
 {
-    return fadow->target();
+    return m_fadow->target();
 }
 
 void WebsiteChipView::setFadowed(bool fadowed)
 {
-    if (fadowed == fadow->target())
+    if (fadowed == m_fadow->target())
         return;
     if (isVisible())
-        fadow->setTarget(fadowed);
+        m_fadow->setTarget(fadowed);
     else
-        fadow->jumpTo(fadowed);
+        m_fadow->jumpTo(fadowed);
     update();
 }
 
@@ -109,17 +110,17 @@ QColor WebsiteChipView::globeColor() const
 {
     const ColorScheme scheme = colorSchemeOf(this);
     return mix(paletteColor(PaletteRole::accent, scheme),
-               paletteColor(PaletteRole::inkMuted, scheme), fadow->value());
+               paletteColor(PaletteRole::inkMuted, scheme), m_fadow->value());
 }
 
 bool WebsiteChipView::isHovered() const
 {
-    return hover->target();
+    return m_hover->target();
 }
 
 QAbstractButton *WebsiteChipView::removeButton() const
 {
-    return remove;
+    return m_remove;
 }
 
 QRect WebsiteChipView::hostRect() const
@@ -137,7 +138,7 @@ QString WebsiteChipView::shownHost() const
 void WebsiteChipView::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    remove->move(width() - paddingX - removeSide, (height() - removeSide) / 2);
+    m_remove->move(width() - paddingX - removeSide, (height() - removeSide) / 2);
 }
 
 void WebsiteChipView::paintEvent(QPaintEvent *)
@@ -160,22 +161,22 @@ void WebsiteChipView::paintEvent(QPaintEvent *)
 
 void WebsiteChipView::enterEvent(QEnterEvent *event)
 {
-    hover->setTarget(true);
+    m_hover->setTarget(true);
     hoverChanged();
     QWidget::enterEvent(event);
 }
 
 void WebsiteChipView::leaveEvent(QEvent *event)
 {
-    hover->setTarget(false);
+    m_hover->setTarget(false);
     hoverChanged();
     QWidget::leaveEvent(event);
 }
 
 void WebsiteChipView::hideEvent(QHideEvent *event)
 {
-    hover->jumpTo(false);
-    remove->opacity = 0;
+    m_hover->jumpTo(false);
+    m_remove->opacity = 0;
     hoverChanged();
     QWidget::hideEvent(event);
 }
@@ -183,5 +184,5 @@ void WebsiteChipView::hideEvent(QHideEvent *event)
 void WebsiteChipView::hoverChanged()
 {
     // The hidden cross lets clicks through to the chip.
-    remove->setAttribute(Qt::WA_TransparentForMouseEvents, !hover->target());
+    m_remove->setAttribute(Qt::WA_TransparentForMouseEvents, !m_hover->target());
 }

@@ -44,7 +44,7 @@ private:
     void hoverChanged();
 
     QString m_host;
-    EasedProgress *fadow;
-    EasedProgress *hover;
-    ChipRemoveButton *remove;
+    EasedProgress *m_fadow;
+    EasedProgress *m_hover;
+    ChipRemoveButton *m_remove;
 };

@@ -38,25 +38,25 @@ LazyGrid::Geometry chipGeometry()
 } // namespace
 
 WebsitesSection::WebsitesSection(ViewContext &context, QWidget *parent)
-    : QWidget(parent), settings(context.settings), headerRow(new QHBoxLayout),
+    : QWidget(parent), m_settings(context.settings), m_headerRow(new QHBoxLayout),
       m_header(new SectionHeader(tr("03 — Websites"), QString(), 0, true, this)),
-      field(new EntryField(this)),
-      add(new FadowButton(tr("＋ Add site"), FadowButtonStyle::Variant::ghost, this)),
-      area(new LazyGridScrollArea(
+      m_field(new EntryField(this)),
+      m_add(new FadowButton(tr("＋ Add site"), FadowButtonStyle::Variant::ghost, this)),
+      m_area(new LazyGridScrollArea(
           chipGeometry(),
           [this](const QString &host, QWidget *gridParent) { return makeChip(host, gridParent); },
           this))
 {
-    field->setPlaceholderText(QStringLiteral("youtube.com"));
-    field->setFont(DesignFonts::proportional(12, QFont::Normal));
-    field->setFixedWidth(200);
-    headerRow->setSpacing(16);
-    headerRow->addWidget(m_header, 0, Qt::AlignBottom);
-    headerRow->addStretch(1);
-    headerRow->addWidget(field, 0, Qt::AlignBottom);
-    headerRow->addWidget(add, 0, Qt::AlignBottom);
+    m_field->setPlaceholderText(QStringLiteral("youtube.com"));
+    m_field->setFont(DesignFonts::proportional(12, QFont::Normal));
+    m_field->setFixedWidth(200);
+    m_headerRow->setSpacing(16);
+    m_headerRow->addWidget(m_header, 0, Qt::AlignBottom);
+    m_headerRow->addStretch(1);
+    m_headerRow->addWidget(m_field, 0, Qt::AlignBottom);
+    m_headerRow->addWidget(m_add, 0, Qt::AlignBottom);
 
-    area->setFixedHeight(0);
+    m_area->setFixedHeight(0);
 
     auto *browsersRow = new QHBoxLayout;
     browsersRow->setSpacing(12);
@@ -78,61 +78,61 @@ WebsitesSection::WebsitesSection(ViewContext &context, QWidget *parent)
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(48, 18, 48, 18);
     column->setSpacing(12);
-    column->addLayout(headerRow);
-    column->addWidget(area);
+    column->addLayout(m_headerRow);
+    column->addWidget(m_area);
     column->addLayout(browsersRow);
     column->addWidget(note);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 
-    connect(area->grid(), &LazyGrid::heightNeeded, this, [this](int height) {
-        gridHeight = height;
-        area->setFixedHeight(std::min(height, maximumChipAreaHeight));
+    connect(m_area->grid(), &LazyGrid::heightNeeded, this, [this](int height) {
+        m_gridHeight = height;
+        m_area->setFixedHeight(std::min(height, maximumChipAreaHeight));
     });
-    connect(field, &QLineEdit::textChanged, this, &WebsitesSection::entryChanged);
-    connect(field, &QLineEdit::returnPressed, this, &WebsitesSection::addEntry);
-    connect(add, &QAbstractButton::clicked, this, &WebsitesSection::addEntry);
-    connect(&settings, &AppSettings::changed, this, &WebsitesSection::follow);
+    connect(m_field, &QLineEdit::textChanged, this, &WebsitesSection::entryChanged);
+    connect(m_field, &QLineEdit::returnPressed, this, &WebsitesSection::addEntry);
+    connect(m_add, &QAbstractButton::clicked, this, &WebsitesSection::addEntry);
+    connect(&m_settings, &AppSettings::changed, this, &WebsitesSection::follow);
     entryChanged();
     follow();
 }
 
 WebsiteChipView *WebsitesSection::chip(const QString &host) const
 {
-    return static_cast<WebsiteChipView *>(area->grid()->item(host));
+    return static_cast<WebsiteChipView *>(m_area->grid()->item(host));
 }
 
 void WebsitesSection::addEntry()
 {
-    const std::optional<QString> host = normalizedWebsiteHost(field->text());
+    const std::optional<QString> host = normalizedWebsiteHost(m_field->text());
     if (!host)
         return;
-    settings.addWebsiteHost(*host);
-    field->clear();
+    m_settings.addWebsiteHost(*host);
+    m_field->clear();
 }
 
 void WebsitesSection::entryChanged()
 {
-    add->setEnabled(normalizedWebsiteHost(field->text()).has_value());
+    m_add->setEnabled(normalizedWebsiteHost(m_field->text()).has_value());
 }
 
 WebsiteChipView *WebsitesSection::makeChip(const QString &host, QWidget *parent)
 {
     auto *chipView = new WebsiteChipView(host, parent);
-    chipView->setFadowed(settings.mode() == FilterMode::filterOnlyIn);
+    chipView->setFadowed(m_settings.mode() == FilterMode::filterOnlyIn);
     connect(chipView, &WebsiteChipView::removeRequested, this, &WebsitesSection::remove);
     return chipView;
 }
 
 void WebsitesSection::follow()
 {
-    const bool onlyListed = settings.mode() == FilterMode::filterOnlyIn;
-    const QStringList hosts = settings.websiteHosts();
+    const bool onlyListed = m_settings.mode() == FilterMode::filterOnlyIn;
+    const QStringList hosts = m_settings.websiteHosts();
     showTitle(onlyListed ? tr("Sites to fadow.") : tr("Sites that stay alive."));
     m_header->setCount(int(hosts.size()));
-    area->grid()->setIds(hosts);
-    for (QWidget *built : area->grid()->builtItems())
+    m_area->grid()->setIds(hosts);
+    for (QWidget *built : m_area->grid()->builtItems())
         static_cast<WebsiteChipView *>(built)->setFadowed(onlyListed);
-    area->setVisible(!hosts.isEmpty());
+    m_area->setVisible(!hosts.isEmpty());
 }
 
 void WebsitesSection::showTitle(const QString &title)
@@ -141,14 +141,14 @@ void WebsitesSection::showTitle(const QString &title)
         return;
     auto *replacement =
         new SectionHeader(tr("03 — Websites"), title, m_header->count(), true, this);
-    delete headerRow->replaceWidget(m_header, replacement);
+    delete m_headerRow->replaceWidget(m_header, replacement);
     delete m_header;
     m_header = replacement;
 }
 
 void WebsitesSection::remove(const QString &host)
 {
-    QStringList rest = settings.websiteHosts();
+    QStringList rest = m_settings.websiteHosts();
     rest.removeAll(host);
-    settings.setWebsiteHosts(rest);
+    m_settings.setWebsiteHosts(rest);
 }

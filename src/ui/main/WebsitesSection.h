@@ -26,13 +26,13 @@ public:
     static constexpr int minimumChipWidth = 150;
 
     const SectionHeader *header() const { return m_header; }
-    QLineEdit *entryField() const { return field; }
-    FadowButton *addButton() const { return add; }
-    LazyGridScrollArea *chipArea() const { return area; }
+    QLineEdit *entryField() const { return m_field; }
+    FadowButton *addButton() const { return m_add; }
+    LazyGridScrollArea *chipArea() const { return m_area; }
     WebsiteChipView *chip(const QString &host) const;
     QList<BrowserAccessChip *> browserChips() const { return m_browserChips; }
     // The last measured height of the chip grid.
-    int websiteGridHeight() const { return gridHeight; }
+    int websiteGridHeight() const { return m_gridHeight; }
 
     // Adds what the field holds when it is a website, and empties the field.
     void addEntry();
@@ -44,12 +44,12 @@ private:
     void entryChanged();
     WebsiteChipView *makeChip(const QString &host, QWidget *parent);
 
-    AppSettings &settings;
-    QHBoxLayout *headerRow;
+    AppSettings &m_settings;
+    QHBoxLayout *m_headerRow;
     SectionHeader *m_header;
-    QLineEdit *field;
-    FadowButton *add;
-    LazyGridScrollArea *area;
+    QLineEdit *m_field;
+    FadowButton *m_add;
+    LazyGridScrollArea *m_area;
     QList<BrowserAccessChip *> m_browserChips;
-    int gridHeight = 0;
+    int m_gridHeight = 0;
 };

@@ -8,13 +8,13 @@
 #include <QVBoxLayout>
 
 DashedPlaceholder::DashedPlaceholder(const QString &note, QWidget *parent)
-    : QWidget(parent), text(new MixedText(note, DesignFonts::proportional(12, QFont::Normal),
-                                          PaletteRole::inkMuted, this))
+    : QWidget(parent), m_text(new MixedText(note, DesignFonts::proportional(12, QFont::Normal),
+                                            PaletteRole::inkMuted, this))
 {
-    text->setWrapping(true);
+    m_text->setWrapping(true);
     auto *box = new QVBoxLayout(this);
     box->setContentsMargins(20, 30, 20, 30);
-    box->addWidget(text);
+    box->addWidget(m_text);
 }
 
 void DashedPlaceholder::paintEvent(QPaintEvent *)

@@ -11,11 +11,11 @@ class DashedPlaceholder : public QWidget {
 public:
     explicit DashedPlaceholder(const QString &note, QWidget *parent = nullptr);
 
-    const MixedText *note() const { return text; }
+    const MixedText *note() const { return m_text; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    MixedText *text;
+    MixedText *m_text;
 };

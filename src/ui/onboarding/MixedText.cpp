@@ -36,16 +36,16 @@ void MixedText::setText(const QString &text)
 
 void MixedText::setLineSpacing(qreal spacing)
 {
-    lineSpacing = spacing;
+    m_lineSpacing = spacing;
     updateGeometry();
     update();
 }
 
-void MixedText::setWrapping(bool wrapping)
+void MixedText::setWrapping(bool wraps)
 {
-    wraps = wrapping;
+    m_wraps = wraps;
     QSizePolicy policy = sizePolicy();
-    policy.setHeightForWidth(wrapping);
+    policy.setHeightForWidth(wraps);
     setSizePolicy(policy);
     updateGeometry();
 }
@@ -68,18 +68,18 @@ std::unique_ptr<QTextLayout> MixedText::layOut(qreal width, ColorScheme scheme, 
     }
     layout->setFormats(formats);
     QTextOption option(Qt::AlignLeft);
-    option.setWrapMode(wraps && width >= 0 ? QTextOption::WordWrap : QTextOption::ManualWrap);
+    option.setWrapMode(m_wraps && width >= 0 ? QTextOption::WordWrap : QTextOption::ManualWrap);
     layout->setTextOption(option);
     layout->beginLayout();
     qreal y = 0;
     bool first = true;
     for (QTextLine line = layout->createLine(); line.isValid(); line = layout->createLine()) {
-        if (wraps && width >= 0)
+        if (m_wraps && width >= 0)
             line.setLineWidth(width);
         else
             line.setNumColumns(int(joined.size()));
         if (!first)
-            y += lineSpacing;
+            y += m_lineSpacing;
         first = false;
         line.setPosition(QPointF(0, y));
         y += line.height();
@@ -104,7 +104,7 @@ QSize MixedText::sizeHint() const
     const int natural = int(std::ceil(naturalWidth()));
     // Wrapped text asks for no more than its widest allowed line, and the height it then
     // needs, so layouts that do not ask for a height per width still show every line.
-    if (wraps && natural > maximumWidth())
+    if (m_wraps && natural > maximumWidth())
         return QSize(maximumWidth(), heightForWidth(maximumWidth()));
     qreal height = 0;
     layOut(-1, ColorScheme::light, &height);
@@ -113,7 +113,7 @@ QSize MixedText::sizeHint() const
 
 QSize MixedText::minimumSizeHint() const
 {
-    if (!wraps)
+    if (!m_wraps)
         return sizeHint();
     return QSize(0, heightForWidth(width() > 0 ? width() : sizeHint().width()));
 }
@@ -131,7 +131,7 @@ void MixedText::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::TextAntialiasing);
     qreal height = 0;
-    const auto layout = layOut(wraps ? width() : -1, colorSchemeOf(this), &height);
+    const auto layout = layOut(m_wraps ? width() : -1, colorSchemeOf(this), &height);
     for (int i = 0; i < layout->lineCount(); ++i) {
         QTextLine line = layout->lineAt(i);
         // Each line is centred on its own.

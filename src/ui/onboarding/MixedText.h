@@ -35,7 +35,7 @@ public:
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
-    bool hasHeightForWidth() const override { return wraps; }
+    bool hasHeightForWidth() const override { return m_wraps; }
     int heightForWidth(int width) const override;
 
 protected:
@@ -49,6 +49,6 @@ private:
 
     QList<Run> m_runs;
     SchemeColor m_color;
-    qreal lineSpacing = 0;
-    bool wraps = false;
+    qreal m_lineSpacing = 0;
+    bool m_wraps = false;
 };

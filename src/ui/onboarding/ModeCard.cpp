@@ -13,27 +13,27 @@
 
 ModeCard::ModeCard(bool filterOnlyIn, QWidget *parent)
     : QWidget(parent),
-      titleText(new StyledText({}, DesignFonts::proportional(18, QFont::DemiBold, -0.27),
-                               PaletteRole::ink, this)),
-      descriptionText(new StyledText({}, DesignFonts::proportional(13, QFont::Normal),
-                                     PaletteRole::inkSecondary, this)),
-      label(new MicroLabel(tr("Fadow mode"), std::nullopt, this)),
-      toggle(new FadowToggle(tr("Fadow mode"), this))
+      m_titleText(new StyledText({}, DesignFonts::proportional(18, QFont::DemiBold, -0.27),
+                                 PaletteRole::ink, this)),
+      m_descriptionText(new StyledText({}, DesignFonts::proportional(13, QFont::Normal),
+                                       PaletteRole::inkSecondary, this)),
+      m_label(new MicroLabel(tr("Fadow mode"), std::nullopt, this)),
+      m_toggle(new FadowToggle(tr("Fadow mode"), this))
 {
-    descriptionText->setLineSpacing(2);
-    descriptionText->setWrapping(true);
+    m_descriptionText->setLineSpacing(2);
+    m_descriptionText->setWrapping(true);
 
     auto *texts = new QVBoxLayout;
     texts->setContentsMargins(0, 0, 0, 0);
     texts->setSpacing(6);
-    texts->addWidget(titleText);
-    texts->addWidget(descriptionText);
+    texts->addWidget(m_titleText);
+    texts->addWidget(m_descriptionText);
 
     auto *controls = new QHBoxLayout;
     controls->setContentsMargins(0, 0, 0, 0);
     controls->setSpacing(10);
-    controls->addWidget(label, 0, Qt::AlignVCenter);
-    controls->addWidget(toggle, 0, Qt::AlignVCenter);
+    controls->addWidget(m_label, 0, Qt::AlignVCenter);
+    controls->addWidget(m_toggle, 0, Qt::AlignVCenter);
 
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(24, 24, 24, 24);
@@ -42,27 +42,27 @@ ModeCard::ModeCard(bool filterOnlyIn, QWidget *parent)
     row->addLayout(controls);
 
     setFilterOnlyIn(filterOnlyIn);
-    connect(toggle, &QAbstractButton::toggled, this, [this](bool on) {
-        if (!following)
+    connect(m_toggle, &QAbstractButton::toggled, this, [this](bool on) {
+        if (!m_following)
             Q_EMIT filterOnlyInChosen(on);
     });
 }
 
 void ModeCard::setFilterOnlyIn(bool filterOnlyIn)
 {
-    titleText->setText(filterOnlyIn ? tr("Fadow only listed apps.")
-                                    : tr("Keep listed apps alive."));
-    descriptionText->setText(
+    m_titleText->setText(filterOnlyIn ? tr("Fadow only listed apps.")
+                                      : tr("Keep listed apps alive."));
+    m_descriptionText->setText(
         filterOnlyIn ? tr("A short list of distractions. Everything else stays in color.")
                      : tr("A short list of focus apps. Everything else fades to gray."));
-    label->setColor(filterOnlyIn ? SchemeColor(PaletteRole::accent)
-                                 : SchemeColor(PaletteRole::inkMuted));
+    m_label->setColor(filterOnlyIn ? SchemeColor(PaletteRole::accent)
+                                   : SchemeColor(PaletteRole::inkMuted));
     // The switch animates on its own toggled signal, so it is not silenced; the flag keeps
     // a change that came from the settings from being sent back as the user's choice.
-    if (toggle->isChecked() != filterOnlyIn) {
-        following = true;
-        toggle->setChecked(filterOnlyIn);
-        following = false;
+    if (m_toggle->isChecked() != filterOnlyIn) {
+        m_following = true;
+        m_toggle->setChecked(filterOnlyIn);
+        m_following = false;
     }
 }
 

@@ -18,10 +18,10 @@ public:
 
     void setFilterOnlyIn(bool filterOnlyIn);
 
-    const StyledText *title() const { return titleText; }
-    const StyledText *description() const { return descriptionText; }
-    const MicroLabel *switchLabel() const { return label; }
-    FadowToggle *modeSwitch() const { return toggle; }
+    const StyledText *title() const { return m_titleText; }
+    const StyledText *description() const { return m_descriptionText; }
+    const MicroLabel *switchLabel() const { return m_label; }
+    FadowToggle *modeSwitch() const { return m_toggle; }
 
 Q_SIGNALS:
     // The user flipped the switch.
@@ -31,9 +31,9 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    StyledText *titleText;
-    StyledText *descriptionText;
-    MicroLabel *label;
-    FadowToggle *toggle;
-    bool following = false;
+    StyledText *m_titleText;
+    StyledText *m_descriptionText;
+    MicroLabel *m_label;
+    FadowToggle *m_toggle;
+    bool m_following = false;
 };

@@ -7,9 +7,9 @@
 ModeIllustration::ModeIllustration(bool filterOnlyIn, QWidget *parent) : QWidget(parent)
 {
     for (int i = 0; i < circleCount; ++i) {
-        circles[i] = new EasedProgress(durationMs, QEasingCurve::InOutQuad, this);
-        circles[i]->jumpTo(isGray(i, filterOnlyIn));
-        connect(circles[i], &EasedProgress::valueChanged, this, qOverload<>(&QWidget::update));
+        m_circles[i] = new EasedProgress(durationMs, QEasingCurve::InOutQuad, this);
+        m_circles[i]->jumpTo(isGray(i, filterOnlyIn));
+        connect(m_circles[i], &EasedProgress::valueChanged, this, qOverload<>(&QWidget::update));
     }
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
@@ -17,7 +17,7 @@ ModeIllustration::ModeIllustration(bool filterOnlyIn, QWidget *parent) : QWidget
 void ModeIllustration::setFilterOnlyIn(bool filterOnlyIn)
 {
     for (int i = 0; i < circleCount; ++i)
-        circles[i]->setTarget(isGray(i, filterOnlyIn));
+        m_circles[i]->setTarget(isGray(i, filterOnlyIn));
 }
 
 bool ModeIllustration::isGray(int circle, bool filterOnlyIn)
@@ -41,7 +41,7 @@ QColor ModeIllustration::circleColor(int circle)
 
 qreal ModeIllustration::grayAmount(int circle) const
 {
-    return circles.at(size_t(circle))->value();
+    return m_circles.at(size_t(circle))->value();
 }
 
 QSize ModeIllustration::sizeHint() const

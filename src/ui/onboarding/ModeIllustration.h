@@ -35,5 +35,5 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    std::array<EasedProgress *, circleCount> circles{};
+    std::array<EasedProgress *, circleCount> m_circles{};
 };

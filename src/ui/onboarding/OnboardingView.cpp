@@ -73,48 +73,48 @@ const QList<OnboardingView::Step> &OnboardingView::steps()
     return all;
 }
 
-OnboardingView::OnboardingView(ViewContext &viewContext, QWidget *parent, AppChooser appChooser)
-    : QWidget(parent), context(viewContext),
-      chooser(appChooser ? std::move(appChooser)
-                         : AppChooser(&AppChooserDialog::chooseApplications)),
-      position(new MicroLabel(twoDigits(1), SchemeColor(PaletteRole::ink), this)),
-      total(new MicroLabel(QStringLiteral(" / ") + twoDigits(steps().size()), std::nullopt, this)),
-      strip(new ProgressStrip(int(steps().size()), 0, this)),
-      back(new FadowButton(tr("← back"), FadowButtonStyle::Variant::link, this)),
-      forward(new FadowButton(tr("start →"), FadowButtonStyle::Variant::primary, this)),
-      backFade(new QGraphicsOpacityEffect(back))
+OnboardingView::OnboardingView(ViewContext &context, QWidget *parent, AppChooser chooser)
+    : QWidget(parent), m_context(context),
+      m_chooser(chooser ? std::move(chooser) : AppChooser(&AppChooserDialog::chooseApplications)),
+      m_position(new MicroLabel(twoDigits(1), SchemeColor(PaletteRole::ink), this)),
+      m_total(
+          new MicroLabel(QStringLiteral(" / ") + twoDigits(steps().size()), std::nullopt, this)),
+      m_strip(new ProgressStrip(int(steps().size()), 0, this)),
+      m_back(new FadowButton(tr("← back"), FadowButtonStyle::Variant::link, this)),
+      m_forward(new FadowButton(tr("start →"), FadowButtonStyle::Variant::primary, this)),
+      m_backFade(new QGraphicsOpacityEffect(m_back))
 {
-    back->setGraphicsEffect(backFade);
-    connect(back, &QAbstractButton::clicked, this, &OnboardingView::goBack);
-    connect(forward, &QAbstractButton::clicked, this, &OnboardingView::goForward);
+    m_back->setGraphicsEffect(m_backFade);
+    connect(m_back, &QAbstractButton::clicked, this, &OnboardingView::goBack);
+    connect(m_forward, &QAbstractButton::clicked, this, &OnboardingView::goForward);
 
     auto *counter = new QHBoxLayout;
     counter->setContentsMargins(24, 18, 24, 8);
     counter->setSpacing(0);
     counter->addStretch();
-    counter->addWidget(position);
-    counter->addWidget(total);
+    counter->addWidget(m_position);
+    counter->addWidget(m_total);
 
-    stepArea = new QVBoxLayout;
-    stepArea->setContentsMargins(0, 0, 0, 0);
+    m_stepArea = new QVBoxLayout;
+    m_stepArea->setContentsMargins(0, 0, 0, 0);
 
     auto *navigation = new QHBoxLayout;
     navigation->setContentsMargins(48, 18, 48, 22);
     navigation->setSpacing(8);
-    navigation->addWidget(strip, 0, Qt::AlignVCenter);
+    navigation->addWidget(m_strip, 0, Qt::AlignVCenter);
     navigation->addStretch();
-    navigation->addWidget(back);
-    navigation->addWidget(forward);
+    navigation->addWidget(m_back);
+    navigation->addWidget(m_forward);
 
     auto *regions = new QVBoxLayout(this);
     regions->setContentsMargins(0, 0, 0, 0);
     regions->setSpacing(0);
     regions->addLayout(counter);
-    regions->addLayout(stepArea, 1);
+    regions->addLayout(m_stepArea, 1);
     regions->addLayout(navigation);
 
     setMinimumSize(760, 760);
-    connect(&context.settings, &AppSettings::changed, this, &OnboardingView::followSettings);
+    connect(&m_context.settings, &AppSettings::changed, this, &OnboardingView::followSettings);
     showStep();
 }
 
@@ -135,37 +135,37 @@ void OnboardingView::goForward()
         return;
     }
     // The main window swaps this view for the main view when the flag changes.
-    context.settings.setHasCompletedOnboarding(true);
+    m_context.settings.setHasCompletedOnboarding(true);
 }
 
 qreal OnboardingView::backOpacity() const
 {
-    return backFade->isEnabled() ? backFade->opacity() : 1;
+    return m_backFade->isEnabled() ? m_backFade->opacity() : 1;
 }
 
 ModeCard *OnboardingView::modeCard() const
 {
-    return card;
+    return m_card;
 }
 
 const ModeIllustration *OnboardingView::illustration() const
 {
-    return circles;
+    return m_circles;
 }
 
 const MixedText *OnboardingView::appsTitle() const
 {
-    return appsHeading;
+    return m_appsHeading;
 }
 
 FadowButton *OnboardingView::addAppButton() const
 {
-    return addApp;
+    return m_addApp;
 }
 
 const DashedPlaceholder *OnboardingView::placeholder() const
 {
-    return emptyNote;
+    return m_emptyNote;
 }
 
 FadowToggle *OnboardingView::startAtLoginSwitch() const
@@ -175,29 +175,29 @@ FadowToggle *OnboardingView::startAtLoginSwitch() const
 
 const GrayscaleGuideBody *OnboardingView::guide() const
 {
-    return guideBody;
+    return m_guideBody;
 }
 
 QList<AppTileView *> OnboardingView::tiles() const
 {
-    return appsList ? appsList->findChildren<AppTileView *>() : QList<AppTileView *>{};
+    return m_appsList ? m_appsList->findChildren<AppTileView *>() : QList<AppTileView *>{};
 }
 
 void OnboardingView::showStep()
 {
     const int last = int(steps().size()) - 1;
-    position->setText(twoDigits(m_step + 1));
-    strip->setCurrent(m_step);
-    back->setEnabled(m_step > 0);
+    m_position->setText(twoDigits(m_step + 1));
+    m_strip->setCurrent(m_step);
+    m_back->setEnabled(m_step > 0);
     // The fade is switched off rather than set to 1: an effect at full opacity still
     // redirects the button's painting, and renders of the window then miss it.
-    backFade->setOpacity(disabledBackOpacity);
-    backFade->setEnabled(m_step == 0);
-    forward->setText(m_step == 0 || m_step == last ? tr("start →") : tr("next →"));
-    forward->updateGeometry();
+    m_backFade->setOpacity(disabledBackOpacity);
+    m_backFade->setEnabled(m_step == 0);
+    m_forward->setText(m_step == 0 || m_step == last ? tr("start →") : tr("next →"));
+    m_forward->updateGeometry();
 
-    if (page)
-        delete page;
+    if (m_page)
+        delete m_page;
     QWidget *content = nullptr;
     switch (currentStep()) {
     case Step::welcome:
@@ -215,18 +215,18 @@ void OnboardingView::showStep()
     }
     // The step's content sits in the middle of all the room between the two bars, as wide
     // as its limit allows.
-    page = new QWidget(this);
+    m_page = new QWidget(this);
     auto *row = new QHBoxLayout;
     row->setContentsMargins(0, 0, 0, 0);
     row->addStretch();
     row->addWidget(content, 1);
     row->addStretch();
-    auto *centre = new QVBoxLayout(page);
+    auto *centre = new QVBoxLayout(m_page);
     centre->setContentsMargins(0, 0, 0, 0);
     centre->addStretch();
     centre->addLayout(row);
     centre->addStretch();
-    stepArea->addWidget(page);
+    m_stepArea->addWidget(m_page);
 }
 
 QWidget *OnboardingView::buildWelcome()
@@ -262,14 +262,14 @@ QWidget *OnboardingView::buildFilter()
     column.stack->addWidget(new MicroLabel(tr("02 — Filter"), std::nullopt, column.widget), 0,
                             Qt::AlignLeft);
     column.stack->addSpacing(12);
-    guideBody = new GrayscaleGuideBody(false, context.workspace, column.widget);
-    column.stack->addWidget(guideBody);
+    m_guideBody = new GrayscaleGuideBody(false, m_context.workspace, column.widget);
+    column.stack->addWidget(m_guideBody);
     return column.widget;
 }
 
 QWidget *OnboardingView::buildMode()
 {
-    const bool onlyIn = filterOnlyIn(context.settings);
+    const bool onlyIn = filterOnlyIn(m_context.settings);
     const StepColumn column = stepColumn(520);
     column.stack->addWidget(new MicroLabel(tr("03 — Choose"), std::nullopt, column.widget), 0,
                             Qt::AlignHCenter);
@@ -277,14 +277,14 @@ QWidget *OnboardingView::buildMode()
     column.stack->addWidget(bigTitle(tr("How should the\nworld look to you?"), column.widget), 0,
                             Qt::AlignHCenter);
     column.stack->addSpacing(28);
-    card = new ModeCard(onlyIn, column.widget);
-    connect(card, &ModeCard::filterOnlyInChosen, this, [this](bool chosen) {
-        context.settings.setMode(chosen ? FilterMode::filterOnlyIn : FilterMode::filterExceptIn);
+    m_card = new ModeCard(onlyIn, column.widget);
+    connect(m_card, &ModeCard::filterOnlyInChosen, this, [this](bool chosen) {
+        m_context.settings.setMode(chosen ? FilterMode::filterOnlyIn : FilterMode::filterExceptIn);
     });
-    column.stack->addWidget(card);
+    column.stack->addWidget(m_card);
     column.stack->addSpacing(24);
-    circles = new ModeIllustration(onlyIn, column.widget);
-    column.stack->addWidget(circles, 0, Qt::AlignHCenter);
+    m_circles = new ModeIllustration(onlyIn, column.widget);
+    column.stack->addWidget(m_circles, 0, Qt::AlignHCenter);
     column.stack->addSpacing(10);
     column.stack->addWidget(
         new MicroLabel(tr("← in your list · not in your list →"), std::nullopt, column.widget), 0,
@@ -298,23 +298,23 @@ QWidget *OnboardingView::buildApps()
     column.stack->addWidget(new MicroLabel(tr("04 — Pick"), std::nullopt, column.widget), 0,
                             Qt::AlignHCenter);
     column.stack->addSpacing(12);
-    appsHeading = bigTitle({}, column.widget);
-    column.stack->addWidget(appsHeading, 0, Qt::AlignHCenter);
+    m_appsHeading = bigTitle({}, column.widget);
+    column.stack->addWidget(m_appsHeading, 0, Qt::AlignHCenter);
     column.stack->addSpacing(6);
     column.stack->addWidget(
         new MicroLabel(tr("a few is enough · change anytime"), std::nullopt, column.widget), 0,
         Qt::AlignHCenter);
     column.stack->addSpacing(20);
-    addApp = new FadowButton(tr("＋ Add app"), FadowButtonStyle::Variant::primary, column.widget);
-    connect(addApp, &QAbstractButton::clicked, this, &OnboardingView::chooseApps);
-    column.stack->addWidget(addApp, 0, Qt::AlignHCenter);
+    m_addApp = new FadowButton(tr("＋ Add app"), FadowButtonStyle::Variant::primary, column.widget);
+    connect(m_addApp, &QAbstractButton::clicked, this, &OnboardingView::chooseApps);
+    column.stack->addWidget(m_addApp, 0, Qt::AlignHCenter);
     column.stack->addSpacing(18);
-    appsList = new QWidget(column.widget);
-    auto *list = new QVBoxLayout(appsList);
+    m_appsList = new QWidget(column.widget);
+    auto *list = new QVBoxLayout(m_appsList);
     list->setContentsMargins(0, 0, 0, 0);
-    column.stack->addWidget(appsList);
+    column.stack->addWidget(m_appsList);
     addStartAtLogin(*column.stack, column.widget);
-    shownIds.clear();
+    m_shownIds.clear();
     fillAppsList();
     followSettings();
     return column.widget;
@@ -322,7 +322,7 @@ QWidget *OnboardingView::buildApps()
 
 void OnboardingView::addStartAtLogin(QVBoxLayout &stack, QWidget *column)
 {
-    LoginStart *loginStart = context.loginStart;
+    LoginStart *loginStart = m_context.loginStart;
     if (!loginStart)
         return;
     m_startAtLogin = new FadowToggle(tr("Start at Login"), column);
@@ -345,15 +345,16 @@ void OnboardingView::addStartAtLogin(QVBoxLayout &stack, QWidget *column)
 
 void OnboardingView::followSettings()
 {
-    const bool onlyIn = filterOnlyIn(context.settings);
-    if (card)
-        card->setFilterOnlyIn(onlyIn);
-    if (circles)
-        circles->setFilterOnlyIn(onlyIn);
-    if (appsHeading)
-        appsHeading->setText(onlyIn ? tr("Marked for fadowing.") : tr("Apps that stay alive."));
-    if (appsList) {
-        if (context.settings.appBundleIds() != shownIds || (shownIds.isEmpty() && !emptyNote))
+    const bool onlyIn = filterOnlyIn(m_context.settings);
+    if (m_card)
+        m_card->setFilterOnlyIn(onlyIn);
+    if (m_circles)
+        m_circles->setFilterOnlyIn(onlyIn);
+    if (m_appsHeading)
+        m_appsHeading->setText(onlyIn ? tr("Marked for fadowing.") : tr("Apps that stay alive."));
+    if (m_appsList) {
+        if (m_context.settings.appBundleIds() != m_shownIds ||
+            (m_shownIds.isEmpty() && !m_emptyNote))
             fillAppsList();
         for (AppTileView *tile : tiles())
             tile->setFadowed(onlyIn);
@@ -362,7 +363,7 @@ void OnboardingView::followSettings()
 
 void OnboardingView::fillAppsList()
 {
-    auto *list = static_cast<QVBoxLayout *>(appsList->layout());
+    auto *list = static_cast<QVBoxLayout *>(m_appsList->layout());
     while (QLayoutItem *item = list->takeAt(0)) {
         if (QLayout *inner = item->layout()) {
             while (QLayoutItem *cell = inner->takeAt(0)) {
@@ -373,11 +374,11 @@ void OnboardingView::fillAppsList()
         delete item->widget();
         delete item;
     }
-    shownIds = context.settings.appBundleIds();
-    if (shownIds.isEmpty()) {
-        emptyNote = new DashedPlaceholder(
-            tr("Nothing added yet — that's fine. You can do this later."), appsList);
-        list->addWidget(emptyNote);
+    m_shownIds = m_context.settings.appBundleIds();
+    if (m_shownIds.isEmpty()) {
+        m_emptyNote = new DashedPlaceholder(
+            tr("Nothing added yet — that's fine. You can do this later."), m_appsList);
+        list->addWidget(m_emptyNote);
         return;
     }
     auto *grid = new QGridLayout;
@@ -388,14 +389,14 @@ void OnboardingView::fillAppsList()
         grid->setColumnStretch(column, 1);
         grid->setColumnMinimumWidth(column, 10);
     }
-    const bool onlyIn = filterOnlyIn(context.settings);
-    for (int i = 0; i < shownIds.size(); ++i) {
-        auto *tile = new AppTileView(context, shownIds[i], 48, appsList);
+    const bool onlyIn = filterOnlyIn(m_context.settings);
+    for (int i = 0; i < m_shownIds.size(); ++i) {
+        auto *tile = new AppTileView(m_context, m_shownIds[i], 48, m_appsList);
         tile->setFadowed(onlyIn);
         connect(tile, &AppTileView::removeRequested, this, [this](const QString &id) {
-            QStringList ids = context.settings.appBundleIds();
+            QStringList ids = m_context.settings.appBundleIds();
             ids.removeAll(id);
-            context.settings.setAppBundleIds(ids);
+            m_context.settings.setAppBundleIds(ids);
         });
         grid->addWidget(tile, i / appColumns, i % appColumns, Qt::AlignHCenter | Qt::AlignTop);
     }
@@ -404,9 +405,9 @@ void OnboardingView::fillAppsList()
 
 void OnboardingView::chooseApps()
 {
-    const QStringList chosen = chooser(context, this);
+    const QStringList chosen = m_chooser(m_context, this);
     if (!chosen.isEmpty())
-        addChosenApplications(context.settings, chosen);
+        addChosenApplications(m_context.settings, chosen);
 }
 
 void OnboardingView::paintEvent(QPaintEvent *)

@@ -45,11 +45,11 @@ public:
     void goBack();
     void goForward();
 
-    const MicroLabel *counterPosition() const { return position; }
-    const MicroLabel *counterTotal() const { return total; }
-    const ProgressStrip *progressStrip() const { return strip; }
-    FadowButton *backButton() const { return back; }
-    FadowButton *forwardButton() const { return forward; }
+    const MicroLabel *counterPosition() const { return m_position; }
+    const MicroLabel *counterTotal() const { return m_total; }
+    const ProgressStrip *progressStrip() const { return m_strip; }
+    FadowButton *backButton() const { return m_back; }
+    FadowButton *forwardButton() const { return m_forward; }
     qreal backOpacity() const;
 
     // The pieces of the step on screen; null while another step is shown.
@@ -77,28 +77,28 @@ private:
     void chooseApps();
     void addStartAtLogin(QVBoxLayout &stack, QWidget *column);
 
-    ViewContext &context;
-    AppChooser chooser;
+    ViewContext &m_context;
+    AppChooser m_chooser;
     int m_step = 0;
 
-    MicroLabel *position;
-    MicroLabel *total;
-    ProgressStrip *strip;
-    FadowButton *back;
-    FadowButton *forward;
-    QGraphicsOpacityEffect *backFade;
-    QVBoxLayout *stepArea;
-    QPointer<QWidget> page;
+    MicroLabel *m_position;
+    MicroLabel *m_total;
+    ProgressStrip *m_strip;
+    FadowButton *m_back;
+    FadowButton *m_forward;
+    QGraphicsOpacityEffect *m_backFade;
+    QVBoxLayout *m_stepArea;
+    QPointer<QWidget> m_page;
 
-    QPointer<ModeCard> card;
-    QPointer<ModeIllustration> circles;
-    QPointer<MixedText> appsHeading;
-    QPointer<FadowButton> addApp;
-    QPointer<QWidget> appsList;
-    QPointer<DashedPlaceholder> emptyNote;
-    QPointer<GrayscaleGuideBody> guideBody;
+    QPointer<ModeCard> m_card;
+    QPointer<ModeIllustration> m_circles;
+    QPointer<MixedText> m_appsHeading;
+    QPointer<FadowButton> m_addApp;
+    QPointer<QWidget> m_appsList;
+    QPointer<DashedPlaceholder> m_emptyNote;
+    QPointer<GrayscaleGuideBody> m_guideBody;
     QPointer<FadowToggle> m_startAtLogin;
-    QStringList shownIds;
+    QStringList m_shownIds;
 };
 
 // The first-run flow, starting at its first step.

@@ -25,7 +25,7 @@ ProgressStrip::ProgressStrip(int steps, int current, QWidget *parent)
         auto *dash = new EasedProgress(durationMs, QEasingCurve::InOutQuad, this);
         dash->jumpTo(i <= current);
         connect(dash, &EasedProgress::valueChanged, this, qOverload<>(&QWidget::update));
-        dashes.append(dash);
+        m_dashes.append(dash);
     }
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
@@ -33,13 +33,13 @@ ProgressStrip::ProgressStrip(int steps, int current, QWidget *parent)
 void ProgressStrip::setCurrent(int current)
 {
     m_current = current;
-    for (int i = 0; i < dashes.size(); ++i)
-        dashes[i]->setTarget(i <= current);
+    for (int i = 0; i < m_dashes.size(); ++i)
+        m_dashes[i]->setTarget(i <= current);
 }
 
 qreal ProgressStrip::reached(int dash) const
 {
-    return dashes.value(dash) ? dashes[dash]->value() : 0;
+    return m_dashes.value(dash) ? m_dashes[dash]->value() : 0;
 }
 
 QColor ProgressStrip::dashColor(int dash, ColorScheme scheme) const
@@ -50,7 +50,7 @@ QColor ProgressStrip::dashColor(int dash, ColorScheme scheme) const
 
 QSize ProgressStrip::sizeHint() const
 {
-    const int count = int(dashes.size());
+    const int count = int(m_dashes.size());
     return QSize(count * dashWidth + std::max(0, count - 1) * dashSpacing, dashHeight);
 }
 
@@ -59,7 +59,7 @@ void ProgressStrip::paintEvent(QPaintEvent *)
     QPainter painter(this);
     const ColorScheme scheme = colorSchemeOf(this);
     const int top = (height() - dashHeight) / 2;
-    for (int i = 0; i < dashes.size(); ++i)
+    for (int i = 0; i < m_dashes.size(); ++i)
         painter.fillRect(QRect(i * (dashWidth + dashSpacing), top, dashWidth, dashHeight),
                          dashColor(i, scheme));
 }

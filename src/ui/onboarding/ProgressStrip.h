@@ -34,6 +34,6 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    QList<EasedProgress *> dashes;
+    QList<EasedProgress *> m_dashes;
     int m_current;
 };
