@@ -176,6 +176,26 @@
         <source>Hushtone can&apos;t save its settings: %1 could not be written (%2). The screen stays in colour until they can be saved; Hushtone tries again on the next change.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Set Up GNOME Extension</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hushtone can&apos;t see which application is in front on this desktop, so applications never turn the screen gray.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>On GNOME it needs its small GNOME Shell extension, which is not running. Set it up to let Hushtone follow the application in front.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Its GNOME Shell extension is added: GNOME starts it after you log out and in once.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hushtone follows applications on GNOME, KDE Plasma, compositors such as Sway or Hyprland, and in X11 sessions.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>FailureNotice</name>
@@ -216,6 +236,10 @@
     </message>
     <message>
         <source>Show: </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This desktop has no tray</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -544,6 +568,14 @@ world look to you?</source>
     </message>
     <message>
         <source>Nothing added yet — that&apos;s fine. You can do this later.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Start at Login</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>start hushtone at login</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
