@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Read times, tab-switch latency and the browsers' CPU cost of accessibility support, against
 # Debian's Chromium and Firefox ESR; run inside tests/support/run-in-session.sh.
 add_executable(bench_atspireader bench_atspireader.cpp)

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A browser stopped while in front: how long reads take and what the program does meanwhile
 # (bench/run-frozen-browser.sh).
 add_executable(bench_frozen_browser frozen_browser.cpp)

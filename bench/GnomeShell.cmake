@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The GNOME Shell route's focus-report latency against a headless GNOME Shell; run inside
 # tests/support/run-in-session.sh (bench/run-gnome-focus-latency.sh).
 add_executable(bench_gnome_focus_latency gnome_focus_latency.cpp)

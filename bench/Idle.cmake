@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The idle cost of the real program: CPU time and wake-ups while an application, then a
 # browser is in front (bench/run-idle.sh).
 add_executable(bench_idle idle.cpp)

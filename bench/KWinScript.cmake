@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Focus-change latency of the KDE Plasma route, against Debian's KWin on its virtual backend;
 # run inside tests/support/run-in-session.sh (bench/run-kwin-focus-latency.sh).
 add_executable(bench_kwin_focus_latency kwin_focus_latency.cpp)

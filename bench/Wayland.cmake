@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The wlroots route's focus latency against a headless Sway; run inside
 # tests/support/run-in-session.sh (bench/run-wlr-focus-latency.sh).
 add_executable(bench_wlr_focus_latency wlr_focus_latency.cpp)

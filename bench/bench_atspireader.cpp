@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Figures of the accessibility-bus front-tab reader against Debian's Chromium and Firefox ESR:
 // the time of one read, the time from a tab switch to the tab-change listener and to the new
 // address, and the browsers' CPU use while idle with accessibility support off, on, and on

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Cost of the decision that runs on every settings change, activation and tab read.
 #include "engine/ColorFilterController.h"
 #include "engine/SystemColorFilter.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Main window harness: how long the content takes to build and to paint for the first time,
 // with no listed apps and sites and with 200 of each. The apps grid builds only the tiles in
 // view, so the figures should hardly depend on the length of the lists.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What finding an application's processes through /proc costs, as a Wayland session does
 // whenever the browser watcher asks whether the browser in front still runs.
 #include "platform/linux/desktop/DesktopEntryIndex.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A tab switch in a real Chromium (driven by xdotool) to the browser watcher publishing the new
 // front-tab host, through the accessibility bus reader and its tab-change events. Runs in a
 // private session: tests/support/run-in-session.sh build/release/bench/bench_browser_watcher.

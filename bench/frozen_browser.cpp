@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A browser that stops answering while in front: Debian's Chromium with a listed site in
 // front, stopped with SIGSTOP while the real X11 tracking, the accessibility-bus reader and
 // the browser watcher keep running (the scenario of tests/faults/tst_frozenbrowser.cpp).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Focus change in GNOME Shell → frontmostApplicationChanged of the GNOME Shell route, over
 // 200 switches between two foot windows in a headless GNOME Shell 43 (run through
 // bench/run-gnome-focus-latency.sh). The shell's side is the moment its focus-window

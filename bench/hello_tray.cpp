@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The yardstick of the start-up bench: a bare Qt Widgets program with a tray icon and one
 // window, titled as the program so that the bench finds it the same way.
 #include <QApplication>

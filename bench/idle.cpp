@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Idle cost of the real program: its CPU time and its threads' wakeups (context switches)
 // while an ordinary application is in front, then while a supported browser's window is in
 // front (Debian's Chromium on a blank page), so that the browser watcher polls. Runs in a private X

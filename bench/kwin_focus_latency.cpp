@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Latency of the KDE Plasma route: Debian's KWin 5.27 on its virtual backend with two Wayland
 // clients, run through bench/run-kwin-focus-latency.sh. A driver script inside KWin moves
 // focus between the two clients whenever this harness answers its pending call, 200 times.

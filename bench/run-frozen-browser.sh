@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the release configuration and measures a stopped browser in front: front-tab read
 # times and the GUI thread's event-loop gaps, in a private X server and session bus.
 #   HUSHTONE_FROZEN_SECONDS=120 bench/run-frozen-browser.sh    a longer stop (default 30 s)

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the release configuration and runs the GNOME Shell focus-latency harness: a headless
 # GNOME Shell with Hushtone's extension and two foot windows, in a private session.
 set -euo pipefail

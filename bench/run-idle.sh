@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the release configuration and measures the real program's idle cost in a private
 # X server and session bus: 10 minutes with an ordinary application in front, then 10 with a
 # browser window in front.   HUSHTONE_IDLE_SECONDS=60 bench/run-idle.sh    shorter phases

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the release configuration and measures the KDE Plasma route's focus-change latency
 # against Debian's KWin on its virtual backend, in a private session bus and runtime folder.
 set -euo pipefail

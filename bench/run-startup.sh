@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the release configuration and measures the program's start and memory in a private
 # X server and session bus.
 set -euo pipefail

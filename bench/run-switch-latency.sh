@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the release configuration and measures window change -> value durable for a second
 # process, for Hushtone, the shell loop and the C peer, on GSettings' keyfile backend and on
 # dconf (dconf-service on the private session bus), each in a private X server and bus.

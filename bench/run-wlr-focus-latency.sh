@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the release configuration and measures the wlroots route's focus latency against a
 # headless Sway that the harness starts itself, in a private session.
 set -euo pipefail

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Soak: thousands of scripted frontmost-application changes against the program's pieces in
 // one process (real X11 tracking on a private X server, the real GNOME filter on a private
 // session bus), with 1,000 listed applications and 1,000 listed sites. Checks that every

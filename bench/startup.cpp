@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Cold start of the real program to its main window on screen, and its resident memory with
 // the window open and after it was closed (tray only), beside a bare Qt tray program measured
 // the same way in the same run. Runs on a private X server and session bus

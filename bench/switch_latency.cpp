@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Window change -> the new `screen-magnifier-enabled` value durable, as a second process sees
 // it, for Hushtone and its peers measured the same way in one run: each contender is a
 // process of its own, this harness plays the window manager and is the second process. It

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Latency from a wlroots compositor's own focus change to the wlroots route's notification,
 // against a headless Sway with two foot windows (run through bench/run-wlr-focus-latency.sh).
 // swaymsg moves focus between the two applications; Sway's IPC "window" focus event, read on

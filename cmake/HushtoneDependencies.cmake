@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The C libraries below Qt, probed once for the whole tree. Every target links these
 # imported targets instead of asking pkg-config again.
 find_package(PkgConfig REQUIRED)

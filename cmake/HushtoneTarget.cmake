@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Common settings for every target built from the project's own sources.
 function(hushtone_configure_target target)
     target_compile_definitions(${target} PRIVATE QT_NO_KEYWORDS)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Stands in for libFuzzer's driver in the normal build: runs the target once on every file of
 // the folders given, so each target keeps compiling against the project's libraries and its
 // seed corpus (which keeps every input that once found a fault) keeps passing.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whatever a browser's reply holds (delivery error, reply error, address text), the reader
 // turns it into one result: an address that parses and is not empty, nothing, or a failure;
 // and a reply's address then yields a host or none.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A settings file holding any bytes: loading never crashes and falls back to defaults, and
 // what the user assigns afterwards is what the next launch reads.
 #include "FuzzInput.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A front tab's address as a browser reports it: parsed the way the reader parses it, then
 // turned into the host compared with the website list.
 #include "FuzzInput.h"

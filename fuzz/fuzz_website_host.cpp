@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the user types into the website field: any text, accepted or rejected, never a crash,
 // and an accepted host is one a browser tab can match.
 #include "FuzzInput.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a window claims about itself (GTK and KDE application ids, WM_CLASS, process id) and
 // what its process's sandbox files hold: the application id is an installed entry or none.
 #include "BuildConfig.h"

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the fuzz targets with clang (the project configured with HUSHTONE_FUZZING) and runs
 # each for the given number of seconds (600 by default), one after another. New inputs go to build/fuzz/corpus/<target>, so the seed
 # corpora in fuzz/corpus stay small; anything found is written to build/fuzz/findings.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian package hushtone_<version>_<arch>.deb (and its -dbgsym package) from
 # this source tree with dpkg-buildpackage, in a copy of the tree, so that neither the tree
 # nor the folder around it gets build leftovers.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Makes a Debian root tree from the Debian archive with Debian's mmdebstrap, keeps it on the
 # machine, and runs commands inside it. The suite uses it to run against the newer desktops of
 # Debian sid; the install test uses it for a clean Debian 12.

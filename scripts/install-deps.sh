@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs every Debian 12 package the build, the program and the test suite need.
 # Both README commands and CI call this; it is the only package list.
 set -euo pipefail

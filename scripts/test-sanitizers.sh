@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the suite with AddressSanitizer + UndefinedBehaviorSanitizer (preset "sanitize")
 # and with ThreadSanitizer (preset "tsan") and runs every test under each. Any report fails
 # the test that triggered it.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the program and runs its whole suite inside a Debian sid root: sid's GCC and Qt, and
 # the newer GNOME Shell, KWin, Sway and Chromium that current distributions ship. The root is
 # made on the first run (a few minutes, about 3 GB) and kept for later ones; see

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, builds the debug configuration and runs the whole test suite,
 # then builds it again with AddressSanitizer + UndefinedBehaviorSanitizer and runs it there,
 # and runs the tests whose work crosses threads under ThreadSanitizer; last, builds and runs

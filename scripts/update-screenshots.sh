@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Takes the store data's screenshots again with the screenshot tests and copies the ones it
 # names into packaging/screenshots, where the repository keeps them.
 set -euo pipefail

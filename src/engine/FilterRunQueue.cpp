@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/FilterRunQueue.h"
 
 std::optional<bool> FilterRunQueue::request(bool wish)

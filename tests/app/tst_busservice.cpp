@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real program's interface on the private session bus, driven from another process
 // (gdbus), as a script or the desktop's shortcut settings would drive it.
 #include "model/AppSettings.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The two questions the program asks before it changes something of the user's desktop:
 // the answer is the button the user pressed (for the GNOME extension, anything else is no
 // answer; for accessibility, a refusal for the run), and the accessibility question can be

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A listed website in the front tab of a real Chromium turns the screen gray: the real X11
 // tracking, the real accessibility-bus reader and the browser watcher, with a filter that
 // records its switches.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Settings, controller, the real X11 tracking and the GNOME Shell filter together, in the
 // test's own process and as the real program stopped by a real signal.
 #include "app/FadowApp.h"

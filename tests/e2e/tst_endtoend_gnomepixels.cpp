@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the user sees, in pixels: a real GNOME Shell, headless and rendering in software, with
 // Hushtone's extension installed and enabled by the program as a user would, the real
 // workspace following it and the real GNOME filter. Screenshots through the shell's own

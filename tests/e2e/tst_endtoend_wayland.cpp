@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's pieces in a Wayland session: a headless Sway with foot windows, the real
 // workspace picking the compositor's foreign-toplevel list as its route, and a filter that
 // records its switches. A listed app turns the screen gray, another turns it back, and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "BuildConfig.h"
 #include "engine/ColorFilterController.h"
 #include "engine/SystemColorFilter.h"

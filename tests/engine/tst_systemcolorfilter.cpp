@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/SystemColorFilter.h"
 #include "support/FakeDisplayFilter.h"
 #include "support/LogCapture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The colour-filter backend going away mid-run and coming back: KDE's KWin (a stand-in on the
 // private session bus) exits while the screen is gray, the program's pieces keep running in
 // this process with the real X11 tracking and the real KWin backend.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Two launches of the real program at the same moment, round after round: exactly one may
 // stay, and once it is told to quit the screen is back in colour. And a listener flooded
 // with idle connections must still answer the next launch. Each loop runs a few times in CI;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real program under faults: killed with SIGKILL while gray, stopped by every quit
 // signal while gray, started on damaged settings files, killed in the middle of a settings
 // write. Each loop runs a few times in CI; HUSHTONE_FAULT_ITERATIONS sets the count by hand.

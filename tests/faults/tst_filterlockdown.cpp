@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // GNOME's colour filter becoming read-only mid-run and writable again, on the real GSettings
 // keyfile backend with the installed schemas. That backend refuses every write while the
 // folder of its file cannot be written to, and notices through its monitor of that folder.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A browser that stops answering while in front: Debian's Chromium, stopped with SIGSTOP
 // while its listed site is in front, read by the real accessibility-bus reader and followed
 // by the browser watcher. bench/frozen_browser.cpp prints the figures of the same run.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real program losing a piece of the desktop session while a listed application is in
 // front and the screen is gray: the accessibility bus (its launcher and bus daemon killed)
 // or the X server. The program runs on an X server of the test's own, so the test keeps its

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # What the validators cannot know: that the store data, the Debian changelog and the build
 # name the same release, that every screenshot the store data names is in the repository,
 # that the icons it and the desktop entry name exist, and that the licence is the whole

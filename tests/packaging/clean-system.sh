@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the package the suite built into a clean Debian 12, made from the Debian archive
 # with mmdebstrap and holding nothing of this machine, runs the installed program there and
 # removes the package again (see in-clean-system.sh). The tree itself stays as it was made:

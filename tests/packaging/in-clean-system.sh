@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs inside the clean Debian 12 tree of clean-system.sh, as root: installs the package with
 # apt as a user would (its dependencies from the archive, no Recommends), checks what the
 # desktop needs to list and start it, starts it as an ordinary user on a private X server and

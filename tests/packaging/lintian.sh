@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Debian's checks of the package the suite built: any warning or error fails; the
 # informational and pedantic tags are shown for the reader.
 #   lintian.sh PACKAGE-FOLDER

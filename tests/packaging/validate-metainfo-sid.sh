@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Validates the store data with the AppStream of Debian sid, in a root tree of its own.
 # Exit status 77 (a skip) when the Debian archive cannot be reached to make that tree.
 set -euo pipefail

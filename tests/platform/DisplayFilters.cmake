@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The grayscale-filter backends, each against the real component or a stand-in service on
 # the private session bus.
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The accessibility-bus reader against Debian's Chromium and Firefox ESR in a private session.
 hushtone_add_test(tst_atspireader THREADS SESSION
     SOURCES tst_atspireader.cpp

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # GNOME Shell: the focus reports of Hushtone's extension against Debian's GNOME Shell,
 # headless on a virtual monitor with real Wayland clients, and the extension's setup against
 # a stand-in shell on the private session bus.

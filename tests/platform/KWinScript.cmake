@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The KDE Plasma route: Debian's KWin on its virtual backend with Wayland test clients, on
 # the private session bus.
 hushtone_add_test(tst_kwinscript SESSION

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The wlroots route against a headless Sway with foot windows, and Hyprland's screen-shader
 # filter against a stand-in for Hyprland's request socket.
 

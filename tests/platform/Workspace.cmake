@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Linux workspace: frontmost-application tracking against a private X server (the test
 # playing the window manager, and Debian's openbox with real clients), desktop entries
 # through GIO in private XDG directories.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "browsers/Browser.h"
 #include "browsers/ReaderStatus.h"
 #include "support/BrowserSession.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The workspace's choice of frontmost route: the program's GNOME Shell extension wherever it
 // answers, the compositor's foreign-toplevel list in a Wayland session that offers it, the
 // X server in an X11 session, and nothing where none of them is there, each choice logged

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "model/DefaultsStore.h"
 #include "platform/linux/filters/ElementaryMonochromeFilter.h"
 #include "platform/linux/filters/GnomeMagnifierFilter.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "model/DefaultsStore.h"
 #include "platform/linux/common/BoundedDBusCall.h"
 #include "platform/linux/desktop/DesktopEntryIndex.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Without a window list (a Wayland session) the workspace finds running applications
 // through /proc: a program that starts more of itself counts once, by its first process.
 #include "DesktopEntryFixture.h"

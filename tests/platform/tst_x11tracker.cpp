@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "BuildConfig.h"
 #include "DesktopEntryFixture.h"
 #include "platform/linux/desktop/DesktopEntryIndex.h"

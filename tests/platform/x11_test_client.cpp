@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A small X client for the workspace tests: opens top-level windows that carry the
 // properties toolkits set (WM_CLASS, _NET_WM_PID, WM_CLIENT_MACHINE and, when given,
 // _GTK_APPLICATION_ID), prints their ids, one a line, and keeps them until its standard

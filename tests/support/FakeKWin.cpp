@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A stand-in for KWin on the private session bus: the support information with a version,
 // and the effects interface. It reads the effect's mode from kwinrc when the effect is
 // loaded or reconfigured, as KWin does, and can refuse or hang on demand. --no-opengl plays a

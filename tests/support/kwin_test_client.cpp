@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A Wayland client for the KWin tests: one application (the id given) with the number of
 // windows given, titled "<id> <n>". Prints "active <title> <ns>" on the steady clock the
 // moment a window learns that it became active, for the latency harness.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs one test inside a private desktop session: its own X server (Xvfb), its own session
 # bus (session-bus.conf), and XDG directories of its own, so nothing of the user's desktop
 # is read or changed.

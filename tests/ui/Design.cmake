@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The design system and the guides built on it.
 hushtone_add_test(tst_designviews
     SOURCES tst_designviews.cpp

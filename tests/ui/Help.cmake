@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The help page; also writes its pictures in both schemes.
 hushtone_add_test(tst_helpview
     SOURCES tst_helpview.cpp

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The main window's content: tiles, chooser, sections and the whole view.
 hushtone_add_test(tst_mainapps
     SOURCES tst_mainapps.cpp

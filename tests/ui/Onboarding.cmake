@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The first-run flow, alone and inside the program's main window; also writes its pictures.
 hushtone_add_test(tst_onboarding
     SOURCES tst_onboarding.cpp

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/PrivateSession.h"
 #include "ui/design/ColorSchemeEnvironment.h"
 #include "ui/design/ColorSchemeSource.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "model/AppSettings.h"
 #include "support/FakeWorkspace.h"
 #include "ui/design/ColorSchemeEnvironment.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "BuildConfig.h"
 #include "support/FakeWorkspace.h"
 #include "ui/design/ColorSchemeEnvironment.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/MainFixture.h"
 #include "ui/design/ColorSchemeEnvironment.h"
 #include "ui/design/DesignFonts.h"

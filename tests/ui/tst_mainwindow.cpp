@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "browsers/ReaderStatus.h"
 #include "support/MainFixture.h"
 #include "ui/design/ColorSchemeEnvironment.h"

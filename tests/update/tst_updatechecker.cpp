@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "LocalFeedServer.h"
 #include "model/DefaultsStore.h"
 #include "support/FakeUpdateFramework.h"

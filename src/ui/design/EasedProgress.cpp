@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/design/EasedProgress.h"
 
 EasedProgress::EasedProgress(int durationMs, QEasingCurve::Type curve, QObject *parent)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Loads Hushtone's GNOME Shell extension (the script form of GNOME Shell 40-44) outside the
 // shell with Debian's gjs: the shell's window tracker and display are stand-ins, and the
 // extension exports on a private bus that admits other users. Checks that the method

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/linux/desktop/ProcessFacts.h"
 
 #include "platform/linux/common/GLibPtr.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Routes Qt's log messages to stderr and to the system log (syslog, which the journal

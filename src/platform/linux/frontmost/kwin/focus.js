@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Loaded into KWin by Hushtone: tells it which window is active, once now and on every
 // change, so it can follow the application in front where the display server cannot be
 // asked. Hushtone fills in where to call before loading it.
