@@ -31,7 +31,6 @@ packages=(
   # what a desktop machine has installed: the private buses must not start it
   xdg-desktop-portal xdg-desktop-portal-gtk
   fonts-inter fonts-dejavu-core  # the faces the views pin
-  fonts-wqy-microhei  # the full-width plus of the add buttons
   mmdebstrap  # the Debian sid root the newer desktops are tested in (scripts/debian-root.sh)
 )
 # scripts/test-sid.sh derives the sid root's list from this one.

@@ -8,6 +8,8 @@
 #include "ui/design/SchemeColor.h"
 
 #include <QAccessible>
+#include <QFile>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -46,6 +48,23 @@ int distance(const QColor &a, const QColor &b)
 QPoint fillPoint(const QWidget &button)
 {
     return {4, button.height() / 2};
+}
+
+// The font files this process has mapped.
+QSet<QString> mappedFonts()
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    if (!maps.open(QIODevice::ReadOnly))
+        return {};
+    QSet<QString> fonts;
+    for (const QByteArray &line : maps.readAll().split('\n')) {
+        const QString path = QString::fromUtf8(line.mid(line.indexOf('/')));
+        if (line.contains('/') &&
+            (path.endsWith(QLatin1String(".ttf")) || path.endsWith(QLatin1String(".ttc")) ||
+             path.endsWith(QLatin1String(".otf"))))
+            fonts.insert(path);
+    }
+    return fonts;
 }
 
 void hover(QWidget &widget)
@@ -160,6 +179,29 @@ private Q_SLOTS:
         QCOMPARE(image.pixelColor(1, 1), QColor(Qt::white));
         link.setDown(true);
         QCOMPARE(rendered(link, Qt::white).pixelColor(1, 1), QColor(Qt::white));
+    }
+
+    void addSignIsDrawnWithoutAFallbackFont()
+    {
+        FadowButton plain(QStringLiteral("Add app"), Variant::ghost);
+        plain.resize(plain.sizeHint());
+        rendered(plain, Qt::white);
+        const QSet<QString> before = mappedFonts();
+
+        FadowButton add(QStringLiteral("\uFF0B Add app"), Variant::ghost);
+        QVERIFY(add.sizeHint().width() > plain.sizeHint().width());
+        add.resize(add.sizeHint());
+        const QImage image = rendered(add, Qt::white);
+        QCOMPARE(mappedFonts(), before);
+
+        // The sign sits in the label's first few pixels, before the words.
+        const QRect label = add.rect() - add.style().padding();
+        int inked = 0;
+        for (int x = label.left(); x < label.left() + 6; ++x)
+            for (int y = label.top(); y <= label.bottom(); ++y)
+                inked +=
+                    distance(image.pixelColor(x, y), image.pixelColor(1, add.height() / 2)) > 100;
+        QVERIFY(inked > 0);
     }
 
     void toggleFlipsAnywhereInside_data()

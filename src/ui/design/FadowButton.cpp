@@ -34,7 +34,7 @@ void FadowButton::setLabelMargins(const QMargins &margins)
 QSize FadowButton::sizeHint() const
 {
     const QFontMetricsF metrics(font());
-    const QSizeF label(metrics.horizontalAdvance(text()), metrics.height());
+    const QSizeF label(FadowButtonStyle::labelWidth(text(), font()), metrics.height());
     const QMargins around = m_style.padding() + m_labelMargins;
     return {int(std::ceil(label.width())) + around.left() + around.right(),
             int(std::ceil(label.height())) + around.top() + around.bottom()};

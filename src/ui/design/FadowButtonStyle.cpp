@@ -5,10 +5,42 @@
 #include "ui/design/Palette.h"
 #include "ui/design/SchemeColor.h"
 
+#include <algorithm>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
 
 namespace {
+
+// The add buttons lead with a full-width plus that the design fonts lack; asking the font
+// for it would map a whole CJK fallback font for one glyph, so it is drawn as strokes.
+constexpr char16_t addSign = u'\uFF0B';
+
+bool leadsWithAddSign(const QString &label)
+{
+    return label.startsWith(QChar(addSign));
+}
+
+// The drawn sign's arms are as long as a capital is tall, with a little room either side.
+qreal addSignAdvance(const QFontMetricsF &metrics)
+{
+    return metrics.capHeight() * 1.4;
+}
+
+void drawAddSign(QPainter &painter, const QPointF &baselineStart, const QFontMetricsF &metrics,
+                 const QColor &color)
+{
+    const qreal arm = metrics.capHeight();
+    const QPointF centre(baselineStart.x() + addSignAdvance(metrics) / 2,
+                         baselineStart.y() - arm / 2);
+    QPainterPath sign;
+    sign.moveTo(centre.x() - arm / 2, centre.y());
+    sign.lineTo(centre.x() + arm / 2, centre.y());
+    sign.moveTo(centre.x(), centre.y() - arm / 2);
+    sign.lineTo(centre.x(), centre.y() + arm / 2);
+    painter.strokePath(
+        sign, QPen(color, std::max(1.0, metrics.lineWidth() * 1.4), Qt::SolidLine, Qt::FlatCap));
+}
 
 QColor mixed(const QColor &from, const QColor &to, qreal amount)
 {
@@ -18,6 +50,14 @@ QColor mixed(const QColor &from, const QColor &to, qreal amount)
 }
 
 } // namespace
+
+qreal FadowButtonStyle::labelWidth(const QString &label, const QFont &font)
+{
+    const QFontMetricsF metrics(font);
+    if (!leadsWithAddSign(label))
+        return metrics.horizontalAdvance(label);
+    return addSignAdvance(metrics) + metrics.horizontalAdvance(label.mid(1));
+}
 
 QFont FadowButtonStyle::defaultFont()
 {
@@ -109,6 +149,17 @@ void FadowButtonStyle::paint(QPainter &painter, const QRectF &bounds, const QStr
     }
     painter.setFont(font);
     painter.setPen(foreground(state.scheme));
-    painter.drawText(bounds - padding(), Qt::AlignCenter | Qt::TextSingleLine, label);
+    const QRectF area = bounds - padding();
+    if (leadsWithAddSign(label)) {
+        const QFontMetricsF metrics(font);
+        const qreal left = area.center().x() - labelWidth(label, font) / 2;
+        const qreal baseline = area.center().y() - metrics.height() / 2 + metrics.ascent();
+        drawAddSign(painter, {left, baseline}, metrics, foreground(state.scheme));
+        const qreal textLeft = left + addSignAdvance(metrics);
+        painter.drawText(QRectF(textLeft, area.top(), area.right() - textLeft, area.height()),
+                         Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, label.mid(1));
+    } else {
+        painter.drawText(area, Qt::AlignCenter | Qt::TextSingleLine, label);
+    }
     painter.restore();
 }

@@ -27,6 +27,8 @@ public:
 
     Variant variant() const { return m_variant; }
 
+    // How wide the label is drawn; a leading full-width plus counts as the drawn sign.
+    static qreal labelWidth(const QString &label, const QFont &font);
     // 13 medium.
     static QFont defaultFont();
     QColor foreground(ColorScheme scheme) const;
