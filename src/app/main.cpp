@@ -27,9 +27,13 @@
 #include "platform/linux/session/UnixSignalQuit.h"
 #include "ui/design/ColorSchemeSource.h"
 #include "ui/design/ColorSchemeWatcher.h"
-#include "update/AppcastUpdateFramework.h"
 #include "update/UpdateDialogDriver.h"
 #include "update/Updater.h"
+#if HUSHTONE_UPDATE_CHECKS
+#include "update/AppcastUpdateFramework.h"
+#else
+#include "update/DisabledUpdateFramework.h"
+#endif
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -112,6 +116,7 @@ int main(int argc, char *argv[])
             {title, message, {{QStringLiteral("default"), show}, {QStringLiteral("show"), show}}},
             [&updateWindows](const QString &) { updateWindows.showPendingReminder(); });
     });
+#if HUSHTONE_UPDATE_CHECKS
     Updater updater([&fadow, &updateWindows](const UpdateDriverDelegate &driverDelegate) {
         AppcastUpdateFramework::Config config;
         config.feed = QUrl(QString::fromUtf8(BuildConfig::updateFeedUrl));
@@ -120,6 +125,10 @@ int main(int argc, char *argv[])
         return std::make_unique<AppcastUpdateFramework>(config, fadow.settings().defaults(),
                                                         updateWindows, driverDelegate);
     });
+#else
+    Updater updater(
+        [](const UpdateDriverDelegate &) { return std::make_unique<DisabledUpdateFramework>(); });
+#endif
     installAppMenus(*windows.mainWindow().menuBar(), fadow.settings(), windows, fadow.workspace(),
                     updater, loginStart.get());
     const QString mainWindow = QString::fromLatin1(MainWindow::identifier);
