@@ -87,6 +87,7 @@ const AtspiBus *AtspiFrontTabReader::ensureBus()
         m_bus->disconnect();
         m_bus.reset();
         m_knownApplications.clear();
+        m_lastFrontWindow.reset();
     }
     if (!m_bus) {
         const std::optional<QString> address = AccessibilitySwitch::busAddress();
@@ -174,6 +175,12 @@ FrontTabReply AtspiFrontTabReader::requestFrontTabAddress(const Browser &browser
     if (!ensureBus())
         return sendError(ReaderStatus::browserNotAccessible);
 
+    AtspiError error = AtspiError::none;
+    if (const std::optional<AtspiObject> window = stillActiveWindow(pid, error))
+        return readWindowDocument(browser, *window);
+    if (error == AtspiError::timedOut)
+        return failedCall(error);
+
     const Lookup lookup = findApplication(browser, pid > 0 ? QList<qint64>{pid} : QList<qint64>{});
     if (!lookup.root) {
         if (lookup.status != ReaderStatus::browserNotAccessible)
@@ -184,11 +191,25 @@ FrontTabReply AtspiFrontTabReader::requestFrontTabAddress(const Browser &browser
         return sendError(ReaderStatus::browserNotAccessible);
     }
     m_reportedNotAccessible.remove(browser.bundleId);
-    return readDocumentAddress(browser, *lookup.root);
+    return readDocumentAddress(browser, *lookup.root, pid);
+}
+
+std::optional<AtspiObject> AtspiFrontTabReader::stillActiveWindow(qint64 pid, AtspiError &error)
+{
+    if (!m_lastFrontWindow || pid <= 0 || m_lastFrontWindow->pid != pid)
+        return std::nullopt;
+    const AtspiReply<quint64> states = m_bus->states(m_lastFrontWindow->window);
+    if (states.ok() && hasState(states.value, ATSPI_STATE_ACTIVE))
+        return m_lastFrontWindow->window;
+    // Another window of the browser came to the front, or the window or browser went away:
+    // the whole way is found again.
+    error = states.error;
+    m_lastFrontWindow.reset();
+    return std::nullopt;
 }
 
 FrontTabReply AtspiFrontTabReader::readDocumentAddress(const Browser &browser,
-                                                       const AtspiObject &root)
+                                                       const AtspiObject &root, qint64 pid)
 {
     const AtspiReply<QList<AtspiObject>> windows = m_bus->children(root);
     if (!windows.ok())
@@ -206,13 +227,20 @@ FrontTabReply AtspiFrontTabReader::readDocumentAddress(const Browser &browser,
     }
     if (!activeWindow)
         return replyError(ReaderStatus::noSuchObject);
+    if (pid > 0)
+        m_lastFrontWindow = FrontWindow{pid, *activeWindow};
+    return readWindowDocument(browser, *activeWindow);
+}
 
+FrontTabReply AtspiFrontTabReader::readWindowDocument(const Browser &browser,
+                                                      const AtspiObject &window)
+{
     AtspiReply<QList<AtspiObject>> documents =
-        m_bus->relationTargets(*activeWindow, ATSPI_RELATION_EMBEDS);
+        m_bus->relationTargets(window, ATSPI_RELATION_EMBEDS);
     if (documents.error == AtspiError::timedOut || documents.error == AtspiError::gone)
         return failedCall(documents.error);
     if (!documents.ok() || documents.value.isEmpty()) {
-        documents = m_bus->showingWebDocuments(*activeWindow);
+        documents = m_bus->showingWebDocuments(window);
         if (documents.error == AtspiError::timedOut || documents.error == AtspiError::gone)
             return failedCall(documents.error);
     }

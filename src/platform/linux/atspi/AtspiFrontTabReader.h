@@ -51,7 +51,10 @@ private:
     Lookup findApplication(const Browser &browser, const QList<qint64> &pids);
     Application *applicationOf(const AtspiObject &root);
     std::optional<QString> nameOf(const AtspiObject &root, Application &application);
-    FrontTabReply readDocumentAddress(const Browser &browser, const AtspiObject &root);
+    FrontTabReply readDocumentAddress(const Browser &browser, const AtspiObject &root, qint64 pid);
+    FrontTabReply readWindowDocument(const Browser &browser, const AtspiObject &window);
+    // The remembered active window when it is still the active one of that process.
+    std::optional<AtspiObject> stillActiveWindow(qint64 pid, AtspiError &error);
     // Logs, once until it joins the bus, that a browser must be restarted to be read.
     void reportNotAccessible(const Browser &browser);
 
@@ -62,5 +65,13 @@ private:
     // connection's process and name never change).
     QHash<QString, Application> m_knownApplications;
     QSet<QString> m_reportedNotAccessible;
+    // The active window the last read went through, with its browser process. While it stays
+    // active a read asks only for its states instead of finding the browser among the bus's
+    // applications and the window among the browser's.
+    struct FrontWindow {
+        qint64 pid = 0;
+        AtspiObject window;
+    };
+    std::optional<FrontWindow> m_lastFrontWindow;
     bool m_userDeclined = false;
 };
