@@ -13,4 +13,10 @@ public:
     static constexpr const char *identifier = "fadow-help";
 
     explicit HelpWindow(ViewContext &context, QWidget *parent = nullptr);
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    QWidget *m_content = nullptr;
 };

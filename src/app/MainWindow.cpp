@@ -1,17 +1,25 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/MainWindow.h"
 
+#include "app/ScreenRoom.h"
+#include "app/VerticalScroller.h"
 #include "model/AppSettings.h"
 #include "ui/main/MainView.h"
 #include "ui/onboarding/OnboardingView.h"
 #include "ui/ViewContext.h"
 
+#include <QMenuBar>
+#include <QScreen>
+#include <QShortcut>
+#include <QWindow>
+
 MainWindow::MainWindow(ViewContext &context, QWidget *parent)
     : QMainWindow(parent), m_context(context), m_visibility(context.settings.visibility())
 {
     setObjectName(QString::fromLatin1(identifier));
+    connect(new QShortcut(QKeySequence::Close, this), &QShortcut::activated, this, &QWidget::close);
     setWindowTitle(tr("Hushtone"));
-    resize(920, 920);
+    resize(QSize(920, 920).boundedTo(screenRoom(*this)));
     buildContent();
     connect(&m_context.settings, &AppSettings::changed, this, &MainWindow::followSettings);
 }
@@ -29,8 +37,28 @@ void MainWindow::followSettings()
 void MainWindow::buildContent()
 {
     m_onboardingShown = !m_context.settings.hasCompletedOnboarding();
-    QWidget *content =
-        m_onboardingShown ? createOnboardingView(m_context, this) : createMainView(m_context, this);
-    setCentralWidget(content);
-    setMinimumSize(content->minimumSizeHint().expandedTo(content->minimumSize()));
+    m_content = m_onboardingShown ? createOnboardingView(m_context, nullptr)
+                                  : createMainView(m_context, nullptr);
+    m_scroller = new VerticalScroller(m_content, this);
+    setCentralWidget(m_scroller);
+    fitToScreen();
+}
+
+void MainWindow::fitToScreen()
+{
+    // The content's own minimum, fixed whatever the lists hold; the in-window menu bar comes
+    // on top of it rather than out of it.
+    const auto *bar = qobject_cast<const QMenuBar *>(menuWidget());
+    const int barHeight = bar && !bar->isNativeMenuBar() ? bar->sizeHint().height() : 0;
+    fitMinimumToScreen(*this, m_scroller->contentMinimum() + QSize(0, barHeight));
+}
+
+void MainWindow::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    fitToScreen();
+    if (!m_followsScreen && windowHandle()) {
+        m_followsScreen = true;
+        connect(windowHandle(), &QWindow::screenChanged, this, &MainWindow::fitToScreen);
+    }
 }

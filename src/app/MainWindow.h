@@ -5,6 +5,7 @@
 
 #include <QMainWindow>
 
+class VerticalScroller;
 struct ViewContext;
 
 // The main window, "fadow-settings": the first-run flow until it has been finished, the
@@ -18,6 +19,11 @@ public:
     explicit MainWindow(ViewContext &context, QWidget *parent = nullptr);
 
     bool showsOnboarding() const { return m_onboardingShown; }
+    // The first-run flow or the main view, inside the scroller that holds it.
+    QWidget *content() const { return m_content; }
+
+protected:
+    void showEvent(QShowEvent *event) override;
 
 Q_SIGNALS:
     // The visibility setting changed after the window was built.
@@ -26,8 +32,12 @@ Q_SIGNALS:
 private:
     void followSettings();
     void buildContent();
+    void fitToScreen();
 
     ViewContext &m_context;
     bool m_onboardingShown = false;
     AppVisibility m_visibility;
+    QWidget *m_content = nullptr;
+    VerticalScroller *m_scroller = nullptr;
+    bool m_followsScreen = false;
 };

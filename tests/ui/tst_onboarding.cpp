@@ -280,7 +280,7 @@ private Q_SLOTS:
                         program.app.workspace(), updater);
         windows.openWindow(QString::fromLatin1(MainWindow::identifier));
         QTRY_VERIFY(program.filter->enabled);
-        QVERIFY(!qobject_cast<OnboardingView *>(windows.mainWindow().centralWidget()));
+        QVERIFY(!qobject_cast<OnboardingView *>(windows.mainWindow().content()));
 
         QAction *showOnboarding = nullptr;
         for (QAction *menu : windows.mainWindow().menuBar()->actions()) {
@@ -291,7 +291,7 @@ private Q_SLOTS:
         }
         QVERIFY(showOnboarding);
         showOnboarding->trigger();
-        auto *flow = qobject_cast<OnboardingView *>(windows.mainWindow().centralWidget());
+        auto *flow = qobject_cast<OnboardingView *>(windows.mainWindow().content());
         QVERIFY(flow);
         QCOMPARE(flow->step(), 0);
         QTRY_VERIFY(!program.filter->enabled);
@@ -303,7 +303,7 @@ private Q_SLOTS:
         QTest::qWait(50);
         QVERIFY(!program.filter->enabled);
         flow->goForward();
-        QTRY_VERIFY(!qobject_cast<OnboardingView *>(windows.mainWindow().centralWidget()));
+        QTRY_VERIFY(!qobject_cast<OnboardingView *>(windows.mainWindow().content()));
         QTRY_VERIFY(program.filter->enabled);
     }
 

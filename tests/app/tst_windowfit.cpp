@@ -1,0 +1,153 @@
+#include "app/HelpWindow.h"
+#include "Shell.h"
+#include "support/FakeWorkspace.h"
+#include "ui/design/FadowButton.h"
+#include "ui/main/AppsSection.h"
+#include "ui/main/ContentView.h"
+#include "ui/main/ErrorBanner.h"
+#include "ui/main/FooterView.h"
+#include "ui/main/LazyGridScrollArea.h"
+#include "ui/main/WebsitesSection.h"
+#include "ui/onboarding/OnboardingView.h"
+
+#include <QDir>
+#include <QScreen>
+#include <QScrollArea>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+// Whether `widget` can be brought wholly into the window by scrolling `area`.
+bool reachable(QScrollArea &area, QWidget &widget)
+{
+    area.ensureWidgetVisible(&widget, 0, 0);
+    const QRect inViewport(widget.mapTo(area.viewport(), QPoint(0, 0)), widget.size());
+    return area.viewport()->rect().contains(inViewport);
+}
+
+// The screen's available area less the window's frame.
+QSize room(const QWidget &window)
+{
+    return window.screen()->availableGeometry().size() -
+           (window.frameGeometry().size() - window.size());
+}
+
+bool insideScreen(const QWidget &window)
+{
+    return window.screen()->availableGeometry().contains(window.frameGeometry());
+}
+
+void saveScreenshot(QWidget &window, const QString &name)
+{
+    const QString dir = QStringLiteral(HUSHTONE_SCREENSHOT_DIR);
+    QDir().mkpath(dir);
+    const QSize screen = window.screen()->size();
+    window.grab().save(QStringLiteral("%1/%2-%3x%4@%5.png")
+                           .arg(dir, name)
+                           .arg(screen.width())
+                           .arg(screen.height())
+                           .arg(window.devicePixelRatio()));
+}
+
+int menuBarHeight(MainWindow &window)
+{
+    return window.menuBar()->isNativeMenuBar() ? 0 : window.menuBar()->sizeHint().height();
+}
+
+} // namespace
+
+// Runs once per screen (see CMakeLists.txt): every window fits the screen's available area,
+// and what does not fit at the window's minimum can be scrolled to.
+class TestWindowFit : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir dir;
+
+private Q_SLOTS:
+    void mainViewWithFullListsAndBanner()
+    {
+        Shell shell(dir.filePath(QStringLiteral("full.ini")));
+        QStringList apps;
+        for (int i = 0; i < 39; ++i)
+            apps.append(QStringLiteral("org.example.App%1").arg(i));
+        QStringList sites;
+        for (int i = 0; i < 18; ++i)
+            sites.append(QStringLiteral("site%1.example.com").arg(i));
+        shell.app.settings().setAppBundleIds(apps);
+        shell.app.settings().setWebsiteHosts(sites);
+        static_cast<FakeWorkspace &>(shell.app.workspace())
+            .setFollowing(FrontmostFollowing::needsShellExtension);
+
+        MainWindow &window = shell.windows.mainWindow();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto *content = qobject_cast<ContentView *>(window.content());
+        QVERIFY(content);
+        QTRY_VERIFY(content->banner()->isVisible());
+
+        // The minimum is the view's own, above the menu bar, whatever the lists hold.
+        const QSize room = ::room(window);
+        const QSize wanted(ContentView::minimumContentWidth,
+                           ContentView::minimumContentHeight + menuBarHeight(window));
+        QCOMPARE(window.minimumSize(), wanted.boundedTo(room));
+        QVERIFY(insideScreen(window));
+
+        window.resize(window.minimumSize());
+        QTRY_COMPARE(window.size(), window.minimumSize());
+        auto *scroller = qobject_cast<QScrollArea *>(window.centralWidget());
+        QVERIFY(scroller);
+        QVERIFY(content->apps()->gridArea()->height() >= AppsSection::minimumAreaHeight);
+        saveScreenshot(window, QStringLiteral("main-minimum"));
+        QVERIFY(reachable(*scroller, *content->websites()));
+        QVERIFY(reachable(*scroller, *content->footer()));
+
+        // Taller: the apps grid takes the extra height and the content fills the window.
+        const int gridAtMinimum = content->apps()->gridArea()->height();
+        window.resize(window.width(), room.height());
+        QTRY_COMPARE(window.height(), room.height());
+        QTRY_VERIFY(content->apps()->gridArea()->height() >= gridAtMinimum);
+        QVERIFY(content->height() >= scroller->viewport()->height());
+        QVERIFY(reachable(*scroller, *content->footer()));
+    }
+
+    void firstRunFlow()
+    {
+        Shell shell(dir.filePath(QStringLiteral("flow.ini")));
+        MainWindow &window = shell.windows.mainWindow();
+        shell.app.settings().setHasCompletedOnboarding(false);
+        auto *flow = qobject_cast<OnboardingView *>(window.content());
+        QVERIFY(flow);
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+        const QSize room = ::room(window);
+        QCOMPARE(window.minimumSize(), QSize(760, 760 + menuBarHeight(window)).boundedTo(room));
+        QVERIFY(insideScreen(window));
+        window.resize(window.minimumSize());
+        QTRY_COMPARE(window.size(), window.minimumSize());
+        for (int step = 0; step < OnboardingView::steps().size(); ++step) {
+            QVERIFY(reachable(*qobject_cast<QScrollArea *>(window.centralWidget()),
+                              *flow->forwardButton()));
+            flow->goForward();
+        }
+        saveScreenshot(window, QStringLiteral("onboarding-minimum"));
+    }
+
+    void help()
+    {
+        Shell shell(dir.filePath(QStringLiteral("help.ini")));
+        shell.windows.openWindow(QString::fromLatin1(HelpWindow::identifier));
+        QWidget *help = nullptr;
+        for (QWidget *widget : QApplication::topLevelWidgets())
+            if (qobject_cast<HelpWindow *>(widget))
+                help = widget;
+        QVERIFY(help);
+        QVERIFY(QTest::qWaitForWindowExposed(help));
+        const QSize room = ::room(*help);
+        QCOMPARE(help->minimumSize(), QSize(520, 480).boundedTo(room));
+        QVERIFY(insideScreen(*help));
+        saveScreenshot(*help, QStringLiteral("help"));
+    }
+};
+
+QTEST_MAIN(TestWindowFit)
+#include "tst_windowfit.moc"
