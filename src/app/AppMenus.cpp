@@ -27,6 +27,8 @@ void installAppMenus(QMenuBar &menuBar, AppSettings &settings, WindowSet &window
     application->addSeparator();
     QAction *quit = application->addAction(MainWindow::tr("Quit"));
     quit->setShortcut(QKeySequence::Quit);
+    // Quits from the help window too.
+    quit->setShortcutContext(Qt::ApplicationShortcut);
     QObject::connect(quit, &QAction::triggered, qApp, &QCoreApplication::quit,
                      Qt::QueuedConnection);
 

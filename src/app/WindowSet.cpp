@@ -4,12 +4,16 @@
 #include "app/HelpWindow.h"
 #include "app/MainWindow.h"
 #include "platform/linux/session/TaskbarPresence.h"
+#include "ui/design/FocusRing.h"
+#include "ui/design/ReturnActivatesButtons.h"
 
 #include <QWindow>
 
 WindowSet::WindowSet(ViewContext context) : m_context(std::move(context)), m_main(nullptr)
 {
     m_context.openWindow = [this](const QString &identifier) { openWindow(identifier); };
+    FocusRing::instance();
+    ReturnActivatesButtons::install();
     m_main = new MainWindow(m_context);
 }
 
