@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/HelpWindow.h"
 #include "Shell.h"
 #include "support/FakeWorkspace.h"
