@@ -21,6 +21,12 @@ struct PlatformServices {
     std::function<std::unique_ptr<DisplayFilterBackend>(DefaultsStore &)> displayFilter;
 };
 
+// "Fadow" is the program's own word for taking the colour out of the screen (fading it into
+// shadow): "Fadow only listed apps" is the label of the mode that grays only the listed
+// applications and websites, and the Fadow* types (this one, FadowButton, FadowToggle) carry
+// the word from there. The product is called Hushtone; the word stays in type names and in
+// stored ids such as "fadow-help".
+//
 // The long-lived model objects, created once in a fixed order (settings, browser watcher,
 // controller) before any window exists, and published for the delegate.
 class FadowApp {

@@ -11,8 +11,9 @@
 
 class QPainter;
 
-// The look of every button of the program in one of five variants. It draws a label and
-// its background from the button's state; the button keeps the state.
+// The look of every button of the program in one of five variants ("fadow": the program's
+// word for graying, see FadowApp.h). It draws a label and its background from the button's
+// state; the button keeps the state.
 class FadowButtonStyle {
 public:
     enum class Variant { ghost, primary, fadow, fadowInverse, link };
