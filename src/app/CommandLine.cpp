@@ -20,6 +20,30 @@ void describeOptions(QCommandLineParser &options)
         QCoreApplication::translate(
             "main", "Start without opening the window (once the first-run flow "
                     "is done); the tray, a second launch or the desktop opens it.")));
+    // These drive the instance that is already running, and exit.
+    const auto remote = [&options](const char *name, const char *description,
+                                   const QString &valueName = {}) {
+        options.addOption(QCommandLineOption(QString::fromLatin1(name),
+                                             QCoreApplication::translate("main", description),
+                                             valueName));
+    };
+    remote("on", QT_TRANSLATE_NOOP("main", "Turn the running Hushtone on."));
+    remote("off", QT_TRANSLATE_NOOP("main", "Turn the running Hushtone off."));
+    remote("toggle", QT_TRANSLATE_NOOP("main", "Turn the running Hushtone on or off."));
+    remote("status", QT_TRANSLATE_NOOP("main", "Say whether the running Hushtone is on, its "
+                                               "mode and what is in front."));
+    remote("json", QT_TRANSLATE_NOOP("main", "With --status: answer in JSON."));
+    remote("add-app",
+           QT_TRANSLATE_NOOP("main", "Add an application (the name of its desktop entry "
+                                     "without .desktop) to the list."),
+           QCoreApplication::translate("main", "ID"));
+    remote("add-site", QT_TRANSLATE_NOOP("main", "Add a website to the list."),
+           QCoreApplication::translate("main", "TEXT"));
+    options.setApplicationDescription(
+        options.applicationDescription() + u'\n' +
+        QCoreApplication::translate("main", "Exit status of the options that drive the running "
+                                            "Hushtone: 0 done, 1 refused, 2 no session bus or "
+                                            "a wrong option, 3 Hushtone is not running."));
 }
 
 void answerInformationOptions(int argc, char *argv[])

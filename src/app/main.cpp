@@ -8,6 +8,7 @@
 #include "app/FailureNotice.h"
 #include "app/HushtoneService.h"
 #include "app/MainWindow.h"
+#include "app/RemoteControl.h"
 #include "app/ShellExtensionStartup.h"
 #include "app/SingleInstance.h"
 #include "app/TranslationCatalogues.h"
@@ -60,6 +61,7 @@ std::unique_ptr<LoginStart> loginStartFor(BackgroundPortal &portal, DefaultsStor
 int main(int argc, char *argv[])
 {
     answerInformationOptions(argc, argv);
+    answerRemoteOptions(argc, argv);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Hushtone"));
     QApplication::setApplicationVersion(QString::fromUtf8(BuildConfig::version));

@@ -7,6 +7,8 @@
 #include <csignal>
 #include <QDir>
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QTest>
 
@@ -56,6 +58,19 @@ Answer method(const QString &member, const QStringList &arguments = {})
     return gdbus(QStringList{interface + u'.' + member} + arguments);
 }
 
+// The program's own command line, as a script or a key binding runs it.
+Answer hushtone(const QStringList &arguments)
+{
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral(HUSHTONE_BINARY), arguments);
+    process.waitForFinished(15000);
+    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()).trimmed(),
+            QString::fromUtf8(process.readAllStandardError()).trimmed()};
+}
+
 QStringList storedList(bool websites)
 {
     const AppSettings stored(std::make_unique<DefaultsStore>(iniPath()));
@@ -82,6 +97,10 @@ private Q_SLOTS:
             settings.setMode(FilterMode::filterOnlyIn);
             settings.setIsEnabled(true);
         }
+        const Answer absent = hushtone({QStringLiteral("--toggle")});
+        QCOMPARE(absent.exitCode, 3);
+        QCOMPARE(absent.error, QStringLiteral("Hushtone is not running."));
+
         monitor.start(QStringLiteral("gdbus"),
                       {QStringLiteral("monitor"), QStringLiteral("--session"),
                        QStringLiteral("--dest"), name});
@@ -194,6 +213,43 @@ private Q_SLOTS:
         const QStringList list = storedList(member == QLatin1String("AddWebsite"));
         if (!stored.isEmpty())
             QCOMPARE(list.count(stored), 1);
+    }
+
+    void theCommandLineDrivesTheRunningInstance()
+    {
+        QCOMPARE(hushtone({QStringLiteral("--off")}).exitCode, 0);
+        QCOMPARE(readProperty(QStringLiteral("Enabled")).output, QStringLiteral("(<false>,)"));
+        QCOMPARE(hushtone({QStringLiteral("--toggle")}).exitCode, 0);
+        QCOMPARE(readProperty(QStringLiteral("Enabled")).output, QStringLiteral("(<true>,)"));
+        QCOMPARE(hushtone({QStringLiteral("--on")}).exitCode, 0);
+        QCOMPARE(readProperty(QStringLiteral("Enabled")).output, QStringLiteral("(<true>,)"));
+
+        QCOMPARE(
+            hushtone({QStringLiteral("--add-site"), QStringLiteral("news.example.org")}).exitCode,
+            0);
+        QCOMPARE(storedList(true).count(QStringLiteral("news.example.org")), 1);
+        const Answer refused = hushtone({QStringLiteral("--add-site=not a site!")});
+        QCOMPARE(refused.exitCode, 1);
+        QVERIFY2(refused.error.contains(QStringLiteral("is not a website")),
+                 qPrintable(refused.error));
+        QCOMPARE(
+            hushtone({QStringLiteral("--add-app"), QStringLiteral("org.example.Mail")}).exitCode,
+            0);
+        QCOMPARE(storedList(false).count(QStringLiteral("org.example.Mail")), 1);
+
+        const Answer status = hushtone({QStringLiteral("--status"), QStringLiteral("--json")});
+        QCOMPARE(status.exitCode, 0);
+        QJsonParseError error{};
+        const QJsonObject parsed = QJsonDocument::fromJson(status.output.toUtf8(), &error).object();
+        QCOMPARE(error.error, QJsonParseError::NoError);
+        QCOMPARE(parsed.value(QStringLiteral("enabled")).toBool(false), true);
+        QVERIFY(parsed.value(QStringLiteral("gray")).isBool());
+        QCOMPARE(parsed.value(QStringLiteral("mode")).toString(), QStringLiteral("filterExceptIn"));
+        QVERIFY(parsed.contains(QStringLiteral("frontmostApplication")));
+        QVERIFY(parsed.contains(QStringLiteral("frontmostHost")));
+        QVERIFY(hushtone({QStringLiteral("--status")})
+                    .output.startsWith(QStringLiteral("Hushtone is on")));
+        QCOMPARE(hushtone({QStringLiteral("--on"), QStringLiteral("--off")}).exitCode, 2);
     }
 
     void activateIsAnswered()

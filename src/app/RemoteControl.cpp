@@ -1,0 +1,150 @@
+#include "app/RemoteControl.h"
+
+#include "app/CommandLine.h"
+#include "app/SingleInstance.h"
+#include "app/TranslationCatalogues.h"
+#include "BuildConfig.h"
+
+#include <cstdio>
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusVariant>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QStringList>
+
+namespace {
+
+enum ExitStatus { done = 0, refused = 1, unusable = 2, notRunning = 3 };
+
+const QString interface = QStringLiteral("app.hushtone.Hushtone1");
+constexpr int callTimeoutMs = 10000;
+
+const QStringList remoteOptions = {QStringLiteral("--on"),      QStringLiteral("--off"),
+                                   QStringLiteral("--toggle"),  QStringLiteral("--status"),
+                                   QStringLiteral("--add-app"), QStringLiteral("--add-site")};
+
+void say(FILE *stream, const QString &text)
+{
+    std::fputs(qPrintable(text + u'\n'), stream);
+}
+
+QDBusMessage call(const QDBusConnection &bus, const QString &interfaceName, const QString &member,
+                  const QVariantList &arguments)
+{
+    QDBusMessage message = QDBusMessage::createMethodCall(
+        SingleInstance::busName(), SingleInstance::objectPath(), interfaceName, member);
+    message.setArguments(arguments);
+    return bus.call(message, QDBus::Block, callTimeoutMs);
+}
+
+int answered(const QDBusMessage &reply)
+{
+    if (reply.type() == QDBusMessage::ReplyMessage)
+        return done;
+    say(stderr, reply.errorMessage());
+    return refused;
+}
+
+int showStatus(const QDBusConnection &bus, bool json)
+{
+    const QDBusMessage reply = call(bus, QStringLiteral("org.freedesktop.DBus.Properties"),
+                                    QStringLiteral("GetAll"), {interface});
+    if (reply.type() != QDBusMessage::ReplyMessage)
+        return answered(reply);
+    const QVariantMap values = qdbus_cast<QVariantMap>(reply.arguments().value(0));
+    const bool enabled = values.value(QStringLiteral("Enabled")).toBool();
+    const bool gray = values.value(QStringLiteral("Gray")).toBool();
+    const QString mode = values.value(QStringLiteral("Mode")).toString();
+    const QString app = values.value(QStringLiteral("FrontmostApplication")).toString();
+    const QString host = values.value(QStringLiteral("FrontmostHost")).toString();
+    if (json) {
+        const QJsonObject status{{QStringLiteral("enabled"), enabled},
+                                 {QStringLiteral("mode"), mode},
+                                 {QStringLiteral("gray"), gray},
+                                 {QStringLiteral("frontmostApplication"), app},
+                                 {QStringLiteral("frontmostHost"), host}};
+        say(stdout, QString::fromUtf8(QJsonDocument(status).toJson(QJsonDocument::Compact)));
+        return done;
+    }
+    const QString none = QCoreApplication::translate("main", "none");
+    say(stdout, QCoreApplication::translate("main", "Hushtone is %1; the screen is %2.")
+                    .arg(enabled ? QCoreApplication::translate("main", "on")
+                                 : QCoreApplication::translate("main", "off"),
+                         gray ? QCoreApplication::translate("main", "gray")
+                              : QCoreApplication::translate("main", "in colour")));
+    say(stdout, QCoreApplication::translate("main", "Mode: %1").arg(mode));
+    say(stdout, QCoreApplication::translate("main", "Frontmost application: %1")
+                    .arg(app.isEmpty() ? none : app));
+    say(stdout, QCoreApplication::translate("main", "Frontmost website: %1")
+                    .arg(host.isEmpty() ? none : host));
+    return done;
+}
+
+int drive(const QCommandLineParser &options)
+{
+    const QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected()) {
+        say(stderr, QCoreApplication::translate(
+                        "main", "No session bus: Hushtone can only be driven from your desktop "
+                                "session."));
+        return unusable;
+    }
+    if (!bus.interface()->isServiceRegistered(SingleInstance::busName())) {
+        say(stderr, QCoreApplication::translate("main", "Hushtone is not running."));
+        return notRunning;
+    }
+    const QString properties = QStringLiteral("org.freedesktop.DBus.Properties");
+    if (options.isSet(QStringLiteral("on")) || options.isSet(QStringLiteral("off"))) {
+        const bool on = options.isSet(QStringLiteral("on"));
+        return answered(
+            call(bus, properties, QStringLiteral("Set"),
+                 {interface, QStringLiteral("Enabled"), QVariant::fromValue(QDBusVariant(on))}));
+    }
+    if (options.isSet(QStringLiteral("toggle")))
+        return answered(call(bus, interface, QStringLiteral("Toggle"), {}));
+    if (options.isSet(QStringLiteral("add-app")))
+        return answered(call(bus, interface, QStringLiteral("AddApplication"),
+                             {options.value(QStringLiteral("add-app"))}));
+    if (options.isSet(QStringLiteral("add-site")))
+        return answered(call(bus, interface, QStringLiteral("AddWebsite"),
+                             {options.value(QStringLiteral("add-site"))}));
+    return showStatus(bus, options.isSet(QStringLiteral("json")));
+}
+
+} // namespace
+
+void answerRemoteOptions(int argc, char *argv[])
+{
+    bool asked = false;
+    for (int i = 1; i < argc && !asked; ++i) {
+        const QString argument = QString::fromLocal8Bit(argv[i]);
+        asked = remoteOptions.contains(argument.section(u'=', 0, 0));
+    }
+    if (!asked)
+        return;
+
+    QCoreApplication core(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("Hushtone"));
+    QCoreApplication::setApplicationVersion(QString::fromUtf8(BuildConfig::version));
+    const TranslationCatalogues catalogues;
+    QCommandLineParser options;
+    describeOptions(options);
+    if (!options.parse(QCoreApplication::arguments())) {
+        say(stderr, options.errorText());
+        std::exit(unusable);
+    }
+    const QStringList given = options.optionNames();
+    const qsizetype actions =
+        std::count_if(remoteOptions.cbegin(), remoteOptions.cend(),
+                      [&given](const QString &o) { return given.contains(o.mid(2)); });
+    if (actions != 1) {
+        say(stderr, QCoreApplication::translate("main", "Give one of --on, --off, --toggle, "
+                                                        "--status, --add-app and --add-site."));
+        std::exit(unusable);
+    }
+    std::exit(drive(options));
+}
