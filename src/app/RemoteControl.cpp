@@ -12,9 +12,11 @@
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusVariant>
+#include <QElapsedTimer>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QStringList>
+#include <QThread>
 
 namespace {
 
@@ -22,6 +24,7 @@ enum ExitStatus { done = 0, refused = 1, unusable = 2, notRunning = 3 };
 
 const QString interface = QStringLiteral("app.hushtone.Hushtone1");
 constexpr int callTimeoutMs = 10000;
+constexpr int startingMs = 5000;
 
 const QStringList remoteOptions = {QStringLiteral("--on"),      QStringLiteral("--off"),
                                    QStringLiteral("--toggle"),  QStringLiteral("--status"),
@@ -38,7 +41,19 @@ QDBusMessage call(const QDBusConnection &bus, const QString &interfaceName, cons
     QDBusMessage message = QDBusMessage::createMethodCall(
         SingleInstance::busName(), SingleInstance::objectPath(), interfaceName, member);
     message.setArguments(arguments);
-    return bus.call(message, QDBus::Block, callTimeoutMs);
+    // An instance that has just started owns its name a moment before its interface is
+    // served.
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+        const QDBusMessage reply = bus.call(message, QDBus::Block, callTimeoutMs);
+        const bool starting =
+            reply.errorName() == QLatin1String("org.freedesktop.DBus.Error.UnknownInterface") ||
+            reply.errorName() == QLatin1String("org.freedesktop.DBus.Error.UnknownMethod");
+        if (!starting || waited.elapsed() > startingMs)
+            return reply;
+        QThread::msleep(100);
+    }
 }
 
 int answered(const QDBusMessage &reply)

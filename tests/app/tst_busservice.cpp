@@ -109,6 +109,8 @@ private Q_SLOTS:
         program.start(QStringLiteral(HUSHTONE_BINARY), {QStringLiteral("--background")});
         QVERIFY(program.waitForStarted());
         QTRY_VERIFY_WITH_TIMEOUT(busNameOwner(name) == program.processId(), 15000);
+        // The name is the single-instance lock, taken before the interface is served.
+        QTRY_COMPARE_WITH_TIMEOUT(readProperty(QStringLiteral("Enabled")).exitCode, 0, 15000);
     }
 
     void cleanupTestCase()
