@@ -8,9 +8,11 @@
 #include "ui/onboarding/OnboardingView.h"
 #include "ui/ViewContext.h"
 
+#include <QHideEvent>
 #include <QMenuBar>
 #include <QScreen>
 #include <QShortcut>
+#include <QTimer>
 #include <QWindow>
 
 MainWindow::MainWindow(ViewContext &context, QWidget *parent)
@@ -61,4 +63,19 @@ void MainWindow::showEvent(QShowEvent *event)
         m_followsScreen = true;
         connect(windowHandle(), &QWindow::screenChanged, this, &MainWindow::fitToScreen);
     }
+}
+
+void MainWindow::hideEvent(QHideEvent *event)
+{
+    QMainWindow::hideEvent(event);
+    // A closed window keeps no native window nor X buffer (over 3 MB at its size); showing it
+    // again creates them anew. A minimized window keeps its own.
+    if (!event->spontaneous())
+        QTimer::singleShot(0, this, [this] {
+            if (isHidden()) {
+                destroy();
+                // The next native window is followed across screens anew.
+                m_followsScreen = false;
+            }
+        });
 }

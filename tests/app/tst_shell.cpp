@@ -157,6 +157,21 @@ private Q_SLOTS:
         QVERIFY(main.isVisible());
     }
 
+    void aClosedWindowKeepsNoBuffers()
+    {
+        Shell shell(iniPath());
+        MainWindow &main = shell.windows.mainWindow();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        QVERIFY(main.backingStore());
+        main.close();
+        QTRY_VERIFY(!main.windowHandle());
+        QVERIFY(!main.backingStore());
+        shell.windows.openWindow(QString::fromLatin1(MainWindow::identifier));
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        QVERIFY(main.backingStore());
+        QVERIFY(!main.grab().isNull());
+    }
+
     void closingEveryWindowKeepsRunning()
     {
         Shell shell(iniPath());
