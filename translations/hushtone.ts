@@ -57,15 +57,15 @@
 <context>
     <name>AppVisibility</name>
     <message>
-        <source>Dock + menu bar</source>
+        <source>Taskbar + tray</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Dock only</source>
+        <source>Taskbar only</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Menu bar only</source>
+        <source>Tray only</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -161,10 +161,6 @@
 <context>
     <name>ErrorBanner</name>
     <message>
-        <source>Hushtone couldn&apos;t switch macOS Color Filters. Open Help for troubleshooting.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Open Help</source>
         <translation type="unfinished"></translation>
     </message>
@@ -196,6 +192,10 @@
         <source>Hushtone follows applications on GNOME, KDE Plasma, compositors such as Sway or Hyprland, and in X11 sessions.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Hushtone couldn&apos;t switch the desktop&apos;s grayscale filter. Open Help for troubleshooting.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>FailureNotice</name>
@@ -219,14 +219,6 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Choose where Hushtone appears: dock, menu bar, or both.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>How to set the macOS color filter Hushtone will apply.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Show Hushtone</source>
         <translation type="unfinished"></translation>
     </message>
@@ -242,20 +234,28 @@
         <source>This desktop has no tray</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Choose where Hushtone appears: taskbar, tray, or both.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Which grayscale filter Hushtone uses on this desktop.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>GrayscaleGuideBody</name>
     <message>
-        <source>Pick the filter
+        <source>Open Accessibility settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The filter
 Hushtone will apply.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Hushtone flips macOS&apos;s built-in color filter on and off — it doesn&apos;t choose one for you. Set the filter type to Grayscale and Hushtone will apply grayscale. Pick Red/Green or Blue/Yellow instead and Hushtone will apply that. Most people want Grayscale.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Open Accessibility settings</source>
+        <source>Hushtone flips your desktop&apos;s own grayscale filter on and off — there is nothing to choose. It uses GNOME&apos;s colour effects, elementary&apos;s monochrome filter, KWin&apos;s colour-blindness correction, Hyprland&apos;s screen shader or the X server&apos;s colour matrix, whichever this desktop has.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -273,23 +273,23 @@ Hushtone will apply.</source>
 <context>
     <name>GrayscaleStepCard</name>
     <message>
-        <source>System Settings</source>
+        <source>Hushtone finds the desktop&apos;s filter</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Accessibility</source>
+        <source>A listed app comes to the front</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Display  (in the Vision section)</source>
+        <source>The filter turns to grayscale</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Color Filters → Filter Type</source>
+        <source>Another app comes to the front</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Select Grayscale</source>
+        <source>Colour comes back</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -327,23 +327,11 @@ Hushtone will apply.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Hushtone turns macOS&apos;s built-in Color Filters on and off as you switch apps. It flips the same switch as System Settings → Accessibility → Display → Color Filters. Nothing to install, and no permissions to grant.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>In &quot;Fadow only listed apps&quot; mode, the screen turns gray while a listed app is in front. In the other mode it turns gray everywhere except your listed apps. Adding an app has no visible effect until you switch to it.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Listed websites work the same way while they&apos;re open in the front tab of Safari, Google Chrome, Brave or Microsoft Edge. A website also covers its subdomains: youtube.com includes m.youtube.com.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>01 — Setup</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Hushtone applies whatever filter type is selected in System Settings → Accessibility → Display → Color Filters. Choose Grayscale there.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -359,31 +347,7 @@ Hushtone will apply.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Check that Hushtone is switched on, then bring a listed app to the front: Hushtone only reacts to app switches. If the screen stays in color, open Accessibility settings above and check that the filter type is Grayscale. If turning on Color Filters there doesn&apos;t gray the screen either, the problem is with macOS on this Mac, not Hushtone.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>A website I listed doesn&apos;t turn gray.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Websites work in Safari, Google Chrome, Brave and Microsoft Edge. Under Websites in Hushtone&apos;s window, each browser needs a checkmark. If it says blocked, open System Settings → Privacy &amp; Security → Automation, find Hushtone, and turn that browser on. Hushtone checks the front tab about once a second, so a new page can take a moment to change.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Hushtone says it couldn&apos;t switch Color Filters.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Quit and reopen Hushtone. If the message comes back, email us with your macOS version.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Can I delete the Hushtone shortcuts in Shortcuts?</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Yes, unless you also use the App Store version of Hushtone, which runs &quot;%1&quot; and &quot;%2&quot;. This version switches Color Filters itself and doesn&apos;t use Shortcuts.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -391,15 +355,7 @@ Hushtone will apply.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Hushtone turns the filter off when it quits. If something interrupted that, turn off Color Filters in Accessibility settings.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Which Linux desktops does Hushtone work on?</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Hushtone follows the app in front on GNOME through its own small GNOME Shell extension, which it offers to install (on Wayland, GNOME runs a new extension after you log out and back in once), on KDE Plasma through a KWin script it loads itself, on Sway, Hyprland and other wlroots compositors, and on any X11 desktop such as Xfce, Cinnamon or MATE. The gray comes from the desktop&apos;s own filter: GNOME, elementary OS, KDE Plasma 6.6 or later, Hyprland, or the X server&apos;s color correction. Where none of these exists, the main window says that Hushtone couldn&apos;t switch the filter.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -407,11 +363,55 @@ Hushtone will apply.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Still stuck? Email us and include your macOS version.</source>
+        <source>Email </source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Email </source>
+        <source>Hushtone turns your desktop&apos;s own grayscale filter on and off as you switch apps. It flips the same switch as the desktop&apos;s accessibility settings. Nothing to choose: Hushtone applies grayscale itself, and on GNOME and KDE it sets up what it needs to follow the app in front.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Listed websites work the same way while they&apos;re open in the front tab of Chromium, Google Chrome, Brave, Microsoft Edge or Firefox. A website also covers its subdomains: youtube.com includes m.youtube.com.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hushtone uses the first filter this desktop has: GNOME&apos;s colour effects, elementary&apos;s monochrome filter, KWin&apos;s colour-blindness correction (Plasma 6.6 or later), Hyprland&apos;s screen shader, or the X server&apos;s colour matrix. To read the front tab, turn on the accessibility switch in your desktop&apos;s accessibility settings.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Check that Hushtone is switched on, then bring a listed app to the front: Hushtone only reacts to app switches. If the screen stays in colour, check the red banner in Hushtone&apos;s window: it says when Hushtone can&apos;t see the app in front or can&apos;t switch the filter. On GNOME, the first start asks to install a small extension; on Wayland it runs after you log out and back in once.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Under Websites in Hushtone&apos;s window, each browser found on this computer needs a checkmark. If it says blocked, click it and let Hushtone turn on the desktop&apos;s accessibility switch, then restart that browser once. Hushtone checks the front tab about once a second, so a new page can take a moment to change.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Why must I restart my browser once?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Chromium, Google Chrome, Brave and Microsoft Edge read the accessibility switch only when they start. A browser that was already open when the switch went on shows no tabs to Hushtone until you quit it and open it again. After that one restart it keeps working.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hushtone says it couldn&apos;t switch the grayscale filter.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This desktop offers none of the filters above, or refused the switch. Quit and reopen Hushtone. If the message comes back, write to us with the Hushtone version and your desktop.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hushtone turns the filter off when it quits and puts back what it changed the next time it starts. To leave the gray by hand: on GNOME run gsettings set org.gnome.desktop.a11y.applications screen-magnifier-enabled false; on elementary OS run gsettings set io.elementary.desktop.wm.accessibility enable-monochrome-filter false; on KDE Plasma turn off Colour Blindness Correction in KDE System Settings → Accessibility; on Hyprland run hyprctl keyword decoration:screen_shader &quot;[[EMPTY]]&quot;; on other X11 desktops start and quit Hushtone once.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hushtone follows the app in front on GNOME through its own small GNOME Shell extension, which it offers to install (on Wayland, GNOME runs a new extension after you log out and back in once), on KDE Plasma through a KWin script it loads itself, on Sway, Hyprland and other wlroots compositors, and on any X11 desktop such as Xfce, Cinnamon or MATE. The gray comes from the desktop&apos;s own filter: GNOME, elementary OS, KDE Plasma 6.6 or later, Hyprland, or the X server&apos;s colour correction. Where none of these exists, the main window says that Hushtone couldn&apos;t switch the filter.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Still stuck? Write to us and include the Hushtone version and your desktop.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -777,15 +777,19 @@ world look to you?</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Hushtone reads the address of the front tab in Safari, Chrome, Brave and Edge to match these sites. Addresses never leave your Mac.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Sites to fadow.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Sites that stay alive.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hushtone reads the address of the front tab in %1 to match these sites. Addresses never leave your computer.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Chromium-family browsers and Firefox</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -3,6 +3,7 @@
 
 #include "browsers/BrowserURLReader.h"
 #include "browsers/BrowserWatcherLog.h"
+#include "browsers/ReaderStatus.h"
 #include "model/AppSettings.h"
 #include "model/WebsiteAddress.h"
 #include "platform/Workspace.h"
@@ -20,6 +21,25 @@ bool isGranted(const QHash<QString, Access> &access, const Browser &browser)
     const auto known = access.constFind(browser.bundleId);
     return known != access.constEnd() && known->kind == Access::Kind::granted;
 }
+// What a failed access check means for the user, in the words the log needs.
+const char *reasonFor(qint64 status)
+{
+    switch (status) {
+    case ReaderStatus::browserNotAccessible:
+        return "the browser started before the accessibility switch was on; quit it and open "
+               "it again once";
+    case ReaderStatus::processNotRunning:
+        return "the browser is not running";
+    case ReaderStatus::timedOut:
+        return "the browser did not answer in time";
+    case ReaderStatus::noSuchObject:
+    case ReaderStatus::invalidIndex:
+        return "the browser shows no window or tab to the accessibility bus";
+    default:
+        return "the accessibility bus refused the request";
+    }
+}
+
 } // namespace
 
 // One polling task's cancellation flag and its pause, which cancellation and tab-change
@@ -206,8 +226,9 @@ Access BrowserWatcher::accessFrom(const AccessCheckResult &result, const Browser
     case Failure::Kind::failed:
         break;
     }
-    qCCritical(lcBrowserWatcher, "Could not check Automation access to %s: %lld",
-               qPrintable(browser.name), static_cast<long long>(result.failure->code));
+    qCCritical(lcBrowserWatcher, "Could not check whether %s's front tab can be read: %s (%lld)",
+               qPrintable(browser.name), reasonFor(result.failure->code),
+               static_cast<long long>(result.failure->code));
     return Access::unavailable(result.failure->code);
 }
 

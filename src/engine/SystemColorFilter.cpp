@@ -15,8 +15,7 @@ DisplayFilterBackend *SystemColorFilter::backend()
             qCInfo(lcSystemColorFilter, "Using the %s grayscale filter",
                    qPrintable(m_resolved->name()));
         else
-            qCCritical(lcSystemColorFilter,
-                       "MediaAccessibility color filter functions are unavailable");
+            qCCritical(lcSystemColorFilter, "No grayscale filter is available on this desktop");
     });
     return m_resolved.get();
 }
@@ -29,6 +28,6 @@ bool SystemColorFilter::setEnabled(bool enabled)
     filter->setEnabled(enabled);
     if (filter->isEnabled() == enabled)
         return true;
-    qCCritical(lcSystemColorFilter, "Color Filters did not turn %s", enabled ? "on" : "off");
+    qCCritical(lcSystemColorFilter, "The grayscale filter did not turn %s", enabled ? "on" : "off");
     return false;
 }

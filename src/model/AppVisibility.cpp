@@ -29,11 +29,11 @@ QString displayName(AppVisibility visibility)
 {
     switch (visibility) {
     case AppVisibility::both:
-        return QCoreApplication::translate("AppVisibility", "Dock + menu bar");
+        return QCoreApplication::translate("AppVisibility", "Taskbar + tray");
     case AppVisibility::dockOnly:
-        return QCoreApplication::translate("AppVisibility", "Dock only");
+        return QCoreApplication::translate("AppVisibility", "Taskbar only");
     case AppVisibility::menuBarOnly:
-        return QCoreApplication::translate("AppVisibility", "Menu bar only");
+        return QCoreApplication::translate("AppVisibility", "Tray only");
     }
     return {};
 }

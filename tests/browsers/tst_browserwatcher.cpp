@@ -289,8 +289,9 @@ private Q_SLOTS:
         QCOMPARE(int(access.kind), kind);
         QCOMPARE(f->fake->calls(), QStringList{QStringLiteral("check firefox 1 ask")});
         QCOMPARE(log.errors,
-                 logged ? QStringList{QStringLiteral("BrowserWatcher: Could not check Automation "
-                                                     "access to Firefox: -600")}
+                 logged ? QStringList{QStringLiteral(
+                              "BrowserWatcher: Could not check whether Firefox's front tab can "
+                              "be read: the browser is not running (-600)")}
                         : QStringList());
         if (access.kind == Access::Kind::unavailable)
             QCOMPARE(access, Access::unavailable(-600));

@@ -22,10 +22,9 @@ private Q_SLOTS:
         QVERIFY(!filter.setEnabled(false));
         QVERIFY(!filter.setEnabled(true));
         QCOMPARE(resolutions, 1);
-        QCOMPARE(
-            log.errors,
-            QStringList{QStringLiteral(
-                "SystemColorFilter: MediaAccessibility color filter functions are unavailable")});
+        QCOMPARE(log.errors,
+                 QStringList{QStringLiteral(
+                     "SystemColorFilter: No grayscale filter is available on this desktop")});
     }
 
     void writesThenReadsBack_data()
@@ -39,9 +38,11 @@ private Q_SLOTS:
         QTest::newRow("on while already on") << true << false << true << true << QString();
         QTest::newRow("off") << true << false << false << true << QString();
         QTest::newRow("write ignored, on")
-            << false << true << true << false << QStringLiteral("Color Filters did not turn on");
+            << false << true << true << false
+            << QStringLiteral("The grayscale filter did not turn on");
         QTest::newRow("write ignored, off")
-            << true << true << false << false << QStringLiteral("Color Filters did not turn off");
+            << true << true << false << false
+            << QStringLiteral("The grayscale filter did not turn off");
     }
 
     void writesThenReadsBack()

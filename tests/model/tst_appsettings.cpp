@@ -303,9 +303,9 @@ private Q_SLOTS:
 
     void visibilityNames()
     {
-        QCOMPARE(displayName(AppVisibility::both), QStringLiteral("Dock + menu bar"));
-        QCOMPARE(displayName(AppVisibility::dockOnly), QStringLiteral("Dock only"));
-        QCOMPARE(displayName(AppVisibility::menuBarOnly), QStringLiteral("Menu bar only"));
+        QCOMPARE(displayName(AppVisibility::both), QStringLiteral("Taskbar + tray"));
+        QCOMPARE(displayName(AppVisibility::dockOnly), QStringLiteral("Taskbar only"));
+        QCOMPARE(displayName(AppVisibility::menuBarOnly), QStringLiteral("Tray only"));
         for (AppVisibility visibility : allAppVisibilities)
             QCOMPARE(appVisibilityFromRaw(rawValue(visibility)), visibility);
         for (FilterMode mode : allFilterModes)

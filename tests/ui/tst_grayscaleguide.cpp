@@ -110,9 +110,9 @@ private Q_SLOTS:
         const auto steps = GrayscaleStepCard::steps();
         QCOMPARE(steps.size(), 5);
         const QStringList numbers{"01", "02", "03", "04", "05"};
-        const QStringList titles{
-            "System Settings", "Accessibility", "Display  (in the Vision section)",
-            QString::fromUtf8("Color Filters → Filter Type"), "Select Grayscale"};
+        const QStringList titles{"Hushtone finds the desktop's filter",
+                                 "A listed app comes to the front", "The filter turns to grayscale",
+                                 "Another app comes to the front", "Colour comes back"};
         for (int i = 0; i < 5; ++i) {
             QCOMPARE(steps[i].number, numbers[i]);
             QCOMPARE(steps[i].title, titles[i]);
@@ -144,7 +144,7 @@ private Q_SLOTS:
         QCOMPARE(full.title()->font().pixelSize(), 36);
         QVERIFY(std::abs(full.title()->font().letterSpacing() + 1.1) < 1.0 / 64);
         QVERIFY(compact.title()->font().bold() && full.title()->font().bold());
-        QCOMPARE(compact.title()->text(), QStringLiteral("Pick the filter\nHushtone will apply."));
+        QCOMPARE(compact.title()->text(), QStringLiteral("The filter\nHushtone will apply."));
         QCOMPARE(compact.explanation()->font(), full.explanation()->font());
         QCOMPARE(compact.explanation()->text(), full.explanation()->text());
         QCOMPARE(compact.stepCard()->sizeHint(), full.stepCard()->sizeHint());

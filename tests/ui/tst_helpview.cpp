@@ -88,13 +88,10 @@ private Q_SLOTS:
             QStringLiteral("In \"Fadow only listed apps\" mode, the screen turns gray")));
         QVERIFY(texts[2]->text().endsWith(QStringLiteral("covers its subdomains: youtube.com "
                                                          "includes m.youtube.com.")));
-        QCOMPARE(texts[10]->text(),
-                 QStringLiteral("Can I delete the Hushtone shortcuts in Shortcuts?"));
-        QCOMPARE(texts[11]->text(),
-                 QStringLiteral("Yes, unless you also use the App Store version of Hushtone, "
-                                "which runs \"Fadow Color Filters On\" and \"Fadow Color Filters "
-                                "Off\". This version switches Color Filters itself and doesn't "
-                                "use Shortcuts."));
+        QCOMPARE(texts[8]->text(), QStringLiteral("Why must I restart my browser once?"));
+        QVERIFY(texts[9]->text().startsWith(QStringLiteral("Chromium, Google Chrome, Brave")));
+        QVERIFY(texts[13]->text().contains(QStringLiteral(
+            "gsettings set org.gnome.desktop.a11y.applications screen-magnifier-enabled false")));
         QCOMPARE(texts[14]->text(), QStringLiteral("Which Linux desktops does Hushtone work on?"));
         QVERIFY(texts[15]->text().contains(QStringLiteral("KWin script")));
     }

@@ -324,17 +324,17 @@ private Q_SLOTS:
         Shown shown(f);
         QVERIFY(shown.ok);
         FooterView *footer = shown.view.footer();
-        QCOMPARE(footer->visibilityButton()->shownText(), QStringLiteral("SHOW: DOCK + MENU BAR"));
+        QCOMPARE(footer->visibilityButton()->shownText(), QStringLiteral("SHOW: TASKBAR + TRAY"));
         QAction *menuBarOnly = nullptr;
         for (QAction *action : footer->visibilityMenu()->actions()) {
-            if (action->text() == QStringLiteral("Menu bar only"))
+            if (action->text() == QStringLiteral("Tray only"))
                 menuBarOnly = action;
         }
         QVERIFY(menuBarOnly);
         menuBarOnly->trigger();
         QCOMPARE(f.settings.visibility(), AppVisibility::menuBarOnly);
         QCOMPARE(stored(f, "visibilityRaw"), QStringLiteral("menuBarOnly"));
-        QCOMPARE(footer->visibilityButton()->shownText(), QStringLiteral("SHOW: MENU BAR ONLY"));
+        QCOMPARE(footer->visibilityButton()->shownText(), QStringLiteral("SHOW: TRAY ONLY"));
         QVERIFY(menuBarOnly->isChecked());
     }
 

@@ -12,14 +12,14 @@
 GrayscaleGuideBody::GrayscaleGuideBody(bool isCompact, Workspace &workspace, QWidget *parent)
     : QWidget(parent), m_compact(isCompact),
       m_titleText(new StyledText(
-          tr("Pick the filter\nHushtone will apply."),
+          tr("The filter\nHushtone will apply."),
           DesignFonts::proportional(isCompact ? 28 : 36, QFont::Bold, isCompact ? -0.9 : -1.1),
           PaletteRole::ink, this)),
       m_explanationText(new StyledText(
-          tr("Hushtone flips macOS's built-in color filter on and off — it doesn't choose one "
-             "for you. Set the filter type to Grayscale and Hushtone will apply grayscale. Pick "
-             "Red/Green or Blue/Yellow instead and Hushtone will apply that. Most people want "
-             "Grayscale."),
+          tr("Hushtone flips your desktop's own grayscale filter on and off — there is nothing "
+             "to choose. It uses GNOME's colour effects, elementary's monochrome filter, KWin's "
+             "colour-blindness correction, Hyprland's screen shader or the X server's colour "
+             "matrix, whichever this desktop has."),
           DesignFonts::proportional(13, QFont::Normal), PaletteRole::inkSecondary, this)),
       m_card(new GrayscaleStepCard(this)),
       m_openButton(new FadowButton(tr("Open Accessibility settings"),

@@ -8,7 +8,7 @@ class GrayscaleStepCard;
 class StyledText;
 class Workspace;
 
-// How to select the Grayscale filter type: title, explanation, the step card and a button
+// Which grayscale filter Hushtone uses: title, explanation, the step card and a button
 // that opens the colour-filter settings. Compact inside the guide sheet, full size in the
 // onboarding.
 class GrayscaleGuideBody : public QWidget {

@@ -39,11 +39,11 @@ GrayscaleStepCard::GrayscaleStepCard(QWidget *parent) : QWidget(parent)
 QList<GrayscaleStepCard::Step> GrayscaleStepCard::steps()
 {
     return {
-        {QStringLiteral("01"), tr("System Settings")},
-        {QStringLiteral("02"), tr("Accessibility")},
-        {QStringLiteral("03"), tr("Display  (in the Vision section)")},
-        {QStringLiteral("04"), tr("Color Filters → Filter Type")},
-        {QStringLiteral("05"), tr("Select Grayscale")},
+        {QStringLiteral("01"), tr("Hushtone finds the desktop's filter")},
+        {QStringLiteral("02"), tr("A listed app comes to the front")},
+        {QStringLiteral("03"), tr("The filter turns to grayscale")},
+        {QStringLiteral("04"), tr("Another app comes to the front")},
+        {QStringLiteral("05"), tr("Colour comes back")},
     };
 }
 

@@ -4,7 +4,7 @@
 #include <QList>
 #include <QWidget>
 
-// The black card with the five numbered steps that lead to the Grayscale filter type. It
+// The black card with the five numbered steps of how the desktop's filter follows the apps. It
 // stays black with light gray titles in both schemes; only its numbers and outline follow
 // the scheme.
 class GrayscaleStepCard : public QWidget {

@@ -84,10 +84,10 @@ HelpView::HelpView(Workspace &workspace, QWidget *parent) : QScrollArea(parent)
                        PaletteRole::ink, m_column);
     m_title = heading;
     add(heading, 12);
-    addText(paragraph(tr("Hushtone turns macOS's built-in Color Filters on and off as you switch "
-                         "apps. It flips the same switch as System Settings → Accessibility → "
-                         "Display → Color Filters. Nothing to install, and no permissions to "
-                         "grant."),
+    addText(paragraph(tr("Hushtone turns your desktop's own grayscale filter on and off as you "
+                         "switch apps. It flips the same switch as the desktop's accessibility "
+                         "settings. Nothing to choose: Hushtone applies grayscale itself, and on "
+                         "GNOME and KDE it sets up what it needs to follow the app in front."),
                       m_column),
             8);
     addText(paragraph(tr("In \"Fadow only listed apps\" mode, the screen turns gray while a "
@@ -97,14 +97,17 @@ HelpView::HelpView(Workspace &workspace, QWidget *parent) : QScrollArea(parent)
                       m_column),
             8);
     addText(paragraph(tr("Listed websites work the same way while they're open in the front tab "
-                         "of Safari, Google Chrome, Brave or Microsoft Edge. A website also "
-                         "covers its subdomains: youtube.com includes m.youtube.com."),
+                         "of Chromium, Google Chrome, Brave, Microsoft Edge or Firefox. A website "
+                         "also covers its subdomains: youtube.com includes m.youtube.com."),
                       m_column),
             28);
 
     sectionLabel(tr("01 — Setup"));
-    addText(paragraph(tr("Hushtone applies whatever filter type is selected in System Settings "
-                         "→ Accessibility → Display → Color Filters. Choose Grayscale there."),
+    addText(paragraph(tr("Hushtone uses the first filter this desktop has: GNOME's colour "
+                         "effects, elementary's monochrome filter, KWin's colour-blindness "
+                         "correction (Plasma 6.6 or later), Hyprland's screen shader, or the X "
+                         "server's colour matrix. To read the front tab, turn on the "
+                         "accessibility switch in your desktop's accessibility settings."),
                       m_column),
             10);
     m_openSettings = new FadowButton(tr("Open Accessibility settings"),
@@ -116,32 +119,38 @@ HelpView::HelpView(Workspace &workspace, QWidget *parent) : QScrollArea(parent)
     sectionLabel(tr("02 — Troubleshooting"));
     question(tr("Nothing turns gray."),
              tr("Check that Hushtone is switched on, then bring a listed app to the front: "
-                "Hushtone only reacts to app switches. If the screen stays in color, open "
-                "Accessibility settings above and check that the filter type is Grayscale. If "
-                "turning on Color Filters there doesn't gray the screen either, the problem is "
-                "with macOS on this Mac, not Hushtone."),
+                "Hushtone only reacts to app switches. If the screen stays in colour, check the "
+                "red banner in Hushtone's window: it says when Hushtone can't see the app in "
+                "front or can't switch the filter. On GNOME, the first start asks to install "
+                "a small extension; on Wayland it runs after you log out and back in once."),
              16);
     question(tr("A website I listed doesn't turn gray."),
-             tr("Websites work in Safari, Google Chrome, Brave and Microsoft Edge. Under "
-                "Websites in Hushtone's window, each browser needs a checkmark. If it says "
-                "blocked, open System Settings → Privacy & Security → Automation, find "
-                "Hushtone, and turn that browser on. Hushtone checks the front tab about once "
-                "a second, so a new page can take a moment to change."),
+             tr("Under Websites in Hushtone's window, each browser found on this computer needs "
+                "a checkmark. If it says blocked, click it and let Hushtone turn on the "
+                "desktop's accessibility switch, then restart that browser once. Hushtone checks "
+                "the front tab about once a second, so a new page can take a "
+                "moment to change."),
              16);
-    question(tr("Hushtone says it couldn't switch Color Filters."),
-             tr("Quit and reopen Hushtone. If the message comes back, email us with your macOS "
-                "version."),
+    question(tr("Why must I restart my browser once?"),
+             tr("Chromium, Google Chrome, Brave and Microsoft Edge read the accessibility "
+                "switch only when they start. A browser that was already open when the switch "
+                "went on shows no tabs to Hushtone until you quit it and open it again. After "
+                "that one restart it keeps working."),
              16);
-    question(tr("Can I delete the Hushtone shortcuts in Shortcuts?"),
-             tr("Yes, unless you also use the App Store version of Hushtone, which runs \"%1\" "
-                "and \"%2\". This version switches Color Filters itself and doesn't use "
-                "Shortcuts.")
-                 .arg(QStringLiteral("Fadow Color Filters On"),
-                      QStringLiteral("Fadow Color Filters Off")),
+    question(tr("Hushtone says it couldn't switch the grayscale filter."),
+             tr("This desktop offers none of the filters above, or refused the switch. Quit and "
+                "reopen Hushtone. If the message comes back, write to us with the Hushtone "
+                "version and your desktop."),
              16);
     question(tr("The screen stayed gray after quitting Hushtone."),
-             tr("Hushtone turns the filter off when it quits. If something interrupted that, "
-                "turn off Color Filters in Accessibility settings."),
+             tr("Hushtone turns the filter off when it quits and puts back what it changed the "
+                "next time it starts. To leave the gray by hand: on GNOME run gsettings set "
+                "org.gnome.desktop.a11y.applications screen-magnifier-enabled false; on "
+                "elementary OS run gsettings set io.elementary.desktop.wm.accessibility "
+                "enable-monochrome-filter false; on KDE Plasma turn off Colour Blindness "
+                "Correction in KDE System Settings → Accessibility; on Hyprland run hyprctl "
+                "keyword decoration:screen_shader \"[[EMPTY]]\"; on other X11 desktops start "
+                "and quit Hushtone once."),
              16);
     question(tr("Which Linux desktops does Hushtone work on?"),
              tr("Hushtone follows the app in front on GNOME through its own small GNOME Shell "
@@ -150,12 +159,15 @@ HelpView::HelpView(Workspace &workspace, QWidget *parent) : QScrollArea(parent)
                 "loads itself, on Sway, Hyprland and other wlroots compositors, and on any X11 "
                 "desktop such as Xfce, Cinnamon or MATE. The gray comes from the desktop's own "
                 "filter: GNOME, elementary OS, KDE Plasma 6.6 or later, Hyprland, or the X "
-                "server's color correction. Where none of these exists, the main window says "
+                "server's colour correction. Where none of these exists, the main window says "
                 "that Hushtone couldn't switch the filter."),
              28);
 
     sectionLabel(tr("03 — Contact"));
-    addText(paragraph(tr("Still stuck? Email us and include your macOS version."), m_column), 10);
+    addText(paragraph(tr("Still stuck? Write to us and include the Hushtone version and your "
+                         "desktop."),
+                      m_column),
+            10);
     m_mail = new FadowButton(tr("Email ") + QString::fromUtf8(BuildConfig::supportAddress),
                              FadowButtonStyle::Variant::fadow, m_column);
     connect(m_mail, &QAbstractButton::clicked, this,

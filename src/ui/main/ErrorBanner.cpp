@@ -60,7 +60,7 @@ void ErrorBanner::showFailure(const std::optional<WriteFailure> &unsaved)
 {
     m_setUp->hide();
     if (!unsaved) {
-        m_text->setText(tr("Hushtone couldn't switch macOS Color Filters. Open Help for "
+        m_text->setText(tr("Hushtone couldn't switch the desktop's grayscale filter. Open Help for "
                            "troubleshooting."));
         return;
     }

@@ -31,8 +31,8 @@ FooterView::FooterView(AppSettings &settings, Workspace &workspace, std::functio
       m_guide(new FooterLabelButton(Glyph::circleLefthalfFilled, tr("Grayscale guide"), this)),
       m_version(new MicroLabel(versionText(workspace), std::nullopt, this)), m_tray(tray)
 {
-    m_visibility->setToolTip(tr("Choose where Hushtone appears: dock, menu bar, or both."));
-    m_guide->setToolTip(tr("How to set the macOS color filter Hushtone will apply."));
+    m_visibility->setToolTip(tr("Choose where Hushtone appears: taskbar, tray, or both."));
+    m_guide->setToolTip(tr("Which grayscale filter Hushtone uses on this desktop."));
 
     m_menu->addSection(tr("Show Hushtone"));
     auto *choices = new QActionGroup(m_menu);

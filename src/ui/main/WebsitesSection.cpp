@@ -16,6 +16,7 @@
 
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QLocale>
 #include <QVBoxLayout>
 
 namespace {
@@ -62,18 +63,21 @@ WebsitesSection::WebsitesSection(ViewContext &context, QWidget *parent)
     auto *browsersRow = new QHBoxLayout;
     browsersRow->setSpacing(12);
     browsersRow->addWidget(new MicroLabel(tr("Browsers"), std::nullopt, this), 0, Qt::AlignVCenter);
+    QStringList browserNames;
     for (const Browser &browser : context.browsers.installedBrowsers()) {
+        browserNames.append(browser.name);
         auto *chipView = new BrowserAccessChip(browser, context.browsers, this);
         m_browserChips.append(chipView);
         browsersRow->addWidget(chipView, 0, Qt::AlignVCenter);
     }
     browsersRow->addStretch(1);
 
-    auto *note =
-        new StyledText(tr("Hushtone reads the address of the front tab in Safari, Chrome, "
-                          "Brave and Edge to match these sites. Addresses never leave "
-                          "your Mac."),
-                       DesignFonts::proportional(11, QFont::Normal), PaletteRole::inkMuted, this);
+    auto *note = new StyledText(
+        tr("Hushtone reads the address of the front tab in %1 to match these "
+           "sites. Addresses never leave your computer.")
+            .arg(browserNames.isEmpty() ? tr("Chromium-family browsers and Firefox")
+                                        : QLocale().createSeparatedList(browserNames)),
+        DesignFonts::proportional(11, QFont::Normal), PaletteRole::inkMuted, this);
     note->setWrapping(true);
 
     auto *column = new QVBoxLayout(this);

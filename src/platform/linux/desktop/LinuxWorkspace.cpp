@@ -30,29 +30,32 @@ namespace {
 const QString fallbackIcon = QStringLiteral("application-x-executable");
 const QString ownName = QStringLiteral("Hushtone");
 
-void explainMissingTracking(DisplaySession session)
+// Said once, and only when nothing follows the frontmost application: on GNOME the
+// extension is that route, so the reason given is the missing extension.
+void explainMissingTracking(DisplaySession session, bool onGnomeShell)
 {
     static bool explained = false;
     if (explained || session == DisplaySession::x11)
         return;
     explained = true;
-    // No X11 session to suggest there: the extension is the one way.
-    const std::optional<int> shell = runningShellMajorVersion(QDBusConnection::sessionBus());
-    if (shell && *shell >= firstShellWithoutX11) {
+    if (onGnomeShell) {
+        const std::optional<int> shell = runningShellMajorVersion(QDBusConnection::sessionBus());
         qCWarning(lcWorkspace,
                   "Hushtone's GNOME Shell extension is not running, so no frontmost application "
-                  "is reported. GNOME Shell %d has no X11 session: the extension is the only "
-                  "way to follow the frontmost application there",
-                  *shell);
+                  "is reported until it is installed and enabled%s",
+                  shell && *shell >= firstShellWithoutX11
+                      ? ""
+                      : " (on Wayland, GNOME Shell starts a new extension after the next login)");
         return;
     }
-    const char *supported = "The frontmost application is followed in X11 sessions: GNOME on "
-                            "Xorg, KDE Plasma (X11), Xfce, Cinnamon, MATE and any window "
-                            "manager that sets _NET_ACTIVE_WINDOW";
+    const char *supported = "The frontmost application is followed on GNOME Shell with "
+                            "Hushtone's extension, KDE Plasma, wlroots compositors such as Sway "
+                            "and Hyprland, and X11 sessions whose window manager sets "
+                            "_NET_ACTIVE_WINDOW";
     if (session == DisplaySession::wayland)
         qCWarning(lcWorkspace,
-                  "This is a Wayland session, where other applications' windows "
-                  "cannot be observed; no frontmost application is reported. %s",
+                  "This Wayland compositor lets no application observe other applications' "
+                  "windows; no frontmost application is reported. %s",
                   supported);
     else
         qCWarning(lcWorkspace,
@@ -145,9 +148,11 @@ LinuxWorkspace::LinuxWorkspace(QObject *parent)
         m_windows = X11Connection::open();
     std::unique_ptr<FrontmostApplicationSource> source = chooseFrontmostSource(*m_entries, session);
     if (!source) {
-        explainMissingTracking(session);
         // On GNOME the extension is the way, and its setup says how it stands.
-        if (nameHasOwner(QDBusConnection::sessionBus(), QStringLiteral("org.gnome.Shell")))
+        const bool onGnomeShell =
+            nameHasOwner(QDBusConnection::sessionBus(), QStringLiteral("org.gnome.Shell"));
+        explainMissingTracking(session, onGnomeShell);
+        if (onGnomeShell)
             m_following = FrontmostFollowing::needsShellExtension;
         return;
     }
