@@ -10,9 +10,9 @@
 #include "platform/linux/session/DesktopNotifications.h"
 #include "platform/linux/session/PortalAutostart.h"
 #include "Shell.h"
+#include "support/CaseFolder.h"
 
 #include <QApplication>
-#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -40,13 +40,7 @@ void evaluateAgain(Shell &shell)
 class TestNotices : public QObject {
     Q_OBJECT
 
-    QTemporaryDir dir;
-    QString iniPath() const
-    {
-        return dir.filePath(QString::fromUtf8(QTest::currentTestFunction()) +
-                            QString::fromUtf8(QTest::currentDataTag()).replace(u' ', u'-') +
-                            QStringLiteral(".ini"));
-    }
+    CaseFolder dir;
 
 private Q_SLOTS:
     void initTestCase()
@@ -63,7 +57,7 @@ private Q_SLOTS:
         NotificationServerStandIn server;
         QVERIFY(server.isRegistered());
         FakeTrayHost tray(true);
-        Shell shell(iniPath(), AppVisibility::both, std::nullopt, {&tray, nullptr});
+        Shell shell(dir.iniPath(), AppVisibility::both, std::nullopt, {&tray, nullptr});
         DesktopNotifications notifications;
         FailureNotice notice(shell.windows.context(), notifications);
         shell.windows.mainWindow().close();
@@ -103,7 +97,7 @@ private Q_SLOTS:
     {
         NotificationServerStandIn server;
         FakeTrayHost tray(true);
-        Shell shell(iniPath(), AppVisibility::both, std::nullopt, {&tray, nullptr});
+        Shell shell(dir.iniPath(), AppVisibility::both, std::nullopt, {&tray, nullptr});
         DesktopNotifications notifications;
         FailureNotice notice(shell.windows.context(), notifications);
         QVERIFY(shell.windows.mainWindow().isVisible());
@@ -141,7 +135,7 @@ private Q_SLOTS:
         QFETCH(QStringList, actions);
         NotificationServerStandIn server(capabilities);
         FakeTrayHost tray(trayShown);
-        Shell shell(iniPath(), AppVisibility::both, std::nullopt, {&tray, nullptr});
+        Shell shell(dir.iniPath(), AppVisibility::both, std::nullopt, {&tray, nullptr});
         DesktopNotifications notifications;
         BackgroundNotice notice(shell.windows.context(), notifications,
                                 [&shell] { return shell.delegate.isTrayItemShown(); });
@@ -184,7 +178,7 @@ private Q_SLOTS:
         FakeTrayHost tray(false);
         DefaultsStore defaults(dir.filePath(QStringLiteral("sandboxed.ini")));
         PortalAutostart loginStart(portal, defaults);
-        Shell shell(iniPath(), AppVisibility::both, std::nullopt, {&tray, &loginStart});
+        Shell shell(dir.iniPath(), AppVisibility::both, std::nullopt, {&tray, &loginStart});
         DesktopNotifications notifications;
         BackgroundNotice notice(
             shell.windows.context(), notifications,

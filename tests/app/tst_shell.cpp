@@ -9,6 +9,7 @@
 #include "engine/ColorFilterController.h"
 #include "model/AppSettings.h"
 #include "Shell.h"
+#include "support/CaseFolder.h"
 #include "support/FakeDisplayFilter.h"
 #include "support/FakeFrontTabReader.h"
 #include "support/FakeUpdateFramework.h"
@@ -18,7 +19,6 @@
 #include <QMenuBar>
 #include <QSignalSpy>
 #include <QSystemTrayIcon>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -39,13 +39,7 @@ QList<HelpWindow *> helpWindows()
 class TestShell : public QObject {
     Q_OBJECT
 
-    QTemporaryDir dir;
-    QString iniPath() const
-    {
-        return dir.filePath(QString::fromUtf8(QTest::currentTestFunction()) +
-                            QString::fromUtf8(QTest::currentDataTag()).replace(u' ', u'-') +
-                            QStringLiteral(".ini"));
-    }
+    CaseFolder dir;
 
 private Q_SLOTS:
     void modelObjectsAreBuiltInOrderAndPublished()
@@ -53,7 +47,7 @@ private Q_SLOTS:
         {
             // The controller tells the watcher about the browser in front while it is built,
             // so the watcher must exist first.
-            Shell shell(iniPath(), AppVisibility::both, QStringLiteral("chromium"));
+            Shell shell(dir.iniPath(), AppVisibility::both, QStringLiteral("chromium"));
             QCOMPARE(FadowApp::sharedSettings(), &shell.app.settings());
             QCOMPARE(FadowApp::sharedController(), &shell.app.controller());
             QVERIFY(shell.app.browsers().isResolving());
@@ -66,7 +60,7 @@ private Q_SLOTS:
 
     void mainWindowIdentityAndContent()
     {
-        Shell shell(iniPath());
+        Shell shell(dir.iniPath());
         MainWindow &main = shell.windows.mainWindow();
         QCOMPARE(main.objectName(), QStringLiteral("fadow-settings"));
         QCOMPARE(main.windowTitle(), QStringLiteral("Hushtone"));
@@ -87,7 +81,7 @@ private Q_SLOTS:
 
     void helpWindowIsSingleInstance()
     {
-        Shell shell(iniPath());
+        Shell shell(dir.iniPath());
         QAction *help = shell.menuAction(QStringLiteral("Hushtone Help"));
         QVERIFY(help);
         QCOMPARE(help->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Question));
@@ -102,7 +96,7 @@ private Q_SLOTS:
 
     void checkForUpdatesFollowsTheFramework()
     {
-        Shell shell(iniPath());
+        Shell shell(dir.iniPath());
         QAction *check = shell.menuAction(QStringLiteral("Check for Updates…"));
         QVERIFY(check);
         QVERIFY(!check->isEnabled());
@@ -127,13 +121,13 @@ private Q_SLOTS:
     {
         QFETCH(AppVisibility, visibility);
         QFETCH(bool, trayItem);
-        Shell shell(iniPath(), visibility);
+        Shell shell(dir.iniPath(), visibility);
         QCOMPARE(shell.delegate.hasStatusItem(), trayItem);
     }
 
     void visibilityChangesAddOrRemoveOneTrayItem()
     {
-        Shell shell(iniPath(), AppVisibility::menuBarOnly);
+        Shell shell(dir.iniPath(), AppVisibility::menuBarOnly);
         const QSystemTrayIcon *first = shell.delegate.trayIcon();
         QVERIFY(first);
         shell.app.settings().setVisibility(AppVisibility::both);
@@ -147,7 +141,7 @@ private Q_SLOTS:
 
     void trayItemTogglesTheMainWindow()
     {
-        Shell shell(iniPath());
+        Shell shell(dir.iniPath());
         MainWindow &main = shell.windows.mainWindow();
         main.activateWindow();
         QTRY_VERIFY(main.isActiveWindow());
@@ -159,7 +153,7 @@ private Q_SLOTS:
 
     void aClosedWindowKeepsNoBuffers()
     {
-        Shell shell(iniPath());
+        Shell shell(dir.iniPath());
         MainWindow &main = shell.windows.mainWindow();
         QVERIFY(QTest::qWaitForWindowExposed(&main));
         QVERIFY(main.backingStore());
@@ -174,7 +168,7 @@ private Q_SLOTS:
 
     void closingEveryWindowKeepsRunning()
     {
-        Shell shell(iniPath());
+        Shell shell(dir.iniPath());
         QSignalSpy quitting(qApp, &QCoreApplication::aboutToQuit);
         shell.windows.openWindow(QStringLiteral("fadow-help"));
         for (QWidget *window : QApplication::topLevelWidgets())
@@ -187,7 +181,7 @@ private Q_SLOTS:
     // The Quit command ends the event loop; leaving it runs the quit step once.
     void quitLeavesTheScreenInColour()
     {
-        Shell shell(iniPath());
+        Shell shell(dir.iniPath());
         shell.app.settings().setMode(FilterMode::filterExceptIn);
         QTRY_VERIFY(shell.filterState->enabled);
         QAction *quit = shell.menuAction(QStringLiteral("Quit"));

@@ -8,6 +8,7 @@
 #include "platform/linux/session/XEmbedTrayWatch.h"
 #include "Shell.h"
 #include "StatusNotifierWatcherStandIn.h"
+#include "support/CaseFolder.h"
 #include "ui/main/FooterView.h"
 
 #include <QApplication>
@@ -15,7 +16,6 @@
 #include <QFile>
 #include <QProcess>
 #include <QSystemTrayIcon>
-#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -51,13 +51,15 @@ void installStateIcons()
 class TestTray : public QObject {
     Q_OBJECT
 
-    QTemporaryDir dir;
+    CaseFolder dir;
     StatusNotifierWatcherStandIn panel;
 
-    QString iniPath() const
+    // Start at login through an autostart folder of the test's own.
+    AutostartEntry loginStartInTheCaseFolder() const
     {
-        return dir.filePath(QString::fromUtf8(QTest::currentTestFunction()) +
-                            QStringLiteral(".ini"));
+        return AutostartEntry(dir.filePath(QStringLiteral("autostart")),
+                              QStringLiteral("app.hushtone.Hushtone"),
+                              QStringLiteral("/usr/bin/hushtone"));
     }
 
 private Q_SLOTS:
@@ -76,7 +78,7 @@ private Q_SLOTS:
     void itemFollowsAPanelThatStartsLaterAndRestarts()
     {
         TrayHostWatcher tray;
-        Shell shell(iniPath(), AppVisibility::both, std::nullopt, {&tray, nullptr});
+        Shell shell(dir.iniPath(), AppVisibility::both, std::nullopt, {&tray, nullptr});
         QVERIFY(shell.delegate.hasStatusItem());
         QVERIFY(!shell.delegate.isTrayItemShown());
         QVERIFY(!shell.delegate.trayIcon());
@@ -99,10 +101,8 @@ private Q_SLOTS:
     {
         QVERIFY(panel.start());
         TrayHostWatcher tray;
-        AutostartEntry loginStart(dir.filePath(QStringLiteral("autostart")),
-                                  QStringLiteral("app.hushtone.Hushtone"),
-                                  QStringLiteral("/usr/bin/hushtone"));
-        Shell shell(iniPath(), AppVisibility::both, std::nullopt, {&tray, &loginStart});
+        AutostartEntry loginStart = loginStartInTheCaseFolder();
+        Shell shell(dir.iniPath(), AppVisibility::both, std::nullopt, {&tray, &loginStart});
         shell.app.settings().setMode(FilterMode::filterExceptIn);
         QTRY_VERIFY(shell.filterState->enabled);
         QTRY_COMPARE(panel.items().size(), 1);
@@ -141,7 +141,7 @@ private Q_SLOTS:
     {
         QVERIFY(panel.start());
         TrayHostWatcher tray;
-        Shell shell(iniPath(), AppVisibility::menuBarOnly, std::nullopt, {&tray, nullptr});
+        Shell shell(dir.iniPath(), AppVisibility::menuBarOnly, std::nullopt, {&tray, nullptr});
         QTRY_COMPARE(panel.items().size(), 1);
         const PanelView view(panel.items().constFirst());
         QTRY_VERIFY(view.entry(QStringLiteral("On — in colour")));
@@ -160,10 +160,8 @@ private Q_SLOTS:
     {
         QVERIFY(panel.start());
         TrayHostWatcher tray;
-        AutostartEntry loginStart(dir.filePath(QStringLiteral("autostart")),
-                                  QStringLiteral("app.hushtone.Hushtone"),
-                                  QStringLiteral("/usr/bin/hushtone"));
-        Shell shell(iniPath(), AppVisibility::both, std::nullopt, {&tray, &loginStart});
+        AutostartEntry loginStart = loginStartInTheCaseFolder();
+        Shell shell(dir.iniPath(), AppVisibility::both, std::nullopt, {&tray, &loginStart});
         QTRY_COMPARE(panel.items().size(), 1);
         const PanelView view(panel.items().constFirst());
         const QString startAtLogin = QStringLiteral("Start at Login");
@@ -194,7 +192,7 @@ private Q_SLOTS:
     void trayOnlyWithoutATrayKeepsTheTaskbarEntry()
     {
         TrayHostWatcher tray;
-        Shell shell(iniPath(), AppVisibility::menuBarOnly, std::nullopt, {&tray, nullptr});
+        Shell shell(dir.iniPath(), AppVisibility::menuBarOnly, std::nullopt, {&tray, nullptr});
         MainWindow &main = shell.windows.mainWindow();
         QVERIFY(!skipsTaskbar(main));
         QAction *noTray = nullptr;

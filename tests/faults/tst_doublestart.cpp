@@ -3,8 +3,7 @@
 // stay, and once it is told to quit the screen is back in colour. And a listener flooded
 // with idle connections must still answer the next launch. Each loop runs a few times in CI;
 // HUSHTONE_FAULT_ITERATIONS sets the count by hand.
-#include "model/AppSettings.h"
-#include "support/PrivateSession.h"
+#include "support/ProgramLaunch.h"
 
 #include <csignal>
 #include <QDir>
@@ -16,53 +15,15 @@
 
 namespace {
 
-int iterations(int inCi)
+// The usual descriptor limit of a desktop session, whatever the test's own is; as the shell's
+// `ulimit -n`, both the soft and the hard limit, so the program cannot raise it again.
+void startWithDesktopFileLimit(QProcess &program, const QProcessEnvironment &environment)
 {
-    bool ok = false;
-    const int asked = qEnvironmentVariableIntValue("HUSHTONE_FAULT_ITERATIONS", &ok);
-    return ok && asked > 0 ? asked : inCi;
-}
-
-QString iniPath()
-{
-    return qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/hushtone/hushtone.ini");
-}
-
-// Gray everywhere while enabled: the except-in mode with nothing listed.
-void writeGraySettings()
-{
-    AppSettings settings(std::make_unique<DefaultsStore>(iniPath()));
-    settings.setHasCompletedOnboarding(true);
-    settings.setMode(FilterMode::filterExceptIn);
-    settings.setAppBundleIds({});
-    settings.setIsEnabled(true);
-}
-
-bool hasWindow(const QProcess &program)
-{
-    QProcess xdotool;
-    xdotool.start(QStringLiteral("xdotool"),
-                  {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                   QStringLiteral("--pid"), QString::number(program.processId())});
-    xdotool.waitForFinished(5000);
-    return !xdotool.readAllStandardOutput().trimmed().isEmpty();
-}
-
-// The usual descriptor limit of a desktop session, whatever the test's own is.
-void startProgram(QProcess &program, const QProcessEnvironment &environment)
-{
-    program.setProcessEnvironment(environment);
-    program.setProcessChannelMode(QProcess::ForwardedChannels);
-    program.start(QStringLiteral("sh"),
-                  {QStringLiteral("-c"), QStringLiteral("ulimit -n 1024 && exec \"$0\""),
-                   QStringLiteral(HUSHTONE_BINARY)});
-}
-
-QProcessEnvironment onTheDisplay()
-{
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    return environment;
+    program.setChildProcessModifier([] {
+        const rlimit limit{1024, 1024};
+        ::setrlimit(RLIMIT_NOFILE, &limit);
+    });
+    startProgram(program, QStringLiteral(HUSHTONE_BINARY), environment);
 }
 
 } // namespace
@@ -90,7 +51,7 @@ private Q_SLOTS:
         QVERIFY(
             qEnvironmentVariable("XDG_CONFIG_HOME").contains(QStringLiteral("hushtone-session")));
         QVERIFY(claimGnomeShellName());
-        QDir().mkpath(QFileInfo(iniPath()).path());
+        QDir().mkpath(QFileInfo(sessionIniPath()).path());
     }
 
     void cleanup()
@@ -102,10 +63,10 @@ private Q_SLOTS:
 
     void simultaneousStartsLeaveOneInstance()
     {
-        for (int round = 0, rounds = iterations(5); round < rounds; ++round) {
-            writeGraySettings();
-            startProgram(first, onTheDisplay());
-            startProgram(second, onTheDisplay());
+        for (int round = 0, rounds = faultIterations(5); round < rounds; ++round) {
+            writeGraySettings(sessionIniPath(), true);
+            startWithDesktopFileLimit(first, onThePrivateDisplay());
+            startWithDesktopFileLimit(second, onThePrivateDisplay());
             QVERIFY(first.waitForStarted() && second.waitForStarted());
 
             // The one that stays shows its window; the other hands over and leaves at once.
@@ -130,11 +91,11 @@ private Q_SLOTS:
     // opens more connections than the program has descriptors must not shut it.
     void idleConnectionsDoNotShutTheListener()
     {
-        QProcessEnvironment noBus = onTheDisplay();
+        QProcessEnvironment noBus = onThePrivateDisplay();
         noBus.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
                      QStringLiteral("unix:path=/nonexistent/hushtone-test-bus"));
-        writeGraySettings();
-        startProgram(first, noBus);
+        writeGraySettings(sessionIniPath(), true);
+        startWithDesktopFileLimit(first, noBus);
         QVERIFY(first.waitForStarted());
         QTRY_VERIFY_WITH_TIMEOUT(hasWindow(first), 15000);
 
@@ -157,7 +118,7 @@ private Q_SLOTS:
         QTest::qWait(1000);
         QCOMPARE(::setrlimit(RLIMIT_NOFILE, &before), 0);
 
-        startProgram(second, noBus);
+        startWithDesktopFileLimit(second, noBus);
         QVERIFY(second.waitForStarted());
         QVERIFY(second.waitForFinished(15000));
         QCOMPARE(second.exitCode(), 0);

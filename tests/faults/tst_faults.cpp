@@ -3,7 +3,7 @@
 // signal while gray, started on damaged settings files, killed in the middle of a settings
 // write. Each loop runs a few times in CI; HUSHTONE_FAULT_ITERATIONS sets the count by hand.
 #include "model/AppSettings.h"
-#include "support/PrivateSession.h"
+#include "support/ProgramLaunch.h"
 
 #include <csignal>
 #include <QDBusConnection>
@@ -23,27 +23,15 @@
 
 namespace {
 
-int iterations(int inCi)
-{
-    bool ok = false;
-    const int asked = qEnvironmentVariableIntValue("HUSHTONE_FAULT_ITERATIONS", &ok);
-    return ok && asked > 0 ? asked : inCi;
-}
-
-QString iniPath()
-{
-    return qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/hushtone/hushtone.ini");
-}
-
 QString storedCrashFlag()
 {
-    return storedCrashFlag(iniPath());
+    return storedCrashFlag(sessionIniPath());
 }
 
 QString crashFlagPath()
 {
-    return QString(iniPath()).replace(QStringLiteral(".ini"),
-                                      QStringLiteral(".colorFilterMayBeOn"));
+    return QString(sessionIniPath())
+        .replace(QStringLiteral(".ini"), QStringLiteral(".colorFilterMayBeOn"));
 }
 
 // Root writes anywhere regardless of permissions, so as root the file or folder is made
@@ -58,31 +46,10 @@ bool setWritable(const QString &path, bool writable)
     return QFile::setPermissions(path, writable ? owner | QFileDevice::WriteOwner : owner);
 }
 
-// Gray everywhere while enabled: the except-in mode with nothing listed.
-void writeSettings(bool enabled)
-{
-    AppSettings settings(std::make_unique<DefaultsStore>(iniPath()));
-    settings.setHasCompletedOnboarding(true);
-    settings.setMode(FilterMode::filterExceptIn);
-    settings.setAppBundleIds({});
-    settings.setIsEnabled(enabled);
-}
-
 QByteArray readFile(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-// True once the program has mapped a window of its own on the private X server.
-bool hasWindow(const QProcess &program)
-{
-    QProcess xdotool;
-    xdotool.start(QStringLiteral("xdotool"),
-                  {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                   QStringLiteral("--pid"), QString::number(program.processId())});
-    xdotool.waitForFinished(5000);
-    return !xdotool.readAllStandardOutput().trimmed().isEmpty();
 }
 
 // Holds only the program's main (GUI) thread, as a call that never returns would: ptrace stops
@@ -143,12 +110,7 @@ class TestFaults : public QObject {
 
     void startProgram()
     {
-        // On the private X server, as on a desktop: its windows are what shows it started.
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        program.setProcessEnvironment(environment);
-        program.setProcessChannelMode(QProcess::ForwardedChannels);
-        program.start(QStringLiteral(HUSHTONE_BINARY), QStringList());
+        ::startProgram(program, QStringLiteral(HUSHTONE_BINARY));
         QVERIFY(program.waitForStarted());
     }
 
@@ -164,20 +126,17 @@ private Q_SLOTS:
         QVERIFY(
             qEnvironmentVariable("XDG_CONFIG_HOME").contains(QStringLiteral("hushtone-session")));
         QVERIFY(claimGnomeShellName());
-        QDir().mkpath(QFileInfo(iniPath()).path());
+        QDir().mkpath(QFileInfo(sessionIniPath()).path());
         QCOMPARE(magnifierEnabled(), QStringLiteral("false"));
     }
 
     // A failed case must not leave the next one a gray screen to start from.
     void cleanup()
     {
-        if (program.state() != QProcess::NotRunning) {
-            program.kill();
-            program.waitForFinished();
-        }
-        setWritable(QFileInfo(iniPath()).path(), true);
-        if (QFile::exists(iniPath()))
-            setWritable(iniPath(), true);
+        killIfRunning(program);
+        setWritable(QFileInfo(sessionIniPath()).path(), true);
+        if (QFile::exists(sessionIniPath()))
+            setWritable(sessionIniPath(), true);
         switchMagnifierOff();
     }
 
@@ -185,8 +144,8 @@ private Q_SLOTS:
     // program switched off, returns the screen to colour and clears the flag, every time.
     void killedWhileGrayIsRecoveredByTheNextLaunch()
     {
-        for (int round = 0, rounds = iterations(5); round < rounds; ++round) {
-            writeSettings(true);
+        for (int round = 0, rounds = faultIterations(5); round < rounds; ++round) {
+            writeGraySettings(sessionIniPath(), true);
             startProgram();
             QTRY_COMPARE_WITH_TIMEOUT(magnifierEnabled(), QStringLiteral("true"), 15000);
             QCOMPARE(storedCrashFlag(), QStringLiteral("true"));
@@ -194,7 +153,7 @@ private Q_SLOTS:
             QCOMPARE(program.exitStatus(), QProcess::CrashExit);
             QCOMPARE(magnifierEnabled(), QStringLiteral("true"));
 
-            writeSettings(false);
+            writeGraySettings(sessionIniPath(), false);
             startProgram();
             QTRY_COMPARE_WITH_TIMEOUT(magnifierEnabled(), QStringLiteral("false"), 15000);
             QTRY_COMPARE(storedCrashFlag(), QStringLiteral("false"));
@@ -217,11 +176,11 @@ private Q_SLOTS:
     void killAfterUnsavableSettingsLeavesColour()
     {
         QFETCH(bool, wholeFolder);
-        const QString locked = wholeFolder ? QFileInfo(iniPath()).path() : iniPath();
-        for (int round = 0, rounds = iterations(5); round < rounds; ++round) {
+        const QString locked = wholeFolder ? QFileInfo(sessionIniPath()).path() : sessionIniPath();
+        for (int round = 0, rounds = faultIterations(5); round < rounds; ++round) {
             // Fresh settings: no copy of the magnifier values kept by an earlier case.
-            QFile::remove(iniPath());
-            writeSettings(true);
+            QFile::remove(sessionIniPath());
+            writeGraySettings(sessionIniPath(), true);
             QFile::remove(crashFlagPath());
             QVERIFY(setWritable(locked, false));
             startProgram();
@@ -234,7 +193,7 @@ private Q_SLOTS:
             QVERIFY(setWritable(locked, true));
             QCOMPARE(grayWhileUnsaved, QStringLiteral("false"));
 
-            writeSettings(false);
+            writeGraySettings(sessionIniPath(), false);
             startProgram();
             QTRY_VERIFY_WITH_TIMEOUT(hasWindow(program), 15000);
             QCOMPARE(magnifierEnabled(), QStringLiteral("false"));
@@ -254,8 +213,8 @@ private Q_SLOTS:
     void quitSignalWhileGrayLeavesColour()
     {
         QFETCH(int, signal);
-        writeSettings(true);
-        for (int round = 0, rounds = iterations(5); round < rounds; ++round) {
+        writeGraySettings(sessionIniPath(), true);
+        for (int round = 0, rounds = faultIterations(5); round < rounds; ++round) {
             startProgram();
             QTRY_COMPARE_WITH_TIMEOUT(magnifierEnabled(), QStringLiteral("true"), 15000);
             stopProgram(signal);
@@ -270,9 +229,9 @@ private Q_SLOTS:
     // the signal still leaves colour, from the watchdog, within two seconds.
     void quitSignalWithTheGuiThreadStuckLeavesColour()
     {
-        writeSettings(true);
+        writeGraySettings(sessionIniPath(), true);
         qint64 slowest = 0;
-        for (int round = 0, rounds = iterations(3); round < rounds; ++round) {
+        for (int round = 0, rounds = faultIterations(3); round < rounds; ++round) {
             startProgram();
             QTRY_COMPARE_WITH_TIMEOUT(magnifierEnabled(), QStringLiteral("true"), 15000);
             QVERIFY(QTest::qWaitFor([this] { return hasWindow(program); }, 15000));
@@ -343,14 +302,14 @@ private Q_SLOTS:
         QFETCH(QByteArray, content);
         QFETCH(QString, kept);
         QFETCH(bool, unreadable);
-        QFile::remove(iniPath());
+        QFile::remove(sessionIniPath());
         {
-            QFile file(iniPath());
+            QFile file(sessionIniPath());
             QVERIFY(file.open(QIODevice::WriteOnly));
             QCOMPARE(file.write(content), qint64(content.size()));
         }
         if (unreadable)
-            QVERIFY(::chmod(QFile::encodeName(iniPath()).constData(), 0) == 0);
+            QVERIFY(::chmod(QFile::encodeName(sessionIniPath()).constData(), 0) == 0);
 
         startProgram();
         QTRY_VERIFY_WITH_TIMEOUT(hasWindow(program), 15000);
@@ -360,9 +319,9 @@ private Q_SLOTS:
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);
         QCOMPARE(program.exitCode(), 0);
 
-        ::chmod(QFile::encodeName(iniPath()).constData(), 0600);
+        ::chmod(QFile::encodeName(sessionIniPath()).constData(), 0600);
         if (kept.isEmpty()) {
-            QCOMPARE(readFile(iniPath()), content);
+            QCOMPARE(readFile(sessionIniPath()), content);
         } else {
             const QString original = QDir::temp().filePath(QStringLiteral("hushtone-original.ini"));
             {
@@ -370,7 +329,7 @@ private Q_SLOTS:
                 QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
                 file.write(content);
             }
-            QCOMPARE(QSettings(iniPath(), QSettings::IniFormat).value(kept),
+            QCOMPARE(QSettings(sessionIniPath(), QSettings::IniFormat).value(kept),
                      QSettings(original, QSettings::IniFormat).value(kept));
             QFile::remove(original);
         }
@@ -382,7 +341,7 @@ private Q_SLOTS:
     {
         const QString path = QDir::temp().filePath(QStringLiteral("hushtone-write-kill.ini"));
         const QStringList other = longHosts();
-        for (int round = 0, rounds = iterations(20); round < rounds; ++round) {
+        for (int round = 0, rounds = faultIterations(20); round < rounds; ++round) {
             QFile::remove(path);
             QProcess writer;
             writer.start(QCoreApplication::applicationFilePath(),

@@ -24,16 +24,11 @@ const QString listedApp = QStringLiteral("org.example.Listed");
 const QString crashFlag = QStringLiteral("colorFilterMayBeOn");
 const QString savedMagnifier = QStringLiteral("gnomeMagnifierSavedData");
 
-QString iniPath()
-{
-    return qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/hushtone/hushtone.ini");
-}
-
 // Every stored setting but the crash flag and the copy of the desktop's own values, which
 // the program keeps itself.
 QVariantMap storedSettings()
 {
-    QSettings stored(iniPath(), QSettings::IniFormat);
+    QSettings stored(sessionIniPath(), QSettings::IniFormat);
     QVariantMap values;
     for (const QString &key : stored.allKeys())
         if (key != crashFlag && key != savedMagnifier)
@@ -83,16 +78,13 @@ private Q_SLOTS:
             qEnvironmentVariable("XDG_CONFIG_HOME").contains(QStringLiteral("hushtone-session")));
         QVERIFY(addDesktopEntry(listedApp));
         QVERIFY(claimGnomeShellName());
-        QDir().mkpath(QFileInfo(iniPath()).path());
+        QDir().mkpath(QFileInfo(sessionIniPath()).path());
         QCOMPARE(magnifierEnabled(), QStringLiteral("false"));
     }
 
     void cleanup()
     {
-        if (program.state() != QProcess::NotRunning) {
-            program.kill();
-            program.waitForFinished();
-        }
+        killIfRunning(program);
         xvfb.kill();
         xvfb.waitForFinished();
         switchMagnifierOff();
@@ -120,7 +112,7 @@ private Q_SLOTS:
         QVERIFY2(session.startAccessibilityBus(), qPrintable(session.error()));
         startDisplay();
         {
-            AppSettings settings(std::make_unique<DefaultsStore>(iniPath()));
+            AppSettings settings(std::make_unique<DefaultsStore>(sessionIniPath()));
             settings.setHasCompletedOnboarding(true);
             settings.setMode(FilterMode::filterOnlyIn);
             settings.setAppBundleIds({listedApp});
@@ -151,7 +143,7 @@ private Q_SLOTS:
         windowManager->setClientList({listed});
         windowManager->activate({listed});
         QTRY_COMPARE_WITH_TIMEOUT(magnifierEnabled(), QStringLiteral("true"), 15000);
-        QTRY_COMPARE(storedCrashFlag(iniPath()), QStringLiteral("true"));
+        QTRY_COMPARE(storedCrashFlag(sessionIniPath()), QStringLiteral("true"));
 
         if (xServer) {
             xvfb.kill();
@@ -175,7 +167,7 @@ private Q_SLOTS:
         QVERIFY2(program.exitStatus() == QProcess::NormalExit, qPrintable(output.right(3000)));
         QCOMPARE(program.exitCode(), exitCode);
         QCOMPARE(magnifierEnabled(), QStringLiteral("false"));
-        QCOMPARE(storedCrashFlag(iniPath()), QStringLiteral("false"));
+        QCOMPARE(storedCrashFlag(sessionIniPath()), QStringLiteral("false"));
         QCOMPARE(storedSettings(), before);
     }
 };

@@ -14,6 +14,12 @@
 // Small pieces the tests and harnesses share inside the private session of
 // run-in-session.sh.
 
+// The program's settings file in the session's XDG_CONFIG_HOME, where it finds it itself.
+inline QString sessionIniPath()
+{
+    return qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/hushtone/hushtone.ini");
+}
+
 // Installs a minimal desktop entry "<id>.desktop" in the session's XDG_DATA_HOME; answers
 // whether it was written.
 inline bool addDesktopEntry(const QString &id)
@@ -98,6 +104,26 @@ inline void switchMagnifierOff()
     QProcess::execute(QStringLiteral("gsettings"),
                       {QStringLiteral("set"), QStringLiteral("org.gnome.desktop.a11y.applications"),
                        QStringLiteral("screen-magnifier-enabled"), QStringLiteral("false")});
+}
+
+// True once the process has mapped a window of its own on the private X server.
+inline bool hasWindow(const QProcess &process)
+{
+    QProcess xdotool;
+    xdotool.start(QStringLiteral("xdotool"),
+                  {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                   QStringLiteral("--pid"), QString::number(process.processId())});
+    xdotool.waitForFinished(5000);
+    return !xdotool.readAllStandardOutput().trimmed().isEmpty();
+}
+
+// Ends a process a failed case left running, so the next case starts without it.
+inline void killIfRunning(QProcess &process)
+{
+    if (process.state() == QProcess::NotRunning)
+        return;
+    process.kill();
+    process.waitForFinished();
 }
 
 // Runs the event loop until the condition holds; false when it did not within the time.

@@ -6,6 +6,7 @@
 #include "BuildConfig.h"
 #include "model/AppSettings.h"
 #include "platform/LoginStart.h"
+#include "support/CaseFolder.h"
 #include "support/FakeDisplayFilter.h"
 #include "support/FakeFrontTabReader.h"
 #include "support/FakeUpdateFramework.h"
@@ -28,7 +29,6 @@
 #include <QDir>
 #include <QMenu>
 #include <QMenuBar>
-#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -88,12 +88,7 @@ void settle(QWidget &widget)
 class TestOnboarding : public QObject {
     Q_OBJECT
 
-    QTemporaryDir dir;
-    QString iniPath() const
-    {
-        return dir.filePath(QString::fromUtf8(QTest::currentTestFunction()) +
-                            QString::fromUtf8(QTest::currentDataTag()) + QStringLiteral(".ini"));
-    }
+    CaseFolder dir;
 
 private Q_SLOTS:
     // The last step offers start at login where the desktop has a way to; the switch shows
@@ -111,7 +106,7 @@ private Q_SLOTS:
                 return !refuses;
             }
         } loginStart;
-        Program program(iniPath(), false, {});
+        Program program(dir.iniPath(), false, {});
         program.context.loginStart = &loginStart;
         OnboardingView view(program.context);
         while (view.currentStep() != OnboardingView::Step::apps) {
@@ -129,7 +124,7 @@ private Q_SLOTS:
         QVERIFY(loginStart.enabled);
         QVERIFY(toggle->isChecked());
 
-        Program alone(iniPath(), false, {});
+        Program alone(dir.iniPath(), false, {});
         OnboardingView without(alone.context);
         while (without.currentStep() != OnboardingView::Step::apps)
             without.forwardButton()->click();
@@ -138,7 +133,7 @@ private Q_SLOTS:
 
     void walksTheFourSteps()
     {
-        Program program(iniPath(), false, {});
+        Program program(dir.iniPath(), false, {});
         OnboardingView view(program.context);
         const QList<std::tuple<OnboardingView::Step, QString, QString>> expected{
             {OnboardingView::Step::welcome, QStringLiteral("01"), QStringLiteral("start →")},
@@ -174,7 +169,7 @@ private Q_SLOTS:
 
     void modeSwitchFollowsTheSettings()
     {
-        Program program(iniPath(), false, {distracting});
+        Program program(dir.iniPath(), false, {distracting});
         AppSettings &settings = program.app.settings();
         OnboardingView view(program.context);
         view.show();
@@ -216,7 +211,7 @@ private Q_SLOTS:
 
     void addingSkipsIgnoredAndListedApps()
     {
-        Program program(iniPath(), false, {distracting});
+        Program program(dir.iniPath(), false, {distracting});
         const QString own = QString::fromUtf8(BuildConfig::appId);
         const QStringList answer{
             QStringLiteral("org.example.Mail"),    distracting,
@@ -242,7 +237,7 @@ private Q_SLOTS:
 
     void removingTheLastAppShowsThePlaceholder()
     {
-        Program program(iniPath(), false, {distracting});
+        Program program(dir.iniPath(), false, {distracting});
         OnboardingView view(program.context);
         for (int i = 0; i < 3; ++i)
             view.goForward();
@@ -258,7 +253,7 @@ private Q_SLOTS:
 
     void finishingWithAnEmptyList()
     {
-        Program program(iniPath(), false, {});
+        Program program(dir.iniPath(), false, {});
         OnboardingView view(program.context);
         for (int i = 0; i < 3; ++i)
             view.forwardButton()->click();
@@ -272,7 +267,7 @@ private Q_SLOTS:
     // colour; finishing again turns a listed app in front gray once more.
     void showOnboardingFromTheHelpMenu()
     {
-        Program program(iniPath(), true, {distracting});
+        Program program(dir.iniPath(), true, {distracting});
         WindowSet windows(program.context);
         FakeUpdateFramework *updates = nullptr;
         Updater updater = FakeUpdateFramework::updaterWith(updates);
@@ -318,7 +313,7 @@ private Q_SLOTS:
     {
         QFETCH(ColorScheme, scheme);
         Program program(
-            iniPath(), false,
+            dir.iniPath(), false,
             {distracting, QStringLiteral("org.example.Mail"), QStringLiteral("org.example.Chat")});
         OnboardingView view(program.context);
         overrideColorScheme(&view, scheme);
