@@ -14,6 +14,7 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QSettings>
+#include <QTemporaryDir>
 #include <QTest>
 #include <sys/ptrace.h>
 #include <sys/stat.h>
@@ -107,6 +108,8 @@ class TestFaults : public QObject {
     Q_OBJECT
 
     QProcess program;
+    // Files of this run only: concurrent runs of the suite share the system's temporary folder.
+    QTemporaryDir scratch;
 
     void startProgram()
     {
@@ -128,6 +131,7 @@ private Q_SLOTS:
         QVERIFY(claimGnomeShellName());
         QDir().mkpath(QFileInfo(sessionIniPath()).path());
         QCOMPARE(magnifierEnabled(), QStringLiteral("false"));
+        QVERIFY(scratch.isValid());
     }
 
     // A failed case must not leave the next one a gray screen to start from.
@@ -323,7 +327,7 @@ private Q_SLOTS:
         if (kept.isEmpty()) {
             QCOMPARE(readFile(sessionIniPath()), content);
         } else {
-            const QString original = QDir::temp().filePath(QStringLiteral("hushtone-original.ini"));
+            const QString original = scratch.filePath(QStringLiteral("original.ini"));
             {
                 QFile file(original);
                 QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -339,7 +343,7 @@ private Q_SLOTS:
     // previous or the next version on disk, never a mix.
     void killDuringWriteLeavesAWholeFile()
     {
-        const QString path = QDir::temp().filePath(QStringLiteral("hushtone-write-kill.ini"));
+        const QString path = scratch.filePath(QStringLiteral("write-kill.ini"));
         const QStringList other = longHosts();
         for (int round = 0, rounds = faultIterations(20); round < rounds; ++round) {
             QFile::remove(path);
@@ -361,10 +365,6 @@ private Q_SLOTS:
             QVERIFY2(hosts == shortHosts || hosts == other,
                      qPrintable(QString::number(hosts.size())));
         }
-        // What the kills left behind: QSaveFile's unfinished copies and a lock.
-        const QFileInfo written(path);
-        for (const QString &left : written.dir().entryList({written.fileName() + u'*'}))
-            QFile::remove(written.dir().filePath(left));
     }
 };
 
