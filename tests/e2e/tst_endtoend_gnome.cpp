@@ -9,11 +9,10 @@
 #include "platform/TestWindowManager.h"
 #include "support/FakeFrontTabReader.h"
 #include "support/PrivateSession.h"
+#include "support/PrivateXServer.h"
 
 #include <csignal>
 #include <QDBusConnection>
-#include <QDir>
-#include <QFileInfo>
 #include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -123,18 +122,9 @@ private Q_SLOTS:
             qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/hushtone/hushtone.ini");
         writeSettings(iniPath, FilterMode::filterExceptIn, {});
 
-        QTemporaryDir displayDir;
-        QProcess xvfb;
-        xvfb.start(QStringLiteral("sh"),
-                   {QStringLiteral("-c"),
-                    QStringLiteral("exec Xvfb -displayfd 3 -noreset -nolisten tcp 3>\"$0\""),
-                    displayDir.filePath(QStringLiteral("display"))});
-        QVERIFY(xvfb.waitForStarted());
-        QFile displayFile(displayDir.filePath(QStringLiteral("display")));
-        QTRY_VERIFY(QFileInfo(displayFile.fileName()).size() > 0);
-        QVERIFY(displayFile.open(QIODevice::ReadOnly));
-        const QString display =
-            QStringLiteral(":") + QString::fromLatin1(displayFile.readAll()).trimmed();
+        PrivateXServer ownServer;
+        const QString display = ownServer.start();
+        QVERIFY(!display.isEmpty());
 
         QProcess program;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -145,8 +135,7 @@ private Q_SLOTS:
         program.start(QStringLiteral(HUSHTONE_BINARY), QStringList());
         QTRY_COMPARE_WITH_TIMEOUT(magnifierEnabled(), QStringLiteral("true"), 15000);
 
-        xvfb.kill();
-        xvfb.waitForFinished();
+        QVERIFY(ownServer.stop());
         QVERIFY(program.waitForFinished(15000));
         QCOMPARE(magnifierEnabled(), QStringLiteral("false"));
         QCOMPARE(storedCrashFlag(iniPath), QStringLiteral("false"));

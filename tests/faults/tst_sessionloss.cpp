@@ -7,6 +7,7 @@
 #include "platform/TestWindowManager.h"
 #include "support/BrowserSession.h"
 #include "support/PrivateSession.h"
+#include "support/PrivateXServer.h"
 
 #include <csignal>
 #include <QDBusConnection>
@@ -15,7 +16,6 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QSettings>
-#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -42,25 +42,8 @@ class TestSessionLoss : public QObject {
     Q_OBJECT
 
     BrowserSession session;
-    QTemporaryDir displayDir;
-    QProcess xvfb;
+    PrivateXServer ownServer;
     QProcess program;
-    QString display;
-
-    void startDisplay()
-    {
-        const QString displayFile = displayDir.filePath(QStringLiteral("display"));
-        QFile::remove(displayFile);
-        xvfb.start(QStringLiteral("sh"),
-                   {QStringLiteral("-c"),
-                    QStringLiteral("exec Xvfb -displayfd 3 -noreset -nolisten tcp 3>\"$0\""),
-                    displayFile});
-        QVERIFY(xvfb.waitForStarted());
-        QTRY_VERIFY(QFileInfo(displayFile).size() > 0);
-        QFile file(displayFile);
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        display = QStringLiteral(":") + QString::fromLatin1(file.readAll()).trimmed();
-    }
 
     // The accessibility bus launcher's process, by the name it holds on the session bus; the
     // session started it in a process group of its own, with the bus daemon beside it.
@@ -85,8 +68,7 @@ private Q_SLOTS:
     void cleanup()
     {
         killIfRunning(program);
-        xvfb.kill();
-        xvfb.waitForFinished();
+        ownServer.stop();
         switchMagnifierOff();
     }
 
@@ -110,7 +92,8 @@ private Q_SLOTS:
         QFETCH(QString, logged);
         QFETCH(int, exitCode);
         QVERIFY2(session.startAccessibilityBus(), qPrintable(session.error()));
-        startDisplay();
+        const QString display = ownServer.start();
+        QVERIFY(!display.isEmpty());
         {
             AppSettings settings(std::make_unique<DefaultsStore>(sessionIniPath()));
             settings.setHasCompletedOnboarding(true);
@@ -146,8 +129,7 @@ private Q_SLOTS:
         QTRY_COMPARE(storedCrashFlag(sessionIniPath()), QStringLiteral("true"));
 
         if (xServer) {
-            xvfb.kill();
-            QVERIFY(xvfb.waitForFinished());
+            QVERIFY(ownServer.stop());
             QVERIFY(program.waitForFinished(15000));
         } else {
             const qint64 launcher = accessibilityLauncherPid();

@@ -26,8 +26,11 @@ exec 3>"$work/display"
 Xvfb -displayfd 3 -noreset -nolisten tcp -screen 0 1280x800x24 >"$work/xvfb.log" 2>&1 &
 xvfb_pid=$!
 exec 3>&-
-for _ in $(seq 100); do
+# Xvfb compiles its keymap with a process of its own before it takes clients, which takes
+# seconds on a loaded machine; a server that ended is not waited for.
+for _ in $(seq 1200); do
     [ -s "$work/display" ] && break
+    kill -0 "$xvfb_pid" 2>/dev/null || break
     sleep 0.05
 done
 [ -s "$work/display" ] || { echo "Xvfb did not start:" >&2; cat "$work/xvfb.log" >&2; exit 1; }
