@@ -6,6 +6,7 @@
 #include "ui/design/FooterLinkButton.h"
 #include "ui/design/Palette.h"
 #include "ui/design/SchemeColor.h"
+#include "ui/design/WidgetTransition.h"
 
 #include <QAccessible>
 #include <QFile>
@@ -294,7 +295,7 @@ private Q_SLOTS:
 
     void footerLinkTakesItsWholeRectangle()
     {
-        FooterLinkButton link(QStringLiteral("Guide"));
+        FooterLinkButton link(Glyph::circleLefthalfFilled, QStringLiteral("Guide"));
         link.resize(link.sizeHint());
         QSignalSpy clicked(&link, &QAbstractButton::clicked);
         // Corners hold no glyph, and still count.
@@ -317,6 +318,23 @@ private Q_SLOTS:
         button.hide();
         button.show();
         QVERIFY(!button.isHovered());
+    }
+
+    void transitionAnimatesOnlyOnScreen()
+    {
+        QWidget widget;
+        WidgetTransition fade(&widget, motion::fadow);
+        fade.change(true);
+        // Nobody can watch a hidden widget change: it shows the new state when it appears.
+        QVERIFY(!fade.isRunning());
+        QCOMPARE(fade.value(), 1.0);
+
+        widget.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&widget));
+        fade.change(false);
+        QVERIFY(fade.isRunning());
+        QVERIFY(fade.value() > 0);
+        QTRY_COMPARE(fade.value(), 0.0);
     }
 };
 

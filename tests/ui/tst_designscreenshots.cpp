@@ -126,7 +126,8 @@ private Q_SLOTS:
         }
         grid->addWidget(new MicroLabel(QStringLiteral("footer link")), row, 0);
         for (int column = 0; column < states.size(); ++column) {
-            auto *link = new FooterLinkButton(QStringLiteral("Grayscale guide"));
+            auto *link = new FooterLinkButton(Glyph::circleLefthalfFilled,
+                                              QStringLiteral("Grayscale guide"));
             grid->addWidget(link, row, column + 1, Qt::AlignLeft);
             if (column == 1)
                 hovered.append(link);

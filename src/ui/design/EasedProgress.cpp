@@ -22,12 +22,16 @@ void EasedProgress::setTarget(bool target)
     m_animation.setStartValue(m_value);
     m_animation.setEndValue(end);
     m_animation.start();
+    Q_EMIT targetChanged(target);
 }
 
 void EasedProgress::jumpTo(bool target)
 {
     m_animation.stop();
+    const bool flipped = target != m_target;
     m_target = target;
     m_value = target ? 1 : 0;
     Q_EMIT valueChanged(m_value);
+    if (flipped)
+        Q_EMIT targetChanged(target);
 }

@@ -24,6 +24,7 @@ public:
 
 Q_SIGNALS:
     void valueChanged(qreal value);
+    void targetChanged(bool target);
 
 private:
     QVariantAnimation m_animation;

@@ -2,21 +2,19 @@
 #include "ui/design/FadowButton.h"
 
 #include "ui/design/ColorSchemeEnvironment.h"
-#include "ui/design/EasedProgress.h"
+#include "ui/design/WidgetTransition.h"
 
 #include <cmath>
-#include <QEvent>
 #include <QPainter>
 
 FadowButton::FadowButton(const QString &text, FadowButtonStyle::Variant variant, QWidget *parent)
-    : QAbstractButton(parent), m_style(variant),
-      m_hover(new EasedProgress(FadowButtonStyle::hoverDurationMs, QEasingCurve::OutQuad, this))
+    : QAbstractButton(parent), m_style(variant), m_hover(new WidgetTransition(this, motion::hover))
 {
     setText(text);
     setFont(FadowButtonStyle::defaultFont());
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    connect(m_hover, &EasedProgress::valueChanged, this, [this] { update(); });
+    m_hover->followHover();
 }
 
 bool FadowButton::isHovered() const
@@ -45,23 +43,4 @@ void FadowButton::paintEvent(QPaintEvent *)
     QPainter painter(this);
     m_style.paint(painter, QRectF(rect()), text(), font(),
                   {colorSchemeOf(this), m_hover->value(), isDown()});
-}
-
-void FadowButton::enterEvent(QEnterEvent *event)
-{
-    m_hover->setTarget(true);
-    QAbstractButton::enterEvent(event);
-}
-
-void FadowButton::leaveEvent(QEvent *event)
-{
-    m_hover->setTarget(false);
-    QAbstractButton::leaveEvent(event);
-}
-
-void FadowButton::hideEvent(QHideEvent *event)
-{
-    // A button appears unhovered, whatever the pointer did while it was away.
-    m_hover->jumpTo(false);
-    QAbstractButton::hideEvent(event);
 }

@@ -5,7 +5,7 @@
 
 #include <QAbstractButton>
 
-class EasedProgress;
+class WidgetTransition;
 
 // A push button drawn in one of the FadowButtonStyle variants. Hovering animates (ease-out,
 // 0.12 s); pressing dims and lowers the button at once.
@@ -25,12 +25,9 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void enterEvent(QEnterEvent *event) override;
-    void leaveEvent(QEvent *event) override;
-    void hideEvent(QHideEvent *event) override;
 
 private:
     FadowButtonStyle m_style;
-    EasedProgress *m_hover;
+    WidgetTransition *m_hover;
     QMargins m_labelMargins;
 };

@@ -22,7 +22,6 @@ public:
     static constexpr qreal pressedOffset = 0.5;
     static constexpr qreal cornerRadius = 7;
     static constexpr qreal borderWidth = 0.5;
-    static constexpr int hoverDurationMs = 120;
 
     explicit FadowButtonStyle(Variant variant) : m_variant(variant) {}
 

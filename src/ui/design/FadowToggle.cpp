@@ -2,20 +2,18 @@
 #include "ui/design/FadowToggle.h"
 
 #include "ui/design/ColorSchemeEnvironment.h"
-#include "ui/design/EasedProgress.h"
 #include "ui/design/FadowToggleStyle.h"
+#include "ui/design/WidgetTransition.h"
 
 #include <QPainter>
 
 FadowToggle::FadowToggle(const QString &accessibleLabel, QWidget *parent)
-    : QAbstractButton(parent),
-      m_slide(new EasedProgress(FadowToggleStyle::slideDurationMs, QEasingCurve::InOutQuad, this))
+    : QAbstractButton(parent), m_slide(new WidgetTransition(this, motion::toggleSlide))
 {
     setCheckable(true);
     setText(accessibleLabel);
     setFixedSize(FadowToggleStyle::trackSize);
     setCursor(Qt::PointingHandCursor);
-    connect(m_slide, &EasedProgress::valueChanged, this, [this] { update(); });
     connect(this, &QAbstractButton::toggled, m_slide, &EasedProgress::setTarget);
 }
 

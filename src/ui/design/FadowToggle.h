@@ -3,7 +3,7 @@
 
 #include <QAbstractButton>
 
-class EasedProgress;
+class WidgetTransition;
 
 // An on/off switch drawn with FadowToggleStyle. Its text is not drawn: it is the name
 // assistive technologies read for the switch. A click anywhere on the 32 × 19 track flips it.
@@ -23,5 +23,5 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    EasedProgress *m_slide;
+    WidgetTransition *m_slide;
 };

@@ -15,7 +15,6 @@ public:
     static constexpr QSize trackSize{32, 19};
     static constexpr qreal knobDiameter = 16;
     static constexpr qreal knobInset = 1.5;
-    static constexpr int slideDurationMs = 180;
 
     // on runs from 0 (off) to 1 (on) while the change animates.
     static QColor trackColor(ColorScheme scheme, qreal on);

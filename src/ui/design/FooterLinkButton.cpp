@@ -3,21 +3,21 @@
 
 #include "ui/design/ColorSchemeEnvironment.h"
 #include "ui/design/DesignFonts.h"
-#include "ui/design/EasedProgress.h"
 #include "ui/design/FooterLinkButtonStyle.h"
+#include "ui/design/WidgetTransition.h"
 
 #include <cmath>
 #include <QPainter>
 
-FooterLinkButton::FooterLinkButton(const QString &text, QWidget *parent)
-    : QAbstractButton(parent), m_hover(new EasedProgress(FooterLinkButtonStyle::hoverDurationMs,
-                                                         QEasingCurve::OutQuad, this))
+FooterLinkButton::FooterLinkButton(Glyph glyph, const QString &text, QWidget *parent)
+    : QAbstractButton(parent), m_glyph(glyph),
+      m_hover(new WidgetTransition(this, motion::footerLinkHover))
 {
     setText(text);
-    setFont(DesignFonts::proportional(12, QFont::Normal));
+    setFont(DesignFonts::monospaced(10, QFont::Normal, 0.6));
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    connect(m_hover, &EasedProgress::valueChanged, this, [this] { update(); });
+    m_hover->followHover();
 }
 
 bool FooterLinkButton::isHovered() const
@@ -28,30 +28,14 @@ bool FooterLinkButton::isHovered() const
 QSize FooterLinkButton::sizeHint() const
 {
     const QFontMetricsF metrics(font());
-    return {int(std::ceil(metrics.horizontalAdvance(text()))), int(std::ceil(metrics.height()))};
+    constexpr int glyph = FooterLinkButtonStyle::glyphSize + FooterLinkButtonStyle::glyphSpacing;
+    return {glyph + int(std::ceil(metrics.horizontalAdvance(shownText()))),
+            std::max(FooterLinkButtonStyle::glyphSize, int(std::ceil(metrics.height())))};
 }
 
 void FooterLinkButton::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    FooterLinkButtonStyle::paint(painter, QRectF(rect()), text(), font(),
+    FooterLinkButtonStyle::paint(painter, QRectF(rect()), m_glyph, shownText(), font(),
                                  {colorSchemeOf(this), m_hover->value(), isDown()});
-}
-
-void FooterLinkButton::enterEvent(QEnterEvent *event)
-{
-    m_hover->setTarget(true);
-    QAbstractButton::enterEvent(event);
-}
-
-void FooterLinkButton::leaveEvent(QEvent *event)
-{
-    m_hover->setTarget(false);
-    QAbstractButton::leaveEvent(event);
-}
-
-void FooterLinkButton::hideEvent(QHideEvent *event)
-{
-    m_hover->jumpTo(false);
-    QAbstractButton::hideEvent(event);
 }

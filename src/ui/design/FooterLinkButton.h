@@ -1,18 +1,23 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "ui/design/Glyph.h"
+
 #include <QAbstractButton>
 
-class EasedProgress;
+class WidgetTransition;
 
-// A text link of the footer. The whole rectangle of its label, not only the glyphs, takes
-// hovering and clicks. Callers give it their own font.
+// A link of the main window's footer: a small glyph and a monospaced text shown upper-cased,
+// drawn in the footer link style. The whole rectangle, not only the glyphs, takes hovering
+// and clicks.
 class FooterLinkButton : public QAbstractButton {
     Q_OBJECT
 
 public:
-    explicit FooterLinkButton(const QString &text, QWidget *parent = nullptr);
+    FooterLinkButton(Glyph glyph, const QString &text, QWidget *parent = nullptr);
 
+    // The text as drawn: upper-cased.
+    QString shownText() const { return text().toUpper(); }
     bool isHovered() const;
 
     QSize sizeHint() const override;
@@ -20,10 +25,8 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void enterEvent(QEnterEvent *event) override;
-    void leaveEvent(QEvent *event) override;
-    void hideEvent(QHideEvent *event) override;
 
 private:
-    EasedProgress *m_hover;
+    Glyph m_glyph;
+    WidgetTransition *m_hover;
 };

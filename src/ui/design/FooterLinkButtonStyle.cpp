@@ -14,14 +14,20 @@ QColor FooterLinkButtonStyle::foreground(ColorScheme scheme, qreal hover)
                             mix(rest.blueF(), hovered.blueF()));
 }
 
-void FooterLinkButtonStyle::paint(QPainter &painter, const QRectF &bounds, const QString &label,
-                                  const QFont &font, const State &state)
+void FooterLinkButtonStyle::paint(QPainter &painter, const QRectF &bounds, Glyph glyph,
+                                  const QString &label, const QFont &font, const State &state)
 {
     painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
     if (state.pressed)
         painter.setOpacity(painter.opacity() * pressedOpacity);
+    const QColor colour = foreground(state.scheme, state.hover);
+    paintGlyph(painter, glyph,
+               QRectF(bounds.left(), bounds.center().y() - glyphSize / 2.0, glyphSize, glyphSize),
+               colour);
     painter.setFont(font);
-    painter.setPen(foreground(state.scheme, state.hover));
-    painter.drawText(bounds, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, label);
+    painter.setPen(colour);
+    painter.drawText(bounds.adjusted(glyphSize + glyphSpacing, 0, 0, 0),
+                     Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, label);
     painter.restore();
 }

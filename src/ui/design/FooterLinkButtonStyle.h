@@ -2,6 +2,7 @@
 #pragma once
 
 #include "ui/design/ColorScheme.h"
+#include "ui/design/Glyph.h"
 
 #include <QColor>
 #include <QRectF>
@@ -9,11 +10,13 @@
 class QFont;
 class QPainter;
 
-// The quiet text links of the main window's footer: ink at rest, accent while hovered.
+// The quiet links of the main window's footer: ink at rest, accent while hovered, dimmed
+// while pressed. A link is a small glyph followed by its label.
 class FooterLinkButtonStyle {
 public:
     static constexpr qreal pressedOpacity = 0.6;
-    static constexpr int hoverDurationMs = 100;
+    static constexpr int glyphSize = 10;
+    static constexpr int glyphSpacing = 4;
 
     // hover runs from 0 (at rest) to 1 (hovered) while the change animates.
     static QColor foreground(ColorScheme scheme, qreal hover);
@@ -23,6 +26,7 @@ public:
         qreal hover = 0;
         bool pressed = false;
     };
-    static void paint(QPainter &painter, const QRectF &bounds, const QString &label,
+    // The glyph at the leading edge, the label after it, both centred vertically.
+    static void paint(QPainter &painter, const QRectF &bounds, Glyph glyph, const QString &label,
                       const QFont &font, const State &state);
 };

@@ -4,10 +4,10 @@
 #include "platform/Workspace.h"
 #include "ui/design/ColorSchemeEnvironment.h"
 #include "ui/design/DesignFonts.h"
-#include "ui/design/EasedProgress.h"
+#include "ui/design/Glyph.h"
 #include "ui/design/Palette.h"
+#include "ui/design/WidgetTransition.h"
 #include "ui/main/ApplicationIcon.h"
-#include "ui/main/Glyph.h"
 #include "ui/main/RemoveBadge.h"
 #include "ui/ViewContext.h"
 
@@ -51,16 +51,20 @@ QImage withoutColour(const QImage &source)
 AppTileView::AppTileView(ViewContext &context, const QString &bundleId, int iconSize,
                          QWidget *parent)
     : QWidget(parent), m_workspace(context.workspace), m_bundleId(bundleId), m_iconSize(iconSize),
-      m_fadow(new EasedProgress(fadowDurationMs, QEasingCurve::InOutQuad, this)),
-      m_hover(new EasedProgress(120, QEasingCurve::OutQuad, this)), m_badge(new RemoveBadge(this))
+      m_fadow(new WidgetTransition(this, motion::fadow)),
+      m_hover(new WidgetTransition(this, motion::hover)), m_badge(new RemoveBadge(this))
 {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     m_badge->move(iconRect().topLeft() - QPoint(badgeOverhang, badgeOverhang));
     m_badge->setAttribute(Qt::WA_TransparentForMouseEvents);
     connect(m_badge, &QAbstractButton::clicked, this,
             [this] { Q_EMIT removeRequested(m_bundleId); });
-    connect(m_fadow, &EasedProgress::valueChanged, this, [this] { update(); });
+    m_hover->followHover();
     connect(m_hover, &EasedProgress::valueChanged, m_badge, &RemoveBadge::setAppearance);
+    // The hidden badge lets clicks through to the tile.
+    connect(m_hover, &EasedProgress::targetChanged, m_badge, [this](bool hovered) {
+        m_badge->setAttribute(Qt::WA_TransparentForMouseEvents, !hovered);
+    });
     lookUp();
 }
 
@@ -81,13 +85,7 @@ bool AppTileView::isFadowed() const
 
 void AppTileView::setFadowed(bool fadowed)
 {
-    if (fadowed == m_fadow->target())
-        return;
-    if (isVisible())
-        m_fadow->setTarget(fadowed);
-    else
-        m_fadow->jumpTo(fadowed);
-    update();
+    m_fadow->change(fadowed);
 }
 
 qreal AppTileView::fadowAmount() const
@@ -220,36 +218,8 @@ void AppTileView::paintEvent(QPaintEvent *)
                      painter.fontMetrics().elidedText(m_name, Qt::ElideRight, text.width()));
 }
 
-void AppTileView::enterEvent(QEnterEvent *event)
-{
-    m_hover->setTarget(true);
-    hoverChanged();
-    QWidget::enterEvent(event);
-}
-
-void AppTileView::leaveEvent(QEvent *event)
-{
-    m_hover->setTarget(false);
-    hoverChanged();
-    QWidget::leaveEvent(event);
-}
-
-void AppTileView::hoverChanged()
-{
-    // The hidden badge lets clicks through to the tile.
-    m_badge->setAttribute(Qt::WA_TransparentForMouseEvents, !m_hover->target());
-}
-
 void AppTileView::showEvent(QShowEvent *event)
 {
     lookUp();
     QWidget::showEvent(event);
-}
-
-void AppTileView::hideEvent(QHideEvent *event)
-{
-    m_hover->jumpTo(false);
-    m_badge->setAppearance(0);
-    hoverChanged();
-    QWidget::hideEvent(event);
 }

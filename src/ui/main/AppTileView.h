@@ -4,10 +4,10 @@
 #include <QImage>
 #include <QWidget>
 
-class EasedProgress;
 class QAbstractButton;
 class RemoveBadge;
 class Workspace;
+class WidgetTransition;
 struct ViewContext;
 
 // One listed application: its icon (a placeholder when it is not installed) over its name,
@@ -41,7 +41,6 @@ public:
     static QSize tileSize(int iconSize);
 
     static constexpr int maximumNameWidth = 92;
-    static constexpr int fadowDurationMs = 280;
 
 Q_SIGNALS:
     // The remove badge was clicked.
@@ -49,10 +48,7 @@ Q_SIGNALS:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void enterEvent(QEnterEvent *event) override;
-    void leaveEvent(QEvent *event) override;
     void showEvent(QShowEvent *event) override;
-    void hideEvent(QHideEvent *event) override;
 
 private:
     QRect iconRect() const;
@@ -60,7 +56,6 @@ private:
     QImage iconImage(qreal ratio) const;
     QImage placeholderImage(qreal ratio) const;
     void lookUp();
-    void hoverChanged();
 
     Workspace &m_workspace;
     QString m_bundleId;
@@ -68,7 +63,7 @@ private:
     QString m_name;
     QImage m_icon;
     bool m_installed = false;
-    EasedProgress *m_fadow;
-    EasedProgress *m_hover;
+    WidgetTransition *m_fadow;
+    WidgetTransition *m_hover;
     RemoveBadge *m_badge;
 };

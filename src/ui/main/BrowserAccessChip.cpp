@@ -9,7 +9,7 @@
 #include "ui/design/FadowButton.h"
 #include "ui/design/Palette.h"
 #include "ui/design/StyledText.h"
-#include "ui/main/Glyph.h"
+#include "ui/design/Glyph.h"
 
 #include <QHBoxLayout>
 #include <QPainter>

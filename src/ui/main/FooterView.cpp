@@ -5,9 +5,9 @@
 #include "platform/TrayHost.h"
 #include "platform/Workspace.h"
 #include "ui/design/ColorSchemeEnvironment.h"
+#include "ui/design/FooterLinkButton.h"
 #include "ui/design/MicroLabel.h"
 #include "ui/design/SchemeColor.h"
-#include "ui/main/FooterLabelButton.h"
 
 #include <QActionGroup>
 #include <QHBoxLayout>
@@ -26,9 +26,9 @@ MicroLabel *separator(QWidget *parent)
 FooterView::FooterView(AppSettings &settings, Workspace &workspace, std::function<void()> openGuide,
                        TrayHost *tray, QWidget *parent)
     : QWidget(parent), m_settings(settings), m_workspace(workspace),
-      m_visibility(new FooterLabelButton(Glyph::macwindowOnRectangle, QString(), this)),
+      m_visibility(new FooterLinkButton(Glyph::macwindowOnRectangle, QString(), this)),
       m_menu(new QMenu(this)),
-      m_guide(new FooterLabelButton(Glyph::circleLefthalfFilled, tr("Grayscale guide"), this)),
+      m_guide(new FooterLinkButton(Glyph::circleLefthalfFilled, tr("Grayscale guide"), this)),
       m_version(new MicroLabel(versionText(workspace), std::nullopt, this)), m_tray(tray)
 {
     m_visibility->setToolTip(tr("Choose where Hushtone appears: taskbar, tray, or both."));

@@ -5,7 +5,7 @@
 #include <QWidget>
 
 class AppSettings;
-class FooterLabelButton;
+class FooterLinkButton;
 class MicroLabel;
 class QAction;
 class QMenu;
@@ -22,9 +22,9 @@ public:
     FooterView(AppSettings &settings, Workspace &workspace, std::function<void()> openGuide,
                TrayHost *tray = nullptr, QWidget *parent = nullptr);
 
-    FooterLabelButton *visibilityButton() const { return m_visibility; }
+    FooterLinkButton *visibilityButton() const { return m_visibility; }
     QMenu *visibilityMenu() const { return m_menu; }
-    FooterLabelButton *guideButton() const { return m_guide; }
+    FooterLinkButton *guideButton() const { return m_guide; }
     const MicroLabel *versionLabel() const { return m_version; }
 
     // "v" and the program's version, "0.1" when it has none.
@@ -39,9 +39,9 @@ private:
 
     AppSettings &m_settings;
     Workspace &m_workspace;
-    FooterLabelButton *m_visibility;
+    FooterLinkButton *m_visibility;
     QMenu *m_menu;
-    FooterLabelButton *m_guide;
+    FooterLinkButton *m_guide;
     MicroLabel *m_version;
     TrayHost *m_tray;
     QAction *m_noTray;

@@ -3,7 +3,7 @@
 
 #include "ui/design/ColorSchemeEnvironment.h"
 #include "ui/design/Palette.h"
-#include "ui/main/Glyph.h"
+#include "ui/design/Glyph.h"
 
 #include <QPainter>
 

@@ -3,10 +3,10 @@
 
 #include "ui/design/ColorSchemeEnvironment.h"
 #include "ui/design/DesignFonts.h"
-#include "ui/design/EasedProgress.h"
+#include "ui/design/Glyph.h"
 #include "ui/design/Palette.h"
 #include "ui/design/SchemeColor.h"
-#include "ui/main/Glyph.h"
+#include "ui/design/WidgetTransition.h"
 
 #include <QAbstractButton>
 #include <QPainter>
@@ -58,18 +58,21 @@ protected:
 };
 
 WebsiteChipView::WebsiteChipView(const QString &host, QWidget *parent)
-    : QWidget(parent), m_host(host), m_fadow(new EasedProgress(280, QEasingCurve::InOutQuad, this)),
-      m_hover(new EasedProgress(120, QEasingCurve::OutQuad, this)),
-      m_remove(new ChipRemoveButton(this))
+    : QWidget(parent), m_host(host), m_fadow(new WidgetTransition(this, motion::fadow)),
+      m_hover(new WidgetTransition(this, motion::hover)), m_remove(new ChipRemoveButton(this))
 {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     m_remove->setToolTip(tr("Remove ") + host);
     m_remove->setAttribute(Qt::WA_TransparentForMouseEvents);
     connect(m_remove, &QAbstractButton::clicked, this, [this] { Q_EMIT removeRequested(m_host); });
-    connect(m_fadow, &EasedProgress::valueChanged, this, [this] { update(); });
+    m_hover->followHover();
     connect(m_hover, &EasedProgress::valueChanged, this, [this](qreal value) {
         m_remove->opacity = value;
         m_remove->update();
+    });
+    // The hidden cross lets clicks through to the chip.
+    connect(m_hover, &EasedProgress::targetChanged, m_remove, [this](bool hovered) {
+        m_remove->setAttribute(Qt::WA_TransparentForMouseEvents, !hovered);
     });
 }
 
@@ -98,13 +101,7 @@ bool WebsiteChipView::isFadowed() const
 
 void WebsiteChipView::setFadowed(bool fadowed)
 {
-    if (fadowed == m_fadow->target())
-        return;
-    if (isVisible())
-        m_fadow->setTarget(fadowed);
-    else
-        m_fadow->jumpTo(fadowed);
-    update();
+    m_fadow->change(fadowed);
 }
 
 QColor WebsiteChipView::globeColor() const
@@ -158,32 +155,4 @@ void WebsiteChipView::paintEvent(QPaintEvent *)
     painter.setFont(hostFont());
     painter.setPen(paletteColor(PaletteRole::ink, scheme));
     painter.drawText(hostRect(), Qt::AlignLeft | Qt::AlignVCenter, shownHost());
-}
-
-void WebsiteChipView::enterEvent(QEnterEvent *event)
-{
-    m_hover->setTarget(true);
-    hoverChanged();
-    QWidget::enterEvent(event);
-}
-
-void WebsiteChipView::leaveEvent(QEvent *event)
-{
-    m_hover->setTarget(false);
-    hoverChanged();
-    QWidget::leaveEvent(event);
-}
-
-void WebsiteChipView::hideEvent(QHideEvent *event)
-{
-    m_hover->jumpTo(false);
-    m_remove->opacity = 0;
-    hoverChanged();
-    QWidget::hideEvent(event);
-}
-
-void WebsiteChipView::hoverChanged()
-{
-    // The hidden cross lets clicks through to the chip.
-    m_remove->setAttribute(Qt::WA_TransparentForMouseEvents, !m_hover->target());
 }

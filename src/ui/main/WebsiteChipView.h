@@ -3,9 +3,9 @@
 
 #include <QWidget>
 
-class EasedProgress;
-class QAbstractButton;
 class ChipRemoveButton;
+class QAbstractButton;
+class WidgetTransition;
 
 // One listed website: a globe, the host (cut short in the middle when it does not fit) and
 // a cross that removes it, shown only while the pointer is over the chip.
@@ -36,16 +36,12 @@ Q_SIGNALS:
 protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
-    void enterEvent(QEnterEvent *event) override;
-    void leaveEvent(QEvent *event) override;
-    void hideEvent(QHideEvent *event) override;
 
 private:
     QRect hostRect() const;
-    void hoverChanged();
 
     QString m_host;
-    EasedProgress *m_fadow;
-    EasedProgress *m_hover;
+    WidgetTransition *m_fadow;
+    WidgetTransition *m_hover;
     ChipRemoveButton *m_remove;
 };

@@ -1,16 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/onboarding/ModeIllustration.h"
 
-#include "ui/design/EasedProgress.h"
+#include "ui/design/WidgetTransition.h"
 
 #include <QPainter>
 
 ModeIllustration::ModeIllustration(bool filterOnlyIn, QWidget *parent) : QWidget(parent)
 {
     for (int i = 0; i < circleCount; ++i) {
-        m_circles[i] = new EasedProgress(durationMs, QEasingCurve::InOutQuad, this);
+        m_circles[i] = new WidgetTransition(this, motion::fadow);
         m_circles[i]->jumpTo(isGray(i, filterOnlyIn));
-        connect(m_circles[i], &EasedProgress::valueChanged, this, qOverload<>(&QWidget::update));
     }
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }

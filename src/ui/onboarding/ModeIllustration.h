@@ -5,7 +5,7 @@
 #include <QColor>
 #include <QWidget>
 
-class EasedProgress;
+class WidgetTransition;
 
 // Six coloured circles: the three on the left stand for the listed apps, the three on the
 // right for the others. The side the mode turns gray is drawn without colour and faded; a
@@ -17,7 +17,6 @@ public:
     static constexpr int circleCount = 6;
     static constexpr int diameter = 36;
     static constexpr int spacing = 8;
-    static constexpr int durationMs = 280;
     static constexpr qreal grayOpacity = 0.55;
 
     explicit ModeIllustration(bool filterOnlyIn, QWidget *parent = nullptr);
@@ -36,5 +35,5 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    std::array<EasedProgress *, circleCount> m_circles{};
+    std::array<WidgetTransition *, circleCount> m_circles{};
 };

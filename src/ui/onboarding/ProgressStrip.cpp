@@ -2,8 +2,8 @@
 #include "ui/onboarding/ProgressStrip.h"
 
 #include "ui/design/ColorSchemeEnvironment.h"
-#include "ui/design/EasedProgress.h"
 #include "ui/design/Palette.h"
+#include "ui/design/WidgetTransition.h"
 
 #include <QPainter>
 
@@ -23,9 +23,8 @@ ProgressStrip::ProgressStrip(int steps, int current, QWidget *parent)
     : QWidget(parent), m_current(current)
 {
     for (int i = 0; i < steps; ++i) {
-        auto *dash = new EasedProgress(durationMs, QEasingCurve::InOutQuad, this);
+        auto *dash = new WidgetTransition(this, motion::progressDash);
         dash->jumpTo(i <= current);
-        connect(dash, &EasedProgress::valueChanged, this, qOverload<>(&QWidget::update));
         m_dashes.append(dash);
     }
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);

@@ -6,7 +6,7 @@
 #include <QList>
 #include <QWidget>
 
-class EasedProgress;
+class WidgetTransition;
 
 // One dash per step, accent up to the current step and hairline after it; a dash changes
 // colour with an ease-in-out of 0.2 s.
@@ -17,7 +17,6 @@ public:
     static constexpr int dashWidth = 22;
     static constexpr int dashHeight = 2;
     static constexpr int dashSpacing = 4;
-    static constexpr int durationMs = 200;
 
     ProgressStrip(int steps, int current, QWidget *parent = nullptr);
 
@@ -35,6 +34,6 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    QList<EasedProgress *> m_dashes;
+    QList<WidgetTransition *> m_dashes;
     int m_current;
 };

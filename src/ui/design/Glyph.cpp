@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ui/main/Glyph.h"
+#include "ui/design/Glyph.h"
 
 #include <array>
 #include <memory>
