@@ -29,6 +29,9 @@ public:
     // the GUI thread with none on success or a description of what failed.
     virtual void launchInBackground(const QString &location,
                                     std::function<void(std::optional<QString> error)> done) = 0;
+    // Starts the application in front of the user, as opening it from the desktop's menu
+    // would; true when it started.
+    virtual bool openApplication(const QString &location) = 0;
     // A themed icon name or an absolute image path for the application; never empty.
     virtual QString iconName(const QString &location) const = 0;
     // Hands the link to the desktop's handler; true when a handler took it.

@@ -221,6 +221,24 @@ private Q_SLOTS:
         QVERIFY(!completion.error->isEmpty());
     }
 
+    // A settings panel's entry carries its panel in the Exec line; opening it runs that line
+    // as it stands, as the desktop's menu would.
+    void opensApplicationsInFront()
+    {
+        const QString marker = fixture.path(QStringLiteral("opened"));
+        const QString entry = fixture.addEntry(
+            QStringLiteral("org.example.Panel"),
+            {QStringLiteral("Exec=sh -c \"echo $0 > %1\" universal-access").arg(marker),
+             QStringLiteral("NoDisplay=true")});
+        QVERIFY(workspace->openApplication(entry));
+        QTRY_COMPARE_WITH_TIMEOUT(readAll(marker), QStringLiteral("universal-access"), 10000);
+
+        QVERIFY(!workspace->openApplication(fixture.path(QStringLiteral("home/notes.txt"))));
+        QVERIFY(!workspace->openApplication(fixture.addEntry(
+            QStringLiteral("org.example.Gone"),
+            {QStringLiteral("Exec=%1").arg(fixture.path(QStringLiteral("no-such-program")))})));
+    }
+
     void opensLinksThroughTheirHandler()
     {
         const QString marker = fixture.path(QStringLiteral("link-opened"));

@@ -22,6 +22,9 @@ public:
     // What a background launch reports; none is success.
     std::optional<QString> launchError;
     QStringList launched;
+    // Applications opened in front, by location, and whether such an opening starts.
+    QStringList opened;
+    bool opensStart = true;
     // Whether a handler takes each link in the order asked; past the list, linksTaken.
     QList<bool> linkAnswers;
     bool linksTaken = true;
@@ -71,6 +74,11 @@ public:
         // Completions arrive later on the GUI thread, as the desktop's would.
         QMetaObject::invokeMethod(
             this, [done, error = launchError] { done(error); }, Qt::QueuedConnection);
+    }
+    bool openApplication(const QString &location) override
+    {
+        opened.append(location);
+        return opensStart;
     }
     QString iconName(const QString &location) const override
     {

@@ -4,105 +4,66 @@
 #include "ui/design/ColorSchemeEnvironment.h"
 #include "ui/design/FadowButton.h"
 #include "ui/design/StyledText.h"
-#include "ui/guides/AccessibilitySettingsPanel.h"
 #include "ui/guides/GrayscaleGuideBody.h"
 #include "ui/guides/GrayscaleGuideSheet.h"
 #include "ui/guides/GrayscaleStepCard.h"
-#include "ui/guides/OpenColorFilterSettings.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
-Q_DECLARE_METATYPE(std::optional<AccessibilitySettingsPanel>)
-
-namespace {
-
-InstalledSoftware installed(const QStringList &programs, const QStringList &entries)
-{
-    return {[programs](const QString &p) { return programs.contains(p); },
-            [entries](const QString &e) { return entries.contains(e); }};
-}
-
-} // namespace
-
 class TestGrayscaleGuide : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void linksTriedInOrder_data()
-    {
-        QTest::addColumn<QList<bool>>("answers");
-        QTest::addColumn<int>("linksAsked");
-        QTest::addColumn<bool>("lastResort");
-        QTest::newRow("first opens") << QList<bool>{true} << 1 << false;
-        QTest::newRow("second opens") << QList<bool>{false, true} << 2 << false;
-        QTest::newRow("neither opens") << QList<bool>{false, false} << 2 << true;
-    }
-
-    void linksTriedInOrder()
-    {
-        QFETCH(QList<bool>, answers);
-        QFETCH(int, linksAsked);
-        QFETCH(bool, lastResort);
-        FakeWorkspace workspace;
-        workspace.linkAnswers = answers;
-        workspace.linksTaken = false;
-        int lastResorts = 0;
-        openColorFilterSettings(workspace, [&lastResorts] { ++lastResorts; });
-        QCOMPARE(workspace.openedLinks.size(), linksAsked);
-        const QList<QUrl> links{
-            QUrl(QStringLiteral("x-apple.systempreferences:com.apple.Accessibility-Settings."
-                                "extension?Seeing_ColorFilters")),
-            QUrl(QStringLiteral("x-apple.systempreferences:com.apple.preference.universalaccess"
-                                "?Seeing_ColorFilters")),
-        };
-        QCOMPARE(workspace.openedLinks, links.mid(0, linksAsked));
-        QCOMPARE(lastResorts, lastResort ? 1 : 0);
-    }
-
-    void desktopAccessibilitySettings_data()
+    void openButtonOpensTheDesktopsOwnSettings_data()
     {
         QTest::addColumn<QString>("desktop");
-        QTest::addColumn<QStringList>("programs");
-        QTest::addColumn<QStringList>("entries");
-        QTest::addColumn<std::optional<AccessibilitySettingsPanel>>("expected");
-        const QString gcc = QStringLiteral("gnome-control-center");
-        const QString oldPanel = QStringLiteral("gnome-universal-access-panel.desktop");
-        const QString newPanel = QStringLiteral("gnome-accessibility-panel.desktop");
-        const AccessibilitySettingsPanel oldGnome{gcc, {QStringLiteral("universal-access")}};
-        const AccessibilitySettingsPanel newGnome{gcc, {QStringLiteral("accessibility")}};
-        const AccessibilitySettingsPanel plasma{QStringLiteral("systemsettings"),
-                                                {QStringLiteral("kcm_access")}};
-        const AccessibilitySettingsPanel plasma5{QStringLiteral("systemsettings5"),
-                                                 {QStringLiteral("kcm_access")}};
-        const std::optional<AccessibilitySettingsPanel> none;
-        const QStringList both{QStringLiteral("systemsettings"), gcc};
+        QTest::addColumn<QStringList>("installed");
+        QTest::addColumn<QStringList>("opened");
+        QTest::addColumn<QList<QUrl>>("links");
+        const QString gnomePanel = QStringLiteral("gnome-universal-access-panel");
+        const QString gnomeLocation =
+            QStringLiteral("/usr/share/applications/gnome-universal-access-panel.desktop");
+        const QString kdePanel = QStringLiteral("kcm_access");
+        const QString kdeLocation = QStringLiteral("/usr/share/applications/kcm_access.desktop");
+        const QStringList both{gnomePanel, kdePanel};
+        const QStringList nothing;
+        const QList<QUrl> noLinks;
 
-        QTest::newRow("GNOME 43") << "GNOME" << QStringList{gcc} << QStringList{oldPanel}
-                                  << std::optional(oldGnome);
-        QTest::newRow("newer GNOME") << "ubuntu:GNOME" << QStringList{gcc}
-                                     << QStringList{newPanel, oldPanel} << std::optional(newGnome);
-        QTest::newRow("GNOME without settings")
-            << "GNOME" << QStringList{} << QStringList{oldPanel} << none;
-        QTest::newRow("GNOME settings without the panel")
-            << "GNOME" << QStringList{gcc} << QStringList{} << none;
-        QTest::newRow("Plasma") << "KDE" << both << QStringList{oldPanel} << std::optional(plasma);
-        QTest::newRow("Plasma 5") << "KDE" << QStringList{QStringLiteral("systemsettings5")}
-                                  << QStringList{} << std::optional(plasma5);
-        QTest::newRow("lower case")
-            << "gnome" << QStringList{gcc} << QStringList{oldPanel} << std::optional(oldGnome);
-        QTest::newRow("other desktop") << "XFCE" << both << QStringList{oldPanel} << none;
-        QTest::newRow("no desktop") << "" << both << QStringList{oldPanel} << none;
+        QTest::newRow("GNOME") << "GNOME" << both << QStringList{gnomeLocation} << noLinks;
+        QTest::newRow("Ubuntu's GNOME")
+            << "ubuntu:GNOME" << both << QStringList{gnomeLocation} << noLinks;
+        QTest::newRow("lower case") << "gnome" << both << QStringList{gnomeLocation} << noLinks;
+        QTest::newRow("GNOME without its settings") << "GNOME" << nothing << nothing << noLinks;
+        QTest::newRow("Plasma") << "KDE" << both << QStringList{kdeLocation} << noLinks;
+        QTest::newRow("Plasma without its settings") << "KDE" << nothing << nothing << noLinks;
+        QTest::newRow("elementary") << "Pantheon" << nothing << nothing
+                                    << QList<QUrl>{QUrl(QStringLiteral("settings://display"))};
+        QTest::newRow("a desktop without a filter of its own")
+            << "XFCE" << both << nothing << noLinks;
+        QTest::newRow("no desktop named") << "" << both << nothing << noLinks;
     }
 
-    void desktopAccessibilitySettings()
+    void openButtonOpensTheDesktopsOwnSettings()
     {
         QFETCH(QString, desktop);
-        QFETCH(QStringList, programs);
-        QFETCH(QStringList, entries);
-        QFETCH(std::optional<AccessibilitySettingsPanel>, expected);
-        QCOMPARE(accessibilitySettingsPanel(desktop, installed(programs, entries)), expected);
+        QFETCH(QStringList, installed);
+        QFETCH(QStringList, opened);
+        QFETCH(QList<QUrl>, links);
+        FakeWorkspace workspace;
+        for (const QString &id : installed)
+            workspace.install(id);
+        qputenv("XDG_CURRENT_DESKTOP", desktop.toUtf8());
+        GrayscaleGuideBody body(false, workspace);
+        qunsetenv("XDG_CURRENT_DESKTOP");
+        const bool offered = !opened.isEmpty() || !links.isEmpty();
+        // Where there is nothing to open, there is no button to press.
+        QCOMPARE(body.openSettingsButton()->isVisibleTo(&body), offered);
+        if (offered)
+            QTest::mouseClick(body.openSettingsButton(), Qt::LeftButton);
+        QCOMPARE(workspace.opened, opened);
+        QCOMPARE(workspace.openedLinks, links);
     }
 
     void stepsReadAsWritten()
@@ -148,16 +109,6 @@ private Q_SLOTS:
         QCOMPARE(compact.explanation()->font(), full.explanation()->font());
         QCOMPARE(compact.explanation()->text(), full.explanation()->text());
         QCOMPARE(compact.stepCard()->sizeHint(), full.stepCard()->sizeHint());
-    }
-
-    void openButtonOpensSettings()
-    {
-        FakeWorkspace workspace;
-        workspace.linkAnswers = {true};
-        workspace.linksTaken = false;
-        GrayscaleGuideBody body(false, workspace);
-        QTest::mouseClick(body.openSettingsButton(), Qt::LeftButton);
-        QCOMPARE(workspace.openedLinks.size(), 1);
     }
 
     void gotItClosesAndChangesNothing()

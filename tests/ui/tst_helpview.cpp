@@ -47,6 +47,8 @@ private Q_SLOTS:
     void buttonsOpenTheirLinks()
     {
         FakeWorkspace workspace;
+        workspace.install(QStringLiteral("kcm_access"));
+        qputenv("XDG_CURRENT_DESKTOP", "KDE");
         HelpView view(workspace);
         QCOMPARE(view.mailButton()->text(),
                  QStringLiteral("Email ") + QString::fromUtf8(BuildConfig::supportAddress));
@@ -59,9 +61,12 @@ private Q_SLOTS:
                  QStringLiteral("mailto:") + QString::fromUtf8(BuildConfig::supportAddress) +
                      QStringLiteral("?subject=Hushtone%20support"));
 
-        // As the guide's button does: the desktop took the first link, so only that one.
+        // As the guide's button does: the desktop's own panel, and no link.
         view.openSettingsButton()->click();
-        QCOMPARE(workspace.openedLinks.mid(1), QList<QUrl>{colorFilterSettingsLink()});
+        QCOMPARE(workspace.opened,
+                 QStringList{QStringLiteral("/usr/share/applications/kcm_access.desktop")});
+        QCOMPARE(workspace.openedLinks.size(), 1);
+        qunsetenv("XDG_CURRENT_DESKTOP");
     }
 
     void captionsAndTexts()

@@ -1,72 +1,56 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/guides/AccessibilitySettingsPanel.h"
 
-#include <QProcess>
-#include <QStandardPaths>
+#include "platform/Workspace.h"
+
+#include <QList>
 
 namespace {
 
 struct Candidate {
     QString desktop;
-    // The entry that tells which version of the settings program is installed; empty where
-    // the program alone tells.
-    QString desktopEntryId;
-    AccessibilitySettingsPanel panel;
+    AccessibilitySettingsPanel::Kind kind;
+    // A desktop-entry id, or the link.
+    QString target;
 };
 
-// In order of preference within each desktop: newer versions first.
+// GNOME keeps its colour effects with the zoom in Universal Access (the panel kept that id
+// from 43 through 51, when its title became Accessibility); Plasma keeps the colour-blindness
+// correction in its accessibility module, and elementary its monochrome filter in Display.
 const QList<Candidate> &candidates()
 {
+    using Kind = AccessibilitySettingsPanel::Kind;
     static const QList<Candidate> table = {
-        {QStringLiteral("GNOME"),
-         QStringLiteral("gnome-accessibility-panel.desktop"),
-         {QStringLiteral("gnome-control-center"), {QStringLiteral("accessibility")}}},
-        {QStringLiteral("GNOME"),
-         QStringLiteral("gnome-universal-access-panel.desktop"),
-         {QStringLiteral("gnome-control-center"), {QStringLiteral("universal-access")}}},
-        {QStringLiteral("KDE"),
-         QString(),
-         {QStringLiteral("systemsettings"), {QStringLiteral("kcm_access")}}},
-        {QStringLiteral("KDE"),
-         QString(),
-         {QStringLiteral("systemsettings5"), {QStringLiteral("kcm_access")}}},
+        {QStringLiteral("GNOME"), Kind::application,
+         QStringLiteral("gnome-universal-access-panel")},
+        {QStringLiteral("Unity"), Kind::application,
+         QStringLiteral("gnome-universal-access-panel")},
+        {QStringLiteral("KDE"), Kind::application, QStringLiteral("kcm_access")},
+        {QStringLiteral("Pantheon"), Kind::link, QStringLiteral("settings://display")},
     };
     return table;
 }
 
 } // namespace
 
-InstalledSoftware InstalledSoftware::ofThisSystem()
-{
-    return {
-        [](const QString &program) { return !QStandardPaths::findExecutable(program).isEmpty(); },
-        [](const QString &id) {
-            return !QStandardPaths::locate(QStandardPaths::ApplicationsLocation, id).isEmpty();
-        },
-    };
-}
-
-std::optional<AccessibilitySettingsPanel>
-accessibilitySettingsPanel(const QString &currentDesktop, const InstalledSoftware &installed)
+std::optional<AccessibilitySettingsPanel> accessibilitySettingsPanel(const QString &currentDesktop,
+                                                                     const Workspace &workspace)
 {
     const QStringList desktops = currentDesktop.split(QLatin1Char(':'), Qt::SkipEmptyParts);
     for (const QString &desktop : desktops) {
         for (const Candidate &candidate : candidates()) {
             if (desktop.compare(candidate.desktop, Qt::CaseInsensitive) != 0)
                 continue;
-            if (!candidate.desktopEntryId.isEmpty() &&
-                !installed.hasDesktopEntry(candidate.desktopEntryId))
-                continue;
-            if (installed.hasProgram(candidate.panel.program))
-                return candidate.panel;
+            if (candidate.kind == AccessibilitySettingsPanel::Kind::link)
+                return AccessibilitySettingsPanel{candidate.kind, candidate.target};
+            if (const auto location = workspace.applicationLocation(candidate.target))
+                return AccessibilitySettingsPanel{candidate.kind, *location};
         }
     }
     return std::nullopt;
 }
 
-bool openAccessibilitySettingsPanel()
+std::optional<AccessibilitySettingsPanel> accessibilitySettingsPanel(const Workspace &workspace)
 {
-    const auto panel = accessibilitySettingsPanel(qEnvironmentVariable("XDG_CURRENT_DESKTOP"),
-                                                  InstalledSoftware::ofThisSystem());
-    return panel && QProcess::startDetached(panel->program, panel->arguments);
+    return accessibilitySettingsPanel(qEnvironmentVariable("XDG_CURRENT_DESKTOP"), workspace);
 }

@@ -31,8 +31,11 @@ GrayscaleGuideBody::GrayscaleGuideBody(bool isCompact, Workspace &workspace, QWi
     m_openButton->setFont(DesignFonts::proportional(14, QFont::Medium));
     m_openButton->setLabelMargins(QMargins(0, 5, 0, 5));
     m_openButton->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    // A desktop without such settings gets no button: there is nothing it could open.
+    const std::optional<AccessibilitySettingsPanel> panel = accessibilitySettingsPanel(workspace);
+    m_openButton->setVisible(panel.has_value());
     connect(m_openButton, &QAbstractButton::clicked, this,
-            [&workspace] { openColorFilterSettings(workspace); });
+            [&workspace, panel] { openColorFilterSettings(workspace, panel); });
 
     auto *stack = new QVBoxLayout(this);
     stack->setContentsMargins(0, 0, 0, 0);

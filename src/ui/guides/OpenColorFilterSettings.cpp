@@ -2,30 +2,24 @@
 #include "ui/guides/OpenColorFilterSettings.h"
 
 #include "platform/Workspace.h"
-#include "ui/guides/AccessibilitySettingsPanel.h"
 
-QUrl colorFilterSettingsLink()
+#include <QUrl>
+
+bool openColorFilterSettings(Workspace &workspace)
 {
-    return QUrl(QStringLiteral("x-apple.systempreferences:com.apple.Accessibility-Settings."
-                               "extension?Seeing_ColorFilters"));
+    return openColorFilterSettings(workspace, accessibilitySettingsPanel(workspace));
 }
 
-QUrl legacyColorFilterSettingsLink()
+bool openColorFilterSettings(Workspace &workspace,
+                             const std::optional<AccessibilitySettingsPanel> &panel)
 {
-    return QUrl(QStringLiteral(
-        "x-apple.systempreferences:com.apple.preference.universalaccess?Seeing_ColorFilters"));
-}
-
-void openColorFilterSettings(Workspace &workspace)
-{
-    openColorFilterSettings(workspace, [] { openAccessibilitySettingsPanel(); });
-}
-
-void openColorFilterSettings(Workspace &workspace, const std::function<void()> &lastResort)
-{
-    if (workspace.openLink(colorFilterSettingsLink()))
-        return;
-    if (workspace.openLink(legacyColorFilterSettingsLink()))
-        return;
-    lastResort();
+    if (!panel)
+        return false;
+    switch (panel->kind) {
+    case AccessibilitySettingsPanel::Kind::application:
+        return workspace.openApplication(panel->target);
+    case AccessibilitySettingsPanel::Kind::link:
+        return workspace.openLink(QUrl(panel->target));
+    }
+    return false;
 }

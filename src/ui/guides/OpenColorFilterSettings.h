@@ -1,18 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <functional>
-#include <QUrl>
+#include "ui/guides/AccessibilitySettingsPanel.h"
 
 class Workspace;
 
-// The two settings links that lead to the colour-filter setting, newer first.
-QUrl colorFilterSettingsLink();
-QUrl legacyColorFilterSettingsLink();
-
-// Opens the settings where the user picks the colour filter: the newer link, the older one
-// only when the newer fails, and the desktop's own accessibility settings when both fail.
-// Nothing is shown or logged when none opens.
-void openColorFilterSettings(Workspace &workspace);
-// The same with the last resort given, for tests.
-void openColorFilterSettings(Workspace &workspace, const std::function<void()> &lastResort);
+// Opens the desktop's own settings of its grayscale filter in front of the user, through the
+// workspace; false where the desktop has none or they did not start. Nothing is shown when
+// they do not open: the workspace logs why.
+bool openColorFilterSettings(Workspace &workspace);
+bool openColorFilterSettings(Workspace &workspace,
+                             const std::optional<AccessibilitySettingsPanel> &panel);

@@ -112,9 +112,11 @@ HelpView::HelpView(Workspace &workspace, QWidget *parent) : QScrollArea(parent)
             10);
     m_openSettings = new FadowButton(tr("Open Accessibility settings"),
                                      FadowButtonStyle::Variant::ghost, m_column);
+    const std::optional<AccessibilitySettingsPanel> panel = accessibilitySettingsPanel(workspace);
     connect(m_openSettings, &QAbstractButton::clicked, this,
-            [&workspace] { openColorFilterSettings(workspace); });
+            [&workspace, panel] { openColorFilterSettings(workspace, panel); });
     add(m_openSettings, 28);
+    m_openSettings->setVisible(panel.has_value());
 
     sectionLabel(tr("02 — Troubleshooting"));
     question(tr("Nothing turns gray."),

@@ -301,6 +301,23 @@ void LinuxWorkspace::launchInBackground(const QString &location,
     QTimer::singleShot(0, this, [done = std::move(done), failure] { done(failure); });
 }
 
+bool LinuxWorkspace::openApplication(const QString &location)
+{
+    const GObjectPtr<GDesktopAppInfo> info = entryAt(location);
+    if (!info)
+        return false;
+    GError *error = nullptr;
+    // As in the background launch, GIO runs the Exec line as an argument vector or
+    // activates the application over D-Bus; no shell is involved.
+    const bool started = g_app_info_launch(G_APP_INFO(info.get()), nullptr, nullptr, &error);
+    if (!started) {
+        qCWarning(lcWorkspace, "Could not open %s: %s", qPrintable(location),
+                  error ? error->message : "the launch failed");
+        g_clear_error(&error);
+    }
+    return started;
+}
+
 QString LinuxWorkspace::iconName(const QString &location) const
 {
     const GObjectPtr<GDesktopAppInfo> info = entryAt(location);

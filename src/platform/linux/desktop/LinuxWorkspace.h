@@ -26,6 +26,7 @@ public:
     std::optional<QString> applicationLocation(const QString &bundleId) const override;
     void launchInBackground(const QString &location,
                             std::function<void(std::optional<QString> error)> done) override;
+    bool openApplication(const QString &location) override;
     QString iconName(const QString &location) const override;
     bool openLink(const QUrl &link) override;
     std::optional<ApplicationInfo> readApplication(const QString &location) const override;
