@@ -5,6 +5,7 @@
 #include "app/MainWindow.h"
 #include "app/StartAtLoginAction.h"
 #include "app/WindowSet.h"
+#include "engine/PauseSchedule.h"
 #include "model/AppSettings.h"
 #include "ui/help/SupportMail.h"
 #include "update/Updater.h"
@@ -13,8 +14,35 @@
 #include <QMenu>
 #include <QMenuBar>
 
+namespace {
+void addPauseActions(QMenu &menu, AppSettings &settings, PauseSchedule &pause)
+{
+    using std::chrono::minutes;
+    QList<QAction *> pauses;
+    pauses.append(menu.addAction(MainWindow::tr("Pause for 15 minutes")));
+    QObject::connect(pauses.back(), &QAction::triggered, pauses.back(),
+                     [&pause] { pause.pauseFor(minutes(15)); });
+    pauses.append(menu.addAction(MainWindow::tr("Pause for 1 hour")));
+    QObject::connect(pauses.back(), &QAction::triggered, pauses.back(),
+                     [&pause] { pause.pauseFor(minutes(60)); });
+    pauses.append(menu.addAction(MainWindow::tr("Pause until tomorrow")));
+    QObject::connect(pauses.back(), &QAction::triggered, pauses.back(),
+                     [&pause] { pause.pauseUntilTomorrow(); });
+    QAction *resume = menu.addAction(MainWindow::tr("Resume"));
+    QObject::connect(resume, &QAction::triggered, resume, [&pause] { pause.resume(); });
+    const auto follow = [&settings, pauses, resume] {
+        for (QAction *action : pauses)
+            action->setEnabled(settings.isEnabled());
+        resume->setEnabled(settings.pause().has_value());
+    };
+    QObject::connect(&settings, &AppSettings::changed, resume, follow);
+    follow();
+}
+} // namespace
+
 void installAppMenus(QMenuBar &menuBar, AppSettings &settings, WindowSet &windows,
-                     Workspace &workspace, Updater &updater, LoginStart *loginStart)
+                     Workspace &workspace, Updater &updater, LoginStart *loginStart,
+                     PauseSchedule *pause)
 {
     QMenu *application = menuBar.addMenu(MainWindow::tr("Hushtone"));
     QAction *checkForUpdates = application->addAction(MainWindow::tr("Check for Updates…"));
@@ -24,6 +52,10 @@ void installAppMenus(QMenuBar &menuBar, AppSettings &settings, WindowSet &window
     QObject::connect(checkForUpdates, &QAction::triggered, &updater, &Updater::checkForUpdates);
     if (loginStart)
         addStartAtLoginAction(*application, *loginStart);
+    if (pause) {
+        application->addSeparator();
+        addPauseActions(*application, settings, *pause);
+    }
     application->addSeparator();
     QAction *quit = application->addAction(MainWindow::tr("Quit"));
     quit->setShortcut(QKeySequence::Quit);

@@ -30,8 +30,14 @@ void describeOptions(QCommandLineParser &options)
     remote("on", QT_TRANSLATE_NOOP("main", "Turn the running Hushtone on."));
     remote("off", QT_TRANSLATE_NOOP("main", "Turn the running Hushtone off."));
     remote("toggle", QT_TRANSLATE_NOOP("main", "Turn the running Hushtone on or off."));
-    remote("status", QT_TRANSLATE_NOOP("main", "Say whether the running Hushtone is on, its "
-                                               "mode and what is in front."));
+    remote("pause",
+           QT_TRANSLATE_NOOP("main", "Keep the screen in colour for the given number of minutes "
+                                     "(1 to 10080); Hushtone then carries on by itself."),
+           QCoreApplication::translate("main", "MINUTES"));
+    remote("resume", QT_TRANSLATE_NOOP("main", "End a pause now."));
+    remote("status", QT_TRANSLATE_NOOP("main", "Say whether the running Hushtone is on, until "
+                                               "when it is paused, its mode and what is in "
+                                               "front."));
     remote("json", QT_TRANSLATE_NOOP("main", "With --status: answer in JSON."));
     remote("add-app",
            QT_TRANSLATE_NOOP("main", "Add an application (the name of its desktop entry "

@@ -4,6 +4,7 @@
 #include "browsers/BrowserURLReader.h"
 #include "browsers/BrowserWatcher.h"
 #include "engine/ColorFilterController.h"
+#include "engine/PauseSchedule.h"
 #include "model/AppSettings.h"
 #include "platform/Workspace.h"
 
@@ -26,6 +27,8 @@ FadowApp::FadowApp(PlatformServices platform, std::unique_ptr<DefaultsStore> sto
         [appSettings, choose = std::move(platform.displayFilter)] {
             return choose ? choose(appSettings->defaults()) : nullptr;
         });
+    // Before the controller, which then finds a pause that ran out already ended.
+    m_pause = std::make_unique<PauseSchedule>(*m_settings);
     m_controller =
         std::make_unique<ColorFilterController>(*m_settings, *m_browsers, *m_workspace, *m_filter);
     sharedSettingsInstance = m_settings.get();

@@ -11,6 +11,7 @@ class BrowserWatcher;
 class ColorFilterController;
 class DefaultsStore;
 class FrontTabReader;
+class PauseSchedule;
 class Workspace;
 
 // The desktop services the program runs on; the real ones in the program, fakes in tests.
@@ -28,7 +29,7 @@ struct PlatformServices {
 // stored ids such as "fadow-help".
 //
 // The long-lived model objects, created once in a fixed order (settings, browser watcher,
-// controller) before any window exists, and published for the delegate.
+// pause schedule, controller) before any window exists, and published for the delegate.
 class FadowApp {
 public:
     FadowApp(PlatformServices platform, std::unique_ptr<DefaultsStore> store);
@@ -40,6 +41,7 @@ public:
     AppSettings &settings() { return *m_settings; }
     BrowserWatcher &browsers() { return *m_browsers; }
     ColorFilterController &controller() { return *m_controller; }
+    PauseSchedule &pause() { return *m_pause; }
     Workspace &workspace() { return *m_workspace; }
     // The filter switch itself, for the way out when the GUI thread is stuck.
     SystemColorFilter &colorFilter() { return *m_filter; }
@@ -54,5 +56,6 @@ private:
     std::unique_ptr<BrowserURLReader> m_reader;
     std::unique_ptr<BrowserWatcher> m_browsers;
     std::unique_ptr<SystemColorFilter> m_filter;
+    std::unique_ptr<PauseSchedule> m_pause;
     std::unique_ptr<ColorFilterController> m_controller;
 };

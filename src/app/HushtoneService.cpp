@@ -3,6 +3,7 @@
 
 #include "browsers/BrowserWatcher.h"
 #include "engine/ColorFilterController.h"
+#include "engine/PauseSchedule.h"
 #include "model/AppSettings.h"
 #include "model/FilterMode.h"
 #include "model/WebsiteAddress.h"
@@ -11,6 +12,9 @@
 #include <QDBusMessage>
 
 namespace {
+// A week: longer is no pause but the switch turned off.
+constexpr uint longestPauseMinutes = 7 * 24 * 60;
+
 QString errorName(const char *name)
 {
     return HushtoneService::interfaceName() + QStringLiteral(".Error.") + QString::fromLatin1(name);
@@ -18,9 +22,9 @@ QString errorName(const char *name)
 } // namespace
 
 HushtoneService::HushtoneService(AppSettings &settings, ColorFilterController &controller,
-                                 BrowserWatcher &browsers, QObject *object)
+                                 BrowserWatcher &browsers, PauseSchedule &pause, QObject *object)
     : QDBusAbstractAdaptor(object), m_settings(settings), m_controller(controller),
-      m_browsers(browsers), m_bus(QString())
+      m_browsers(browsers), m_pause(pause), m_bus(QString())
 {
     connect(&settings, &AppSettings::changed, this, &HushtoneService::announceChanges);
     connect(&controller, &ColorFilterController::changed, this, &HushtoneService::announceChanges);
@@ -67,6 +71,12 @@ void HushtoneService::setMode(const QString &value)
     m_settings.setMode(*mode);
 }
 
+qlonglong HushtoneService::pausedUntil() const
+{
+    const std::optional<QDateTime> until = m_pause.pausedUntil();
+    return until ? until->toSecsSinceEpoch() : 0;
+}
+
 bool HushtoneService::gray() const
 {
     return m_controller.runQueue().applied.value_or(false);
@@ -85,6 +95,23 @@ QString HushtoneService::frontmostHost() const
 void HushtoneService::Toggle()
 {
     m_settings.setIsEnabled(!m_settings.isEnabled());
+}
+
+void HushtoneService::Pause(uint minutes, const QDBusMessage &call)
+{
+    if (minutes == 0 || minutes > longestPauseMinutes) {
+        refuse(call, errorName("InvalidDuration"),
+               QStringLiteral("A pause lasts from 1 to %1 minutes (a week); %2 is outside that")
+                   .arg(longestPauseMinutes)
+                   .arg(minutes));
+        return;
+    }
+    m_pause.pauseFor(std::chrono::minutes(minutes));
+}
+
+void HushtoneService::Resume()
+{
+    m_pause.resume();
 }
 
 void HushtoneService::AddApplication(const QString &id, const QDBusMessage &call)
@@ -119,6 +146,7 @@ QVariantMap HushtoneService::properties() const
 {
     return {{QStringLiteral("Enabled"), enabled()},
             {QStringLiteral("Mode"), mode()},
+            {QStringLiteral("PausedUntil"), pausedUntil()},
             {QStringLiteral("Gray"), gray()},
             {QStringLiteral("FrontmostApplication"), frontmostApplication()},
             {QStringLiteral("FrontmostHost"), frontmostHost()}};

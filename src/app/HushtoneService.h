@@ -11,6 +11,7 @@
 class AppSettings;
 class BrowserWatcher;
 class ColorFilterController;
+class PauseSchedule;
 
 // The program's own interface on the session bus, an adaptor on the object that also
 // answers org.freedesktop.Application: what scripts and the command line read and change. The
@@ -21,13 +22,15 @@ class HushtoneService final : public QDBusAbstractAdaptor {
     Q_CLASSINFO("D-Bus Interface", "app.hushtone.Hushtone1")
     Q_PROPERTY(bool Enabled READ enabled WRITE setEnabled)
     Q_PROPERTY(QString Mode READ mode WRITE setMode)
+    // When the pause in effect ends, in seconds since 1970 (UTC); 0 while none is.
+    Q_PROPERTY(qlonglong PausedUntil READ pausedUntil)
     Q_PROPERTY(bool Gray READ gray)
     Q_PROPERTY(QString FrontmostApplication READ frontmostApplication)
     Q_PROPERTY(QString FrontmostHost READ frontmostHost)
 
 public:
     HushtoneService(AppSettings &settings, ColorFilterController &controller,
-                    BrowserWatcher &browsers, QObject *object);
+                    BrowserWatcher &browsers, PauseSchedule &pause, QObject *object);
 
     static QString interfaceName();
     // Where the object is registered, for the change signals.
@@ -37,12 +40,15 @@ public:
     void setEnabled(bool value);
     QString mode() const;
     void setMode(const QString &value);
+    qlonglong pausedUntil() const;
     bool gray() const;
     QString frontmostApplication() const;
     QString frontmostHost() const;
 
 public Q_SLOTS:
     void Toggle();
+    void Pause(uint minutes, const QDBusMessage &call);
+    void Resume();
     // A refusal is answered with an error that says why; the call's message is for that.
     void AddApplication(const QString &id, const QDBusMessage &call);
     void AddWebsite(const QString &text, const QDBusMessage &call);
@@ -55,6 +61,7 @@ private:
     AppSettings &m_settings;
     ColorFilterController &m_controller;
     BrowserWatcher &m_browsers;
+    PauseSchedule &m_pause;
     QDBusConnection m_bus;
     QString m_path;
     QVariantMap m_announced;

@@ -5,10 +5,12 @@
 #include "app/SingleInstance.h"
 #include "app/TranslationCatalogues.h"
 #include "BuildConfig.h"
+#include "ui/main/PausedUntilText.h"
 
 #include <cstdio>
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
@@ -28,7 +30,8 @@ constexpr int callTimeoutMs = 10000;
 constexpr int startingMs = 5000;
 
 const QStringList remoteOptions = {QStringLiteral("--on"),      QStringLiteral("--off"),
-                                   QStringLiteral("--toggle"),  QStringLiteral("--status"),
+                                   QStringLiteral("--toggle"),  QStringLiteral("--pause"),
+                                   QStringLiteral("--resume"),  QStringLiteral("--status"),
                                    QStringLiteral("--add-app"), QStringLiteral("--add-site")};
 
 void say(FILE *stream, const QString &text)
@@ -77,12 +80,18 @@ int showStatus(const QDBusConnection &bus, bool json)
     const QString mode = values.value(QStringLiteral("Mode")).toString();
     const QString app = values.value(QStringLiteral("FrontmostApplication")).toString();
     const QString host = values.value(QStringLiteral("FrontmostHost")).toString();
+    const qlonglong pausedSeconds = values.value(QStringLiteral("PausedUntil")).toLongLong();
+    const QDateTime pausedUntil =
+        pausedSeconds > 0 ? QDateTime::fromSecsSinceEpoch(pausedSeconds) : QDateTime();
     if (json) {
-        const QJsonObject status{{QStringLiteral("enabled"), enabled},
-                                 {QStringLiteral("mode"), mode},
-                                 {QStringLiteral("gray"), gray},
-                                 {QStringLiteral("frontmostApplication"), app},
-                                 {QStringLiteral("frontmostHost"), host}};
+        const QJsonObject status{
+            {QStringLiteral("enabled"), enabled},
+            {QStringLiteral("mode"), mode},
+            {QStringLiteral("pausedUntil"),
+             pausedUntil.isValid() ? QJsonValue(pausedUntil.toString(Qt::ISODate)) : QJsonValue()},
+            {QStringLiteral("gray"), gray},
+            {QStringLiteral("frontmostApplication"), app},
+            {QStringLiteral("frontmostHost"), host}};
         say(stdout, QString::fromUtf8(QJsonDocument(status).toJson(QJsonDocument::Compact)));
         return done;
     }
@@ -92,6 +101,9 @@ int showStatus(const QDBusConnection &bus, bool json)
                                  : QCoreApplication::translate("main", "off"),
                          gray ? QCoreApplication::translate("main", "gray")
                               : QCoreApplication::translate("main", "in colour")));
+    if (pausedUntil.isValid())
+        say(stdout,
+            QCoreApplication::translate("main", "Paused %1.").arg(pausedUntilText(pausedUntil)));
     say(stdout, QCoreApplication::translate("main", "Mode: %1").arg(mode));
     say(stdout, QCoreApplication::translate("main", "Frontmost application: %1")
                     .arg(app.isEmpty() ? none : app));
@@ -122,6 +134,18 @@ int drive(const QCommandLineParser &options)
     }
     if (options.isSet(QStringLiteral("toggle")))
         return answered(call(bus, interface, QStringLiteral("Toggle"), {}));
+    if (options.isSet(QStringLiteral("pause"))) {
+        bool isNumber = false;
+        const uint minutes = options.value(QStringLiteral("pause")).toUInt(&isNumber);
+        if (!isNumber) {
+            say(stderr, QCoreApplication::translate("main", "--pause takes a number of minutes, "
+                                                            "such as --pause 15."));
+            return unusable;
+        }
+        return answered(call(bus, interface, QStringLiteral("Pause"), {minutes}));
+    }
+    if (options.isSet(QStringLiteral("resume")))
+        return answered(call(bus, interface, QStringLiteral("Resume"), {}));
     if (options.isSet(QStringLiteral("add-app")))
         return answered(call(bus, interface, QStringLiteral("AddApplication"),
                              {options.value(QStringLiteral("add-app"))}));
@@ -159,7 +183,8 @@ void answerRemoteOptions(int argc, char *argv[])
                       [&given](const QString &o) { return given.contains(o.mid(2)); });
     if (actions != 1) {
         say(stderr, QCoreApplication::translate("main", "Give one of --on, --off, --toggle, "
-                                                        "--status, --add-app and --add-site."));
+                                                        "--pause, --resume, --status, --add-app "
+                                                        "and --add-site."));
         std::exit(unusable);
     }
     std::exit(drive(options));

@@ -48,7 +48,7 @@ void TrayItem::createIcon()
 void TrayItem::follow()
 {
     const TrayState state = trayStateOf(m_context.settings, m_context.controller);
-    const QString tip = tr("Hushtone: %1").arg(trayStateLine(state));
+    const QString tip = tr("Hushtone: %1").arg(trayStateLine(state, m_context.settings.pause()));
     if (m_icon->toolTip() != tip)
         m_icon->setToolTip(tip);
     // Setting the same icon again would make the desktop load and draw it again.

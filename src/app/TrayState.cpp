@@ -3,6 +3,7 @@
 
 #include "engine/ColorFilterController.h"
 #include "model/AppSettings.h"
+#include "ui/main/PausedUntilText.h"
 
 #include <QCoreApplication>
 
@@ -12,10 +13,12 @@ TrayState trayStateOf(const AppSettings &settings, const ColorFilterController &
         return TrayState::failed;
     if (!settings.isEnabled())
         return TrayState::off;
+    if (settings.pause())
+        return TrayState::paused;
     return controller.runQueue().applied == true ? TrayState::onGray : TrayState::onColour;
 }
 
-QString trayStateLine(TrayState state)
+QString trayStateLine(TrayState state, const std::optional<PausePeriod> &pause)
 {
     switch (state) {
     case TrayState::onGray:
@@ -24,6 +27,11 @@ QString trayStateLine(TrayState state)
         return QCoreApplication::translate("TrayMenu", "On — in colour");
     case TrayState::off:
         return QCoreApplication::translate("TrayMenu", "Off");
+    case TrayState::paused:
+        if (pause)
+            return QCoreApplication::translate("TrayMenu", "Paused %1")
+                .arg(pausedUntilText(pause->until));
+        return QCoreApplication::translate("TrayMenu", "Paused");
     case TrayState::failed:
         return QCoreApplication::translate("TrayMenu", "Couldn't switch the filter");
     }
@@ -37,6 +45,7 @@ QString trayStateIconName(TrayState state)
     case TrayState::onColour:
         return QStringLiteral("app.hushtone.Hushtone-symbolic");
     case TrayState::off:
+    case TrayState::paused:
         return QStringLiteral("app.hushtone.Hushtone-off-symbolic");
     case TrayState::failed:
         return QStringLiteral("app.hushtone.Hushtone-failed-symbolic");

@@ -89,8 +89,8 @@ int main(int argc, char *argv[])
     qCInfo(lcApplication, "Hushtone %s started; settings in %s", BuildConfig::version,
            qPrintable(fadow.settings().defaults().path()));
     signalQuit.setStuckQuitHandler([&fadow] { fadow.colorFilter().setEnabled(false); });
-    auto *service =
-        new HushtoneService(fadow.settings(), fadow.controller(), fadow.browsers(), &instance);
+    auto *service = new HushtoneService(fadow.settings(), fadow.controller(), fadow.browsers(),
+                                        fadow.pause(), &instance);
     if (instance.isOnBus())
         service->announceOn(QDBusConnection::sessionBus(), SingleInstance::objectPath());
     TrayHostWatcher tray;
@@ -103,7 +103,8 @@ int main(int argc, char *argv[])
                                   fadow.workspace(),
                                   {},
                                   &tray,
-                                  loginStart.get()});
+                                  loginStart.get(),
+                                  &fadow.pause()});
     AppDelegate delegate(windows);
     DesktopNotifications notifications;
     FailureNotice failureNotice(windows.context(), notifications);
@@ -132,7 +133,7 @@ int main(int argc, char *argv[])
         [](const UpdateDriverDelegate &) { return std::make_unique<DisabledUpdateFramework>(); });
 #endif
     installAppMenus(*windows.mainWindow().menuBar(), fadow.settings(), windows, fadow.workspace(),
-                    updater, loginStart.get());
+                    updater, loginStart.get(), &fadow.pause());
     const QString mainWindow = QString::fromLatin1(MainWindow::identifier);
     QObject::connect(&instance, &SingleInstance::showRequested, &delegate,
                      [&windows, &mainWindow](const QString &activationToken) {

@@ -60,7 +60,8 @@ void ColorFilterController::applicationActivated(
 void ColorFilterController::evaluate()
 {
     bool wish = false;
-    if (m_settings.hasCompletedOnboarding() && m_settings.isEnabled()) {
+    // A pause leaves the screen in colour at once, whatever is in front.
+    if (m_settings.hasCompletedOnboarding() && m_settings.isEnabled() && !m_settings.pause()) {
         if (m_browsers.isResolving())
             return;
         const bool appMatch =

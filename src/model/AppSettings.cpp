@@ -15,6 +15,8 @@ const QString keyWebsiteHosts = QStringLiteral("websiteHostsData");
 const QString keyOnboarding = QStringLiteral("hasCompletedOnboarding");
 const QString keyVisibility = QStringLiteral("visibilityRaw");
 const QString keyInstallDate = QStringLiteral("installDate");
+const QString keyPausedSince = QStringLiteral("pausedSince");
+const QString keyPausedUntil = QStringLiteral("pausedUntil");
 
 QStringList decodeList(const std::optional<QVariant> &stored)
 {
@@ -40,6 +42,27 @@ QString storedString(const std::optional<QVariant> &stored)
     return stored->toString();
 }
 
+QDateTime storedTime(const std::optional<QVariant> &stored)
+{
+    return QDateTime::fromString(storedString(stored), Qt::ISODateWithMs).toUTC();
+}
+
+QString timeToStore(const QDateTime &time)
+{
+    return time.toUTC().toString(Qt::ISODateWithMs);
+}
+
+// A pause whose ends cannot be read, or that ends before it starts, is no pause: the screen
+// must not stay in colour for a reason nobody can see.
+std::optional<PausePeriod> storedPause(const DefaultsStore &store)
+{
+    const PausePeriod pause{storedTime(store.value(keyPausedSince)),
+                            storedTime(store.value(keyPausedUntil))};
+    if (!pause.since.isValid() || !pause.until.isValid() || pause.until <= pause.since)
+        return std::nullopt;
+    return pause;
+}
+
 } // namespace
 
 AppSettings::AppSettings(QObject *parent) : AppSettings(std::make_unique<DefaultsStore>(), parent)
@@ -63,6 +86,7 @@ void AppSettings::load()
     m_hasCompletedOnboarding = m_store->boolValue(keyOnboarding).value_or(false);
     m_visibility = appVisibilityFromRaw(storedString(m_store->value(keyVisibility)))
                        .value_or(AppVisibility::both);
+    m_pause = storedPause(*m_store);
 
     const std::optional<QVariant> date = m_store->value(keyInstallDate);
     if (date && date->typeId() == QMetaType::QDateTime && date->toDateTime().isValid()) {
@@ -70,8 +94,9 @@ void AppSettings::load()
         return;
     }
     m_installDate = QDateTime::currentDateTime();
-    const QStringList knownKeys{keyIsEnabled,  keyMode,       keyAppBundleIds, keyWebsiteHosts,
-                                keyOnboarding, keyVisibility, keyInstallDate};
+    const QStringList knownKeys{keyIsEnabled,    keyMode,        keyAppBundleIds,
+                                keyWebsiteHosts, keyOnboarding,  keyVisibility,
+                                keyInstallDate,  keyPausedSince, keyPausedUntil};
     if (m_store->isUnreadable(knownKeys))
         m_installDatePending = true;
     else
@@ -139,6 +164,20 @@ void AppSettings::setVisibility(AppVisibility value)
     Q_EMIT willChange();
     m_visibility = value;
     write(keyVisibility, rawValue(value));
+    Q_EMIT changed();
+}
+
+void AppSettings::setPause(const std::optional<PausePeriod> &value)
+{
+    Q_EMIT willChange();
+    m_pause = value;
+    if (value) {
+        write(keyPausedUntil, timeToStore(value->until));
+        write(keyPausedSince, timeToStore(value->since));
+    } else {
+        m_store->remove(keyPausedUntil);
+        m_store->remove(keyPausedSince);
+    }
     Q_EMIT changed();
 }
 

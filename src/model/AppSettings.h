@@ -4,8 +4,10 @@
 #include "model/AppVisibility.h"
 #include "model/DefaultsStore.h"
 #include "model/FilterMode.h"
+#include "model/PausePeriod.h"
 
 #include <memory>
+#include <optional>
 #include <QDateTime>
 #include <QObject>
 #include <QStringList>
@@ -35,6 +37,9 @@ public:
     bool hasCompletedOnboarding() const { return m_hasCompletedOnboarding; }
     AppVisibility visibility() const { return m_visibility; }
     QDateTime installDate() const { return m_installDate; }
+    // While a pause is set the screen stays in colour; the lists, the mode and the master
+    // switch are left as they are. Kept in the file, so a restart neither ends nor stretches it.
+    std::optional<PausePeriod> pause() const { return m_pause; }
 
     void setIsEnabled(bool value);
     void setMode(FilterMode value);
@@ -42,6 +47,7 @@ public:
     void setWebsiteHosts(const QStringList &value);
     void setHasCompletedOnboarding(bool value);
     void setVisibility(AppVisibility value);
+    void setPause(const std::optional<PausePeriod> &value);
 
     // List edits, each one assignment of the whole new list. Adding an entry that is already
     // listed (exact comparison) or an ignored application assigns nothing; answers whether
@@ -73,6 +79,7 @@ private:
     bool m_hasCompletedOnboarding = false;
     AppVisibility m_visibility = AppVisibility::both;
     QDateTime m_installDate;
+    std::optional<PausePeriod> m_pause;
     // The launch time waits in memory while the file on disk is unreadable, so that the
     // file is not replaced before the user changes a setting.
     bool m_installDatePending = false;

@@ -8,6 +8,7 @@ class AppSettings;
 class BrowserWatcher;
 class ColorFilterController;
 class LoginStart;
+class PauseSchedule;
 class TrayHost;
 class Workspace;
 
@@ -22,4 +23,6 @@ struct ViewContext {
     // The desktop's tray and its start at login; none where a screen is shown on its own.
     TrayHost *tray = nullptr;
     LoginStart *loginStart = nullptr;
+    // Starts and ends pauses; none where a screen is shown on its own.
+    PauseSchedule *pause = nullptr;
 };

@@ -34,11 +34,12 @@ struct Shell {
                               app.workspace(),
                               {},
                               desktop.tray,
-                              desktop.loginStart}),
+                              desktop.loginStart,
+                              &app.pause()}),
           updater(FakeUpdateFramework::updaterWith(updates)), delegate(windows)
     {
         installAppMenus(*windows.mainWindow().menuBar(), app.settings(), windows, app.workspace(),
-                        updater, desktop.loginStart);
+                        updater, desktop.loginStart, &app.pause());
         delegate.applicationWillFinishLaunching();
         windows.openWindow(QString::fromLatin1(MainWindow::identifier));
         delegate.applicationDidFinishLaunching();

@@ -5,6 +5,7 @@
 #include "support/PrivateSession.h"
 
 #include <csignal>
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QJsonDocument>
@@ -133,6 +134,8 @@ private Q_SLOTS:
                               << "(<false>,)";
         QTest::newRow("FrontmostHost") << "FrontmostHost"
                                        << "(<''>,)";
+        QTest::newRow("PausedUntil") << "PausedUntil"
+                                     << "(<int64 0>,)";
     }
 
     void propertiesAreRead()
@@ -217,6 +220,40 @@ private Q_SLOTS:
             QCOMPARE(list.count(stored), 1);
     }
 
+    void pausesAreStartedEndedAndRefusedWithTheReason()
+    {
+        const qint64 before = QDateTime::currentSecsSinceEpoch();
+        QCOMPARE(method(QStringLiteral("Pause"), {QStringLiteral("15")}).error, QString());
+        const QString until = readProperty(QStringLiteral("PausedUntil")).output;
+        const qint64 seconds = until.section(u' ', 1).section(u'>', 0, 0).toLongLong();
+        QVERIFY2(seconds >= before + 15 * 60 && seconds <= before + 15 * 60 + 10,
+                 qPrintable(until));
+        QCOMPARE(readProperty(QStringLiteral("Gray")).output, QStringLiteral("(<false>,)"));
+        const AppSettings stored(std::make_unique<DefaultsStore>(iniPath()));
+        QVERIFY(stored.pause());
+        QCOMPARE(stored.pause()->until.toSecsSinceEpoch(), seconds);
+        QCOMPARE(stored.isEnabled(), true);
+
+        QByteArray seen;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (seen += monitor.readAllStandardOutput())
+                .contains("'PausedUntil': <int64 " + QByteArray::number(seconds)),
+            10000);
+        QCOMPARE(method(QStringLiteral("Resume")).error, QString());
+        QCOMPARE(readProperty(QStringLiteral("PausedUntil")).output,
+                 QStringLiteral("(<int64 0>,)"));
+        QVERIFY(!AppSettings(std::make_unique<DefaultsStore>(iniPath())).pause());
+
+        for (const QString &minutes : {QStringLiteral("0"), QStringLiteral("10081")}) {
+            const Answer refused = method(QStringLiteral("Pause"), {minutes});
+            QVERIFY2(refused.error.contains(interface + QStringLiteral(".Error.InvalidDuration")),
+                     qPrintable(refused.error));
+            QVERIFY2(refused.error.contains(minutes), qPrintable(refused.error));
+        }
+        QCOMPARE(readProperty(QStringLiteral("PausedUntil")).output,
+                 QStringLiteral("(<int64 0>,)"));
+    }
+
     void theCommandLineDrivesTheRunningInstance()
     {
         QCOMPARE(hushtone({QStringLiteral("--off")}).exitCode, 0);
@@ -249,8 +286,28 @@ private Q_SLOTS:
         QCOMPARE(parsed.value(QStringLiteral("mode")).toString(), QStringLiteral("filterExceptIn"));
         QVERIFY(parsed.contains(QStringLiteral("frontmostApplication")));
         QVERIFY(parsed.contains(QStringLiteral("frontmostHost")));
+        QVERIFY(parsed.value(QStringLiteral("pausedUntil")).isNull());
         QVERIFY(hushtone({QStringLiteral("--status")})
                     .output.startsWith(QStringLiteral("Hushtone is on")));
+
+        QCOMPARE(hushtone({QStringLiteral("--pause"), QStringLiteral("60")}).exitCode, 0);
+        const QJsonObject paused =
+            QJsonDocument::fromJson(
+                hushtone({QStringLiteral("--status"), QStringLiteral("--json")}).output.toUtf8())
+                .object();
+        const QDateTime until = QDateTime::fromString(
+            paused.value(QStringLiteral("pausedUntil")).toString(), Qt::ISODate);
+        QVERIFY(qAbs(QDateTime::currentDateTime().secsTo(until) - 3600) < 10);
+        QVERIFY(
+            hushtone({QStringLiteral("--status")}).output.contains(QStringLiteral("Paused until")));
+        QCOMPARE(hushtone({QStringLiteral("--resume")}).exitCode, 0);
+        QCOMPARE(readProperty(QStringLiteral("PausedUntil")).output,
+                 QStringLiteral("(<int64 0>,)"));
+        const Answer notMinutes = hushtone({QStringLiteral("--pause"), QStringLiteral("soon")});
+        QCOMPARE(notMinutes.exitCode, 2);
+        QVERIFY2(notMinutes.error.contains(QStringLiteral("minutes")),
+                 qPrintable(notMinutes.error));
+        QCOMPARE(hushtone({QStringLiteral("--pause"), QStringLiteral("0")}).exitCode, 1);
         QCOMPARE(hushtone({QStringLiteral("--on"), QStringLiteral("--off")}).exitCode, 2);
     }
 

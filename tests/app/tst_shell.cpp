@@ -4,9 +4,11 @@
 #include "app/FadowApp.h"
 #include "app/HelpWindow.h"
 #include "app/MainWindow.h"
+#include "app/TrayMenu.h"
 #include "app/WindowSet.h"
 #include "browsers/BrowserWatcher.h"
 #include "engine/ColorFilterController.h"
+#include "engine/PauseSchedule.h"
 #include "model/AppSettings.h"
 #include "Shell.h"
 #include "support/CaseFolder.h"
@@ -14,6 +16,10 @@
 #include "support/FakeFrontTabReader.h"
 #include "support/FakeUpdateFramework.h"
 #include "support/FakeWorkspace.h"
+#include "ui/design/FooterLinkButton.h"
+#include "ui/design/MicroLabel.h"
+#include "ui/main/HeaderView.h"
+#include "ui/main/PausedUntilText.h"
 
 #include <QApplication>
 #include <QMenuBar>
@@ -77,6 +83,92 @@ private Q_SLOTS:
         QVERIFY(main.isVisible());
         shell.app.settings().setHasCompletedOnboarding(true);
         QVERIFY(!main.showsOnboarding());
+    }
+
+    void pausedUntilInWords_data()
+    {
+        QTest::addColumn<QDateTime>("now");
+        QTest::addColumn<QDateTime>("until");
+        QTest::addColumn<QString>("words");
+        const QDate today(2026, 12, 20);
+        const QDateTime afternoon(today, QTime(15, 10), Qt::LocalTime);
+        QTest::newRow("later today")
+            << afternoon << QDateTime(today, QTime(15, 25), Qt::LocalTime) << "until 15:25";
+        QTest::newRow("the next midnight")
+            << afternoon << QDateTime(today.addDays(1), QTime(0, 0), Qt::LocalTime)
+            << "until tomorrow";
+        QTest::newRow("past midnight")
+            << QDateTime(today, QTime(23, 50), Qt::LocalTime)
+            << QDateTime(today.addDays(1), QTime(0, 5), Qt::LocalTime) << "until tomorrow, 00:05";
+        QTest::newRow("days ahead")
+            << afternoon << QDateTime(today.addDays(3), QTime(9, 0), Qt::LocalTime)
+            << "until 23/12/2026, 09:00";
+    }
+
+    void pausedUntilInWords()
+    {
+        QFETCH(QDateTime, now);
+        QFETCH(QDateTime, until);
+        QFETCH(QString, words);
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
+        QCOMPARE(pausedUntilText(until.toUTC(), now.toUTC()), words);
+        QLocale::setDefault(QLocale::system());
+    }
+
+    // The application menu, the tray menu and the header say the same about a pause, and
+    // each of them can end it.
+    void pauseIsShownAndEndedFromTheMenusTheTrayAndTheHeader()
+    {
+        Shell shell(dir.iniPath());
+        AppSettings &settings = shell.app.settings();
+        TrayMenu tray(shell.windows.context());
+        const auto trayAction = [&tray](const QString &text) -> QAction * {
+            for (QAction *action : tray.actions()) {
+                if (action->text() == text)
+                    return action;
+            }
+            return nullptr;
+        };
+        auto *header = shell.windows.mainWindow().findChild<HeaderView *>();
+        QVERIFY(header);
+        QAction *pauseFromMenu = shell.menuAction(QStringLiteral("Pause for 15 minutes"));
+        QAction *resumeFromMenu = shell.menuAction(QStringLiteral("Resume"));
+        QVERIFY(pauseFromMenu && resumeFromMenu);
+        QVERIFY(!resumeFromMenu->isEnabled());
+        QVERIFY(!trayAction(QStringLiteral("Resume"))->isEnabled());
+        QVERIFY(header->resumeLink()->isHidden());
+
+        pauseFromMenu->trigger();
+        QVERIFY(settings.pause());
+        const QDateTime until = settings.pause()->until;
+        QVERIFY(qAbs(QDateTime::currentDateTimeUtc().secsTo(until) - 15 * 60) < 5);
+        QCOMPARE(header->statusText()->text(), QStringLiteral("Hushtone is paused"));
+        QCOMPARE(header->statusCaption()->text(), pausedUntilText(until).toUpper());
+        QVERIFY(!header->resumeLink()->isHidden());
+        QCOMPARE(tray.actions().first()->text(),
+                 QStringLiteral("Paused ") + pausedUntilText(until));
+        QVERIFY(resumeFromMenu->isEnabled());
+        resumeFromMenu->trigger();
+        QVERIFY(!settings.pause());
+        QCOMPARE(header->statusText()->text(), QStringLiteral("Hushtone is on"));
+
+        trayAction(QStringLiteral("Pause until tomorrow"))->trigger();
+        QCOMPARE(settings.pause()->until,
+                 PauseSchedule::startOfNextDay(QDateTime::currentDateTimeUtc()));
+        QCOMPARE(tray.actions().first()->text(), QStringLiteral("Paused until tomorrow"));
+        QTest::mouseClick(header->resumeLink(), Qt::LeftButton);
+        QVERIFY(!settings.pause());
+        QCOMPARE(tray.actions().first()->text(), QStringLiteral("On — in colour"));
+        QVERIFY(settings.isEnabled());
+
+        trayAction(QStringLiteral("Pause for 1 hour"))->trigger();
+        trayAction(QStringLiteral("Resume"))->trigger();
+        QVERIFY(!settings.pause());
+
+        // Pausing means nothing while Hushtone is off.
+        settings.setIsEnabled(false);
+        QVERIFY(!pauseFromMenu->isEnabled());
+        QVERIFY(!trayAction(QStringLiteral("Pause for 1 hour"))->isEnabled());
     }
 
     void helpWindowIsSingleInstance()

@@ -10,6 +10,7 @@
 #include "StatusNotifierWatcherStandIn.h"
 #include "support/CaseFolder.h"
 #include "ui/main/FooterView.h"
+#include "ui/main/PausedUntilText.h"
 
 #include <QApplication>
 #include <QDir>
@@ -113,12 +114,31 @@ private Q_SLOTS:
             labels.append(entry.separator ? QStringLiteral("—") : entry.label);
         QCOMPARE(labels,
                  QStringList({QStringLiteral("On — gray now"), QStringLiteral("Turn Hushtone Off"),
+                              QStringLiteral("Pause for 15 minutes"),
+                              QStringLiteral("Pause for 1 hour"),
+                              QStringLiteral("Pause until tomorrow"), QStringLiteral("Resume"),
                               QStringLiteral("—"), QStringLiteral("Open Hushtone"),
                               QStringLiteral("Help"), QStringLiteral("Start at Login"),
                               QStringLiteral("—"), QStringLiteral("Quit")}));
         QVERIFY(!view.entry(QStringLiteral("On — gray now"))->enabled);
         QCOMPARE(view.iconName(), QStringLiteral("app.hushtone.Hushtone-symbolic"));
         QCOMPARE(view.toolTip(), QStringLiteral("Hushtone: On — gray now"));
+        QVERIFY(!view.entry(QStringLiteral("Resume"))->enabled);
+
+        // A pause gives colour at once and says until when; Resume ends it.
+        QVERIFY(view.click(QStringLiteral("Pause for 15 minutes")));
+        QTRY_VERIFY(!shell.filterState->enabled);
+        QVERIFY(shell.app.settings().pause());
+        const QString paused =
+            QStringLiteral("Paused ") + pausedUntilText(shell.app.settings().pause()->until);
+        QTRY_VERIFY(view.entry(paused));
+        QTRY_COMPARE(view.iconName(), QStringLiteral("app.hushtone.Hushtone-off-symbolic"));
+        QCOMPARE(view.toolTip(), QStringLiteral("Hushtone: ") + paused);
+        QVERIFY(shell.app.settings().isEnabled());
+        QVERIFY(view.entry(QStringLiteral("Resume"))->enabled);
+        QVERIFY(view.click(QStringLiteral("Resume")));
+        QTRY_VERIFY(shell.filterState->enabled);
+        QTRY_VERIFY(view.entry(QStringLiteral("On — gray now")));
 
         QVERIFY(view.click(QStringLiteral("Turn Hushtone Off")));
         QTRY_VERIFY(!shell.app.settings().isEnabled());

@@ -4,7 +4,9 @@
 #include "model/AppSettings.h"
 #include "ui/design/DesignFonts.h"
 #include "ui/design/FadowToggle.h"
+#include "ui/design/FooterLinkButton.h"
 #include "ui/design/MicroLabel.h"
+#include "ui/main/PausedUntilText.h"
 #include "ui/main/Tagline.h"
 #include "ui/main/Wordmark.h"
 
@@ -16,7 +18,8 @@ HeaderView::HeaderView(AppSettings &settings, QWidget *parent)
       m_status(new StyledText(QString(), DesignFonts::proportional(13, QFont::DemiBold),
                               PaletteRole::ink, this)),
       m_caption(new MicroLabel(QString(), std::nullopt, this)),
-      m_toggle(new FadowToggle(tr("Hushtone"), this))
+      m_toggle(new FadowToggle(tr("Hushtone"), this)),
+      m_resume(new FooterLinkButton(Glyph::drop, tr("Resume now"), this))
 {
     auto *left = new QVBoxLayout;
     left->setSpacing(12);
@@ -27,6 +30,7 @@ HeaderView::HeaderView(AppSettings &settings, QWidget *parent)
     statusBlock->setSpacing(3);
     statusBlock->addWidget(m_status, 0, Qt::AlignRight);
     statusBlock->addWidget(m_caption, 0, Qt::AlignRight);
+    statusBlock->addWidget(m_resume, 0, Qt::AlignRight);
     auto *statusRow = new QHBoxLayout;
     statusRow->setSpacing(12);
     statusRow->addLayout(statusBlock);
@@ -46,6 +50,8 @@ HeaderView::HeaderView(AppSettings &settings, QWidget *parent)
 
     connect(m_toggle, &QAbstractButton::clicked, this,
             [this](bool on) { m_settings.setIsEnabled(on); });
+    connect(m_resume, &QAbstractButton::clicked, this,
+            [this] { m_settings.setPause(std::nullopt); });
     connect(&m_settings, &AppSettings::changed, this, &HeaderView::follow);
     follow();
 }
@@ -53,7 +59,14 @@ HeaderView::HeaderView(AppSettings &settings, QWidget *parent)
 void HeaderView::follow()
 {
     const bool on = m_settings.isEnabled();
-    m_status->setText(on ? tr("Hushtone is on") : tr("Hushtone is off"));
-    m_caption->setText(on ? tr("active") : tr("paused"));
+    const std::optional<PausePeriod> pause = on ? m_settings.pause() : std::nullopt;
+    if (pause) {
+        m_status->setText(tr("Hushtone is paused"));
+        m_caption->setText(pausedUntilText(pause->until));
+    } else {
+        m_status->setText(on ? tr("Hushtone is on") : tr("Hushtone is off"));
+        m_caption->setText(on ? tr("active") : tr("paused"));
+    }
+    m_resume->setVisible(pause.has_value());
     m_toggle->setChecked(on);
 }

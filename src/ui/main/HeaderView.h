@@ -5,11 +5,13 @@
 
 class AppSettings;
 class FadowToggle;
+class FooterLinkButton;
 class MicroLabel;
 class StyledText;
 
 // The top of the main window: wordmark and tagline on the left, and on the right whether
-// Hushtone is on, with the master switch.
+// Hushtone is on, with the master switch. While a pause runs it says until when, with a link
+// that ends the pause at once.
 class HeaderView : public QWidget {
     Q_OBJECT
 
@@ -19,6 +21,7 @@ public:
     const StyledText *statusText() const { return m_status; }
     const MicroLabel *statusCaption() const { return m_caption; }
     FadowToggle *masterSwitch() const { return m_toggle; }
+    FooterLinkButton *resumeLink() const { return m_resume; }
 
 private:
     void follow();
@@ -27,4 +30,5 @@ private:
     StyledText *m_status;
     MicroLabel *m_caption;
     FadowToggle *m_toggle;
+    FooterLinkButton *m_resume;
 };
