@@ -315,6 +315,14 @@ Hushtone will apply.</source>
         <source>paused</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Resume now</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hushtone is paused</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>HelpView</name>
@@ -452,6 +460,22 @@ Hushtone will apply.</source>
         <source>Contact Support…</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Pause for 15 minutes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pause for 1 hour</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pause until tomorrow</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Resume</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>ModeCard</name>
@@ -580,6 +604,25 @@ world look to you?</source>
     </message>
 </context>
 <context>
+    <name>PausedUntilText</name>
+    <message>
+        <source>until %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>until tomorrow</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>until tomorrow, %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>until %1, %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>PortalAutostart</name>
     <message>
         <source>Hushtone switches the grayscale filter while you work.</source>
@@ -703,6 +746,30 @@ world look to you?</source>
         <source>Couldn&apos;t switch the filter</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Pause for 15 minutes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pause for 1 hour</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pause until tomorrow</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Resume</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Paused %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Paused</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>UpdateDialogDriver</name>
@@ -813,6 +880,114 @@ world look to you?</source>
     </message>
     <message>
         <source>GNOME starts Hushtone&apos;s extension at your next login. Until then Hushtone can&apos;t tell which app is in front.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Turn the running Hushtone on.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Turn the running Hushtone off.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Turn the running Hushtone on or off.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Keep the screen in colour for the given number of minutes (1 to 10080); Hushtone then carries on by itself.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>MINUTES</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>End a pause now.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Say whether the running Hushtone is on, until when it is paused, its mode and what is in front.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>With --status: answer in JSON.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add an application (the name of its desktop entry without .desktop) to the list.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ID</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add a website to the list.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>TEXT</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Exit status of the options that drive the running Hushtone: 0 done, 1 refused, 2 no session bus or a wrong option, 3 Hushtone is not running.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>none</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hushtone is %1; the screen is %2.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>on</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>off</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>gray</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>in colour</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Paused %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mode: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Frontmost application: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Frontmost website: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No session bus: Hushtone can only be driven from your desktop session.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hushtone is not running.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>--pause takes a number of minutes, such as --pause 15.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Give one of --on, --off, --toggle, --pause, --resume, --status, --add-app and --add-site.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
