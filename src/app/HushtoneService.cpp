@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/HushtoneService.h"
 
+#include "app/HushtoneProperties.h"
 #include "browsers/BrowserWatcher.h"
 #include "engine/ColorFilterController.h"
 #include "engine/PauseSchedule.h"
@@ -9,6 +10,7 @@
 #include "model/WebsiteAddress.h"
 #include "platform/linux/session/ApplicationLog.h"
 
+#include <QDBusError>
 #include <QDBusMessage>
 
 namespace {
@@ -29,6 +31,7 @@ HushtoneService::HushtoneService(AppSettings &settings, ColorFilterController &c
     connect(&settings, &AppSettings::changed, this, &HushtoneService::announceChanges);
     connect(&controller, &ColorFilterController::changed, this, &HushtoneService::announceChanges);
     connect(&browsers, &BrowserWatcher::changed, this, &HushtoneService::announceChanges);
+    new HushtoneProperties(*this, object);
 }
 
 QString HushtoneService::interfaceName()
@@ -60,15 +63,44 @@ QString HushtoneService::mode() const
 
 void HushtoneService::setMode(const QString &value)
 {
-    const std::optional<FilterMode> mode = filterModeFromRaw(value);
-    // Qt answers a property write before the adaptor could refuse it; a mode it does not
-    // know leaves the mode as it was.
-    if (!mode) {
-        qCWarning(lcApplication, "Ignored the mode \"%s\" asked for on the session bus",
-                  qPrintable(value));
-        return;
+    if (const std::optional<FilterMode> mode = filterModeFromRaw(value))
+        m_settings.setMode(*mode);
+}
+
+std::optional<HushtoneService::Refusal> HushtoneService::writeProperty(const QString &name,
+                                                                       const QVariant &value)
+{
+    const auto wrongType = [&name](const char *type) {
+        return Refusal{QDBusError::errorString(QDBusError::InvalidArgs),
+                       QStringLiteral("%1 takes %2").arg(name, QString::fromLatin1(type))};
+    };
+    if (name == QLatin1String("Enabled")) {
+        if (value.typeId() != QMetaType::Bool)
+            return wrongType("a boolean");
+        setEnabled(value.toBool());
+        return std::nullopt;
     }
-    m_settings.setMode(*mode);
+    if (name == QLatin1String("Mode")) {
+        if (value.typeId() != QMetaType::QString)
+            return wrongType("a string");
+        if (!filterModeFromRaw(value.toString())) {
+            qCWarning(lcApplication, "Refused the mode \"%s\" asked for on the session bus",
+                      qPrintable(value.toString()));
+            return Refusal{errorName("InvalidMode"),
+                           QStringLiteral("“%1” is not a mode: give %2 (gray only in the listed "
+                                          "applications and websites) or %3 (gray everywhere "
+                                          "except in them)")
+                               .arg(value.toString(), rawValue(FilterMode::filterOnlyIn),
+                                    rawValue(FilterMode::filterExceptIn))};
+        }
+        setMode(value.toString());
+        return std::nullopt;
+    }
+    if (properties().contains(name))
+        return Refusal{QDBusError::errorString(QDBusError::PropertyReadOnly),
+                       QStringLiteral("%1 can only be read").arg(name)};
+    return Refusal{QDBusError::errorString(QDBusError::UnknownProperty),
+                   QStringLiteral("No property %1 on %2").arg(name, interfaceName())};
 }
 
 qlonglong HushtoneService::pausedUntil() const

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <optional>
 #include <QDBusAbstractAdaptor>
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -32,6 +33,12 @@ public:
     HushtoneService(AppSettings &settings, ColorFilterController &controller,
                     BrowserWatcher &browsers, PauseSchedule &pause, QObject *object);
 
+    // Why a write or a call was refused: the D-Bus error's name and its message.
+    struct Refusal {
+        QString error;
+        QString message;
+    };
+
     static QString interfaceName();
     // Where the object is registered, for the change signals.
     void announceOn(QDBusConnection bus, const QString &objectPath);
@@ -45,6 +52,12 @@ public:
     QString frontmostApplication() const;
     QString frontmostHost() const;
 
+    QVariantMap properties() const;
+    // Writes a property as a caller on the bus asked; answers why not where it cannot.
+    std::optional<Refusal> writeProperty(const QString &name, const QVariant &value);
+    // Answers a call with an error; the call's own reply is then not sent.
+    void refuse(const QDBusMessage &call, const QString &error, const QString &message);
+
 public Q_SLOTS:
     void Toggle();
     void Pause(uint minutes, const QDBusMessage &call);
@@ -54,9 +67,7 @@ public Q_SLOTS:
     void AddWebsite(const QString &text, const QDBusMessage &call);
 
 private:
-    QVariantMap properties() const;
     void announceChanges();
-    void refuse(const QDBusMessage &call, const QString &error, const QString &message);
 
     AppSettings &m_settings;
     ColorFilterController &m_controller;

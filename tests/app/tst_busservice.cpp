@@ -169,9 +169,60 @@ private Q_SLOTS:
         QVERIFY(seen.contains("PropertiesChanged"));
         QVERIFY(seen.contains("'Enabled': <false>"));
         QVERIFY(seen.contains("'Enabled': <true>"));
-        writeProperty(QStringLiteral("Mode"), QStringLiteral("<'sometimes'>"));
-        QCOMPARE(readProperty(QStringLiteral("Mode")).output,
-                 QStringLiteral("(<'filterExceptIn'>,)"));
+    }
+
+    void writesAreRefusedWithTheReason_data()
+    {
+        QTest::addColumn<QString>("property");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("unknown mode") << "Mode"
+                                      << "<'sometimes'>"
+                                      << "app.hushtone.Hushtone1.Error.InvalidMode";
+        QTest::newRow("mode of another type") << "Mode"
+                                              << "<7>"
+                                              << "org.freedesktop.DBus.Error.InvalidArgs";
+        QTest::newRow("switch of another type") << "Enabled"
+                                                << "<'yes'>"
+                                                << "org.freedesktop.DBus.Error.InvalidArgs";
+        QTest::newRow("read-only") << "Gray"
+                                   << "<true>"
+                                   << "org.freedesktop.DBus.Error.PropertyReadOnly";
+        QTest::newRow("no such property") << "Colour"
+                                          << "<true>"
+                                          << "org.freedesktop.DBus.Error.UnknownProperty";
+    }
+
+    void writesAreRefusedWithTheReason()
+    {
+        QFETCH(QString, property);
+        QFETCH(QString, value);
+        QFETCH(QString, error);
+        const QString enabled = readProperty(QStringLiteral("Enabled")).output;
+        const QString mode = readProperty(QStringLiteral("Mode")).output;
+        const Answer refused = writeProperty(property, value);
+        QVERIFY(refused.exitCode != 0);
+        QVERIFY2(refused.error.contains(error), qPrintable(refused.error));
+        QVERIFY2(refused.error.contains(property), qPrintable(refused.error));
+        QCOMPARE(readProperty(QStringLiteral("Enabled")).output, enabled);
+        QCOMPARE(readProperty(QStringLiteral("Mode")).output, mode);
+    }
+
+    // The object describes each of its interfaces once, so tools that read the description
+    // (gdbus call among them) see the standard properties interface as it is.
+    void introspectionListsEachInterfaceOnce()
+    {
+        QProcess introspect;
+        introspect.start(QStringLiteral("gdbus"),
+                         {QStringLiteral("introspect"), QStringLiteral("--session"),
+                          QStringLiteral("--dest"), name, QStringLiteral("--object-path"), path});
+        QVERIFY(introspect.waitForFinished(10000));
+        const QString description = QString::fromUtf8(introspect.readAllStandardOutput());
+        QCOMPARE(description.count(QStringLiteral("interface org.freedesktop.DBus.Properties {")),
+                 1);
+        QCOMPARE(description.count(QStringLiteral("interface ") + interface + QStringLiteral(" {")),
+                 1);
+        QVERIFY(description.contains(QStringLiteral("readwrite s Mode")));
     }
 
     void listsAreAddedToOrRefusedWithTheReason_data()
