@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/CommandLine.h"
 
-#include "app/TranslationCatalogues.h"
-#include "BuildConfig.h"
+#include "app/EarlyAnswer.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -57,22 +56,15 @@ void answerInformationOptions(int argc, char *argv[])
     const QStringList informationOptions = {QStringLiteral("-h"), QStringLiteral("--help"),
                                             QStringLiteral("-?"), QStringLiteral("--help-all"),
                                             QStringLiteral("-v"), QStringLiteral("--version")};
-    bool asked = false;
-    for (int i = 1; i < argc && !asked; ++i)
-        asked = informationOptions.contains(QString::fromLocal8Bit(argv[i]));
-    if (!asked)
+    if (!isAskedFor(argc, argv, informationOptions))
         return;
-
-    QCoreApplication core(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("Hushtone"));
-    QCoreApplication::setApplicationVersion(QString::fromUtf8(BuildConfig::version));
-    const TranslationCatalogues catalogues;
-    QCommandLineParser options;
-    describeOptions(options);
-    // Options of Qt's window system (-platform, -display, …) mean nothing here; an answer is
-    // given whatever else is on the line, and process() would refuse them.
-    options.parse(QCoreApplication::arguments());
-    if (options.isSet(QStringLiteral("version")))
-        options.showVersion();
-    options.showHelp();
+    answerEarly(argc, argv, [](QCommandLineParser &options) {
+        // Options of Qt's window system (-platform, -display, …) mean nothing here; an answer
+        // is given whatever else is on the line, and process() would refuse them.
+        options.parse(QCoreApplication::arguments());
+        if (options.isSet(QStringLiteral("version")))
+            options.showVersion();
+        options.showHelp();
+        return 0;
+    });
 }

@@ -1,10 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/RemoteControl.h"
 
-#include "app/CommandLine.h"
+#include "app/EarlyAnswer.h"
 #include "app/SingleInstance.h"
-#include "app/TranslationCatalogues.h"
-#include "BuildConfig.h"
 #include "ui/main/PausedUntilText.h"
 
 #include <cstdio>
@@ -159,33 +157,23 @@ int drive(const QCommandLineParser &options)
 
 void answerRemoteOptions(int argc, char *argv[])
 {
-    bool asked = false;
-    for (int i = 1; i < argc && !asked; ++i) {
-        const QString argument = QString::fromLocal8Bit(argv[i]);
-        asked = remoteOptions.contains(argument.section(u'=', 0, 0));
-    }
-    if (!asked)
+    if (!isAskedFor(argc, argv, remoteOptions))
         return;
-
-    QCoreApplication core(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("Hushtone"));
-    QCoreApplication::setApplicationVersion(QString::fromUtf8(BuildConfig::version));
-    const TranslationCatalogues catalogues;
-    QCommandLineParser options;
-    describeOptions(options);
-    if (!options.parse(QCoreApplication::arguments())) {
-        say(stderr, options.errorText());
-        std::exit(unusable);
-    }
-    const QStringList given = options.optionNames();
-    const qsizetype actions =
-        std::count_if(remoteOptions.cbegin(), remoteOptions.cend(),
-                      [&given](const QString &o) { return given.contains(o.mid(2)); });
-    if (actions != 1) {
-        say(stderr, QCoreApplication::translate("main", "Give one of --on, --off, --toggle, "
-                                                        "--pause, --resume, --status, --add-app "
-                                                        "and --add-site."));
-        std::exit(unusable);
-    }
-    std::exit(drive(options));
+    answerEarly(argc, argv, [](QCommandLineParser &options) {
+        if (!options.parse(QCoreApplication::arguments())) {
+            say(stderr, options.errorText());
+            return int(unusable);
+        }
+        const QStringList given = options.optionNames();
+        const qsizetype actions =
+            std::count_if(remoteOptions.cbegin(), remoteOptions.cend(),
+                          [&given](const QString &o) { return given.contains(o.mid(2)); });
+        if (actions != 1) {
+            say(stderr, QCoreApplication::translate("main", "Give one of --on, --off, --toggle, "
+                                                            "--pause, --resume, --status, "
+                                                            "--add-app and --add-site."));
+            return int(unusable);
+        }
+        return drive(options);
+    });
 }
