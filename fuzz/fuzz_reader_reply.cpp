@@ -15,7 +15,7 @@ class ScriptedReader final : public FrontTabReader {
 public:
     FrontTabReply reply;
     FrontTabReply requestFrontTabAddress(const Browser &, qint64) override { return reply; }
-    qint64 determinePermission(const Browser &, const QList<qint64> &, bool) override
+    ReaderStatus determinePermission(const Browser &, const QList<qint64> &, bool) override
     {
         return reply.replyError;
     }
@@ -26,23 +26,23 @@ ScriptedReader *scripted = nullptr;
 BrowserURLReader *reader = nullptr;
 
 // Error numbers: the ones the reader knows, or any number.
-qint64 codeFrom(FuzzInput &input)
+ReaderStatus codeFrom(FuzzInput &input)
 {
-    static const qint64 known[] = {ReaderStatus::ok,
-                                   ReaderStatus::processNotRunning,
-                                   ReaderStatus::timedOut,
-                                   ReaderStatus::invalidIndex,
-                                   ReaderStatus::noSuchObject,
-                                   ReaderStatus::notPermitted,
-                                   ReaderStatus::consentRequired,
-                                   ReaderStatus::browserNotAccessible};
+    static const ReaderStatus known[] = {ReaderStatus::ok,
+                                         ReaderStatus::processNotRunning,
+                                         ReaderStatus::timedOut,
+                                         ReaderStatus::invalidIndex,
+                                         ReaderStatus::noSuchObject,
+                                         ReaderStatus::notPermitted,
+                                         ReaderStatus::consentRequired,
+                                         ReaderStatus::browserNotAccessible};
     const uint8_t choice = input.byte();
     if (choice < 200)
         return known[choice % std::size(known)];
     qint64 code = 0;
     for (int i = 0; i < 8; ++i)
         code = (code << 8) | input.byte();
-    return code;
+    return ReaderStatus{code};
 }
 } // namespace
 

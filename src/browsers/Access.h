@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <QtGlobal>
+#include "browsers/ReaderStatus.h"
 
 // Whether the program may read a browser's front tab, as last learnt.
 struct Access {
@@ -13,12 +13,12 @@ struct Access {
     };
 
     Kind kind = Kind::needsConsent;
-    qint64 code = 0; // meaningful for unavailable only
+    ReaderStatus code = ReaderStatus::ok; // meaningful for unavailable only
 
-    static Access unavailable(qint64 status) { return {Kind::unavailable, status}; }
-    static Access needsConsent() { return {Kind::needsConsent, 0}; }
-    static Access granted() { return {Kind::granted, 0}; }
-    static Access denied() { return {Kind::denied, 0}; }
+    static Access unavailable(ReaderStatus status) { return {Kind::unavailable, status}; }
+    static Access needsConsent() { return {Kind::needsConsent, ReaderStatus::ok}; }
+    static Access granted() { return {Kind::granted, ReaderStatus::ok}; }
+    static Access denied() { return {Kind::denied, ReaderStatus::ok}; }
 
     friend bool operator==(const Access &a, const Access &b)
     {

@@ -22,7 +22,7 @@ bool isGranted(const QHash<QString, Access> &access, const Browser &browser)
     return known != access.constEnd() && known->kind == Access::Kind::granted;
 }
 // What a failed access check means for the user, in the words the log needs.
-const char *reasonFor(qint64 status)
+const char *reasonFor(ReaderStatus status)
 {
     switch (status) {
     case ReaderStatus::browserNotAccessible:
@@ -228,7 +228,7 @@ Access BrowserWatcher::accessFrom(const AccessCheckResult &result, const Browser
     }
     qCCritical(lcBrowserWatcher, "Could not check whether %s's front tab can be read: %s (%lld)",
                qPrintable(browser.name), reasonFor(result.failure->code),
-               static_cast<long long>(result.failure->code));
+               loggedNumber(result.failure->code));
     return Access::unavailable(result.failure->code);
 }
 

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "browsers/ReaderStatus.h"
+
 #include <optional>
-#include <QtGlobal>
 #include <QUrl>
 
 // Why a front-tab read or an access check did not succeed.
@@ -14,11 +15,11 @@ struct Failure {
     };
 
     Kind kind = Kind::failed;
-    qint64 code = 0; // meaningful for failed only
+    ReaderStatus code = ReaderStatus::ok; // meaningful for failed only
 
-    static Failure failed(qint64 status) { return {Kind::failed, status}; }
-    static Failure notAuthorized() { return {Kind::notAuthorized, 0}; }
-    static Failure needsConsent() { return {Kind::needsConsent, 0}; }
+    static Failure failed(ReaderStatus status) { return {Kind::failed, status}; }
+    static Failure notAuthorized() { return {Kind::notAuthorized, ReaderStatus::ok}; }
+    static Failure needsConsent() { return {Kind::needsConsent, ReaderStatus::ok}; }
 
     friend bool operator==(const Failure &a, const Failure &b)
     {

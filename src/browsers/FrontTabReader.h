@@ -2,6 +2,7 @@
 #pragma once
 
 #include "browsers/Browser.h"
+#include "browsers/ReaderStatus.h"
 
 #include <functional>
 #include <optional>
@@ -10,9 +11,9 @@
 // What a browser answered to the request for its front tab's address.
 struct FrontTabReply {
     // The request could not be delivered (browser not running, timeout, refused, ...).
-    std::optional<qint64> sendError;
-    // The browser answered with an error number (no window, no tab, ...); 0 for none.
-    qint64 replyError = 0;
+    std::optional<ReaderStatus> sendError;
+    // The browser answered with an error number (no window, no tab, ...); ok for none.
+    ReaderStatus replyError = ReaderStatus::ok;
     // The address text the browser answered with, if any.
     std::optional<QString> text;
 
@@ -21,7 +22,7 @@ struct FrontTabReply {
 
 // The platform's side of reading browsers' front tabs: two blocking operations, only ever
 // called on the one reader thread, each bounded by a 2-second reply timeout (asking the user
-// excepted), with status codes from ReaderStatus.
+// excepted), with the outcomes as ReaderStatus.
 class FrontTabReader {
 public:
     virtual ~FrontTabReader() = default;
@@ -31,8 +32,8 @@ public:
     // ReaderStatus::ok when the program may read the browser's tabs; with ask, the user may
     // be asked first (the call then waits for the answer). pids: the processes of the
     // browser's running instances, empty when it is not running.
-    virtual qint64 determinePermission(const Browser &browser, const QList<qint64> &pids,
-                                       bool ask) = 0;
+    virtual ReaderStatus determinePermission(const Browser &browser, const QList<qint64> &pids,
+                                             bool ask) = 0;
     // Called, on any thread, whenever a browser's front tab may have changed (tab switch,
     // navigation, window switch), so the tab is read again without waiting for the next pass.
     virtual void setTabChangeListener(std::function<void()> listener) = 0;

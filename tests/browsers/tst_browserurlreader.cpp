@@ -19,17 +19,17 @@ Browser chromium()
     return *browserForBundleId(QStringLiteral("chromium"));
 }
 
-FrontTabReply sendError(qint64 code)
+FrontTabReply sendError(ReaderStatus code)
 {
-    return {code, 0, std::nullopt};
+    return {code, ReaderStatus::ok, std::nullopt};
 }
-FrontTabReply replyError(qint64 code)
+FrontTabReply replyError(ReaderStatus code)
 {
     return {std::nullopt, code, std::nullopt};
 }
 FrontTabReply text(const QString &value)
 {
-    return {std::nullopt, 0, value};
+    return {std::nullopt, ReaderStatus::ok, value};
 }
 TabReadResult failure(const Failure &value)
 {
@@ -84,10 +84,10 @@ private Q_SLOTS:
             << sendError(ReaderStatus::notPermitted) << failure(Failure::notAuthorized())
             << prefix + QStringLiteral("-1743");
         QTest::newRow("not running")
-            << sendError(ReaderStatus::processNotRunning) << failure(Failure::failed(-600))
-            << prefix + QStringLiteral("-600");
+            << sendError(ReaderStatus::processNotRunning)
+            << failure(Failure::failed(ReaderStatus{-600})) << prefix + QStringLiteral("-600");
         QTest::newRow("timeout") << sendError(ReaderStatus::timedOut)
-                                 << failure(Failure::failed(-1712))
+                                 << failure(Failure::failed(ReaderStatus{-1712}))
                                  << prefix + QStringLiteral("-1712");
         QTest::newRow("consent never asked, reply") << replyError(ReaderStatus::consentRequired)
                                                     << failure(Failure::needsConsent()) << noLog;
@@ -98,7 +98,8 @@ private Q_SLOTS:
         QTest::newRow("no tab") << replyError(ReaderStatus::invalidIndex) << TabReadResult{}
                                 << noLog;
         QTest::newRow("other reply error")
-            << replyError(-10000) << failure(Failure::failed(-10000)) << noLog;
+            << replyError(ReaderStatus{-10000}) << failure(Failure::failed(ReaderStatus{-10000}))
+            << noLog;
         QTest::newRow("address") << text(QStringLiteral("https://example.com/a?b"))
                                  << TabReadResult{std::nullopt,
                                                   QUrl(QStringLiteral("https://example.com/a?b"))}
@@ -149,22 +150,22 @@ private Q_SLOTS:
 
     void permissionOutcomes_data()
     {
-        QTest::addColumn<qint64>("status");
+        QTest::addColumn<ReaderStatus>("status");
         QTest::addColumn<AccessCheckResult>("result");
-        QTest::newRow("granted") << qint64(0) << AccessCheckResult{};
+        QTest::newRow("granted") << ReaderStatus::ok << AccessCheckResult{};
         QTest::newRow("never asked")
             << ReaderStatus::consentRequired << AccessCheckResult{Failure::needsConsent()};
         QTest::newRow("refused") << ReaderStatus::notPermitted
                                  << AccessCheckResult{Failure::notAuthorized()};
-        QTest::newRow("not running")
-            << ReaderStatus::processNotRunning << AccessCheckResult{Failure::failed(-600)};
-        QTest::newRow("must restart")
-            << ReaderStatus::browserNotAccessible << AccessCheckResult{Failure::failed(-1800)};
+        QTest::newRow("not running") << ReaderStatus::processNotRunning
+                                     << AccessCheckResult{Failure::failed(ReaderStatus{-600})};
+        QTest::newRow("must restart") << ReaderStatus::browserNotAccessible
+                                      << AccessCheckResult{Failure::failed(ReaderStatus{-1800})};
     }
 
     void permissionOutcomes()
     {
-        QFETCH(qint64, status);
+        QFETCH(ReaderStatus, status);
         QFETCH(AccessCheckResult, result);
         auto fake = std::make_unique<FakeFrontTabReader>();
         fake->permission = status;

@@ -142,10 +142,10 @@ private Q_SLOTS:
         QTest::addColumn<bool>("hostKept");
         QTest::addColumn<int>("accessKind");
         QTest::newRow("timeout keeps the host")
-            << FrontTabReply{ReaderStatus::timedOut, 0, std::nullopt} << true
+            << FrontTabReply{ReaderStatus::timedOut, ReaderStatus::ok, std::nullopt} << true
             << int(Access::Kind::granted);
         QTest::newRow("refused clears it")
-            << FrontTabReply{ReaderStatus::notPermitted, 0, std::nullopt} << false
+            << FrontTabReply{ReaderStatus::notPermitted, ReaderStatus::ok, std::nullopt} << false
             << int(Access::Kind::denied);
         QTest::newRow("consent withdrawn clears it")
             << FrontTabReply{std::nullopt, ReaderStatus::consentRequired, std::nullopt} << false
@@ -257,10 +257,10 @@ private Q_SLOTS:
 
     void refreshAccessMapsEveryOutcome_data()
     {
-        QTest::addColumn<qint64>("status");
+        QTest::addColumn<ReaderStatus>("status");
         QTest::addColumn<int>("kind");
         QTest::addColumn<bool>("logged");
-        QTest::newRow("granted") << qint64(0) << int(Access::Kind::granted) << false;
+        QTest::newRow("granted") << ReaderStatus::ok << int(Access::Kind::granted) << false;
         QTest::newRow("refused") << ReaderStatus::notPermitted << int(Access::Kind::denied)
                                  << false;
         QTest::newRow("never asked")
@@ -271,7 +271,7 @@ private Q_SLOTS:
 
     void refreshAccessMapsEveryOutcome()
     {
-        QFETCH(qint64, status);
+        QFETCH(ReaderStatus, status);
         QFETCH(int, kind);
         QFETCH(bool, logged);
         auto f = make();
@@ -294,7 +294,7 @@ private Q_SLOTS:
                               "be read: the browser is not running (-600)")}
                         : QStringList());
         if (access.kind == Access::Kind::unavailable)
-            QCOMPARE(access, Access::unavailable(-600));
+            QCOMPARE(access, Access::unavailable(ReaderStatus{-600}));
 
         // The same value again publishes nothing.
         QSignalSpy changes(&f->watcher, &FrontTabInput::willChange);

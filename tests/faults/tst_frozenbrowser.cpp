@@ -34,7 +34,7 @@ private Q_SLOTS:
         for (const TimedFrontTabReader::Read &read : reads) {
             QVERIFY2(read.elapsedMs <= readBoundMs + schedulingSlackMs,
                      qPrintable(QString::number(read.elapsedMs)));
-            timedOut += read.reply.sendError == std::optional<qint64>(ReaderStatus::timedOut);
+            timedOut += read.reply.sendError == std::optional(ReaderStatus::timedOut);
         }
         QVERIFY2(timedOut >= 2, qPrintable(QString::number(timedOut)));
         QVERIFY2(scenario.meter.worstMs() < stallSanityBoundMs,

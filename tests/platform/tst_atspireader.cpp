@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "browsers/Browser.h"
 #include "browsers/ReaderStatus.h"
-#include "support/BrowserSession.h"
 #include "platform/linux/atspi/AccessibilitySwitch.h"
 #include "platform/linux/atspi/AtspiBus.h"
 #include "platform/linux/atspi/AtspiFrontTabReader.h"
+#include "support/BrowserSession.h"
 #include "support/LogCapture.h"
 
 #include <atomic>
@@ -50,7 +50,7 @@ bool openInAddressBar(const QString &url)
            BrowserSession::pressKeys(QStringLiteral("Delete Return"));
 }
 
-FrontTabReply sendError(qint64 status)
+FrontTabReply sendError(ReaderStatus status)
 {
     return {status, ReaderStatus::ok, std::nullopt};
 }
@@ -61,11 +61,12 @@ Q_DECLARE_METATYPE(Kind)
 
 char *toString(const FrontTabReply &reply)
 {
-    return QTest::toString(
-        QStringLiteral("send error %1, reply error %2, text %3")
-            .arg(reply.sendError ? QString::number(*reply.sendError) : QStringLiteral("none"))
-            .arg(reply.replyError)
-            .arg(reply.text.value_or(QStringLiteral("none"))));
+    return QTest::toString(QStringLiteral("send error %1, reply error %2, text %3")
+                               .arg(reply.sendError
+                                        ? QString::number(loggedNumber(*reply.sendError))
+                                        : QStringLiteral("none"))
+                               .arg(loggedNumber(reply.replyError))
+                               .arg(reply.text.value_or(QStringLiteral("none"))));
 }
 
 // Runs against Debian's Chromium and Firefox ESR in the private session. The browsers start

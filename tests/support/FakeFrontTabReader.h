@@ -13,7 +13,7 @@
 class FakeFrontTabReader final : public FrontTabReader {
 public:
     FrontTabReply reply;
-    qint64 permission = 0;
+    ReaderStatus permission = ReaderStatus::ok;
     // While set, each read waits for one release() before it answers.
     bool holdReads = false;
 
@@ -30,7 +30,8 @@ public:
         return reply;
     }
 
-    qint64 determinePermission(const Browser &browser, const QList<qint64> &pids, bool ask) override
+    ReaderStatus determinePermission(const Browser &browser, const QList<qint64> &pids,
+                                     bool ask) override
     {
         record(QStringLiteral("check %1 %2%3")
                    .arg(browser.bundleId)
@@ -52,8 +53,8 @@ public:
         QMutexLocker lock(&mutex);
         reply = next;
     }
-    void setReplyText(const QString &text) { setReply({std::nullopt, 0, text}); }
-    void setPermission(qint64 status)
+    void setReplyText(const QString &text) { setReply({std::nullopt, ReaderStatus::ok, text}); }
+    void setPermission(ReaderStatus status)
     {
         QMutexLocker lock(&mutex);
         permission = status;

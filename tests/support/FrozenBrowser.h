@@ -43,7 +43,8 @@ public:
         finished.push_back({timer.elapsed(), reply});
         return reply;
     }
-    qint64 determinePermission(const Browser &browser, const QList<qint64> &pids, bool ask) override
+    ReaderStatus determinePermission(const Browser &browser, const QList<qint64> &pids,
+                                     bool ask) override
     {
         return real.determinePermission(browser, pids, ask);
     }

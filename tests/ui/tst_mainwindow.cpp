@@ -438,7 +438,7 @@ private Q_SLOTS:
         QCOMPARE(chip.form(), BrowserAccessChip::Form::blocked);
         QCOMPARE(chip.button()->text(), QStringLiteral("Chromium blocked · Open Settings"));
 
-        f.watcher.setAccess(Access::unavailable(-1712), browser);
+        f.watcher.setAccess(Access::unavailable(ReaderStatus{-1712}), browser);
         QCOMPARE(chip.form(), BrowserAccessChip::Form::request);
     }
 
@@ -447,7 +447,7 @@ private Q_SLOTS:
         QTest::addColumn<bool>("startBlocked");
         QTest::addColumn<bool>("running");
         QTest::addColumn<bool>("launchFails");
-        QTest::addColumn<qint64>("answer");
+        QTest::addColumn<ReaderStatus>("answer");
         QTest::addColumn<int>("expectedForm");
         QTest::addColumn<int>("launches");
         QTest::newRow("launch then grant") << false << false << false << ReaderStatus::ok
@@ -470,7 +470,7 @@ private Q_SLOTS:
         QFETCH(bool, startBlocked);
         QFETCH(bool, running);
         QFETCH(bool, launchFails);
-        QFETCH(qint64, answer);
+        QFETCH(ReaderStatus, answer);
         QFETCH(int, expectedForm);
         QFETCH(int, launches);
         MainFixture f;

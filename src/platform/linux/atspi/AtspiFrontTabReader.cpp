@@ -28,12 +28,12 @@ bool hasState(quint64 states, AtspiStateType state)
     return (states >> state) & 1u;
 }
 
-FrontTabReply sendError(qint64 status)
+FrontTabReply sendError(ReaderStatus status)
 {
     return {status, ReaderStatus::ok, std::nullopt};
 }
 
-FrontTabReply replyError(qint64 status)
+FrontTabReply replyError(ReaderStatus status)
 {
     return {std::nullopt, status, std::nullopt};
 }
@@ -71,7 +71,7 @@ void AtspiFrontTabReader::setTabChangeListener(std::function<void()> listener)
     m_events.setListener(std::move(listener));
 }
 
-qint64 AtspiFrontTabReader::switchStatus() const
+ReaderStatus AtspiFrontTabReader::switchStatus() const
 {
     if (m_userDeclined)
         return ReaderStatus::notPermitted;
@@ -170,7 +170,7 @@ void AtspiFrontTabReader::reportNotAccessible(const Browser &browser)
 
 FrontTabReply AtspiFrontTabReader::requestFrontTabAddress(const Browser &browser, qint64 pid)
 {
-    if (const qint64 status = switchStatus(); status != ReaderStatus::ok)
+    if (const ReaderStatus status = switchStatus(); status != ReaderStatus::ok)
         return sendError(status);
     if (!ensureBus())
         return sendError(ReaderStatus::browserNotAccessible);
@@ -257,14 +257,14 @@ FrontTabReply AtspiFrontTabReader::readWindowDocument(const Browser &browser,
     return {std::nullopt, ReaderStatus::ok, address.value};
 }
 
-qint64 AtspiFrontTabReader::determinePermission(const Browser &browser, const QList<qint64> &pids,
-                                                bool ask)
+ReaderStatus AtspiFrontTabReader::determinePermission(const Browser &browser,
+                                                      const QList<qint64> &pids, bool ask)
 {
     // A refusal holds for the run, for reads and for checks that may not ask; a request the
     // user makes (the browser chip) asks again, so a refusal by mistake is not final.
     if (ask)
         m_userDeclined = false;
-    const qint64 status = switchStatus();
+    const ReaderStatus status = switchStatus();
     if (status == ReaderStatus::consentRequired) {
         if (!ask)
             return status;

@@ -28,8 +28,8 @@ public:
     ~AtspiFrontTabReader() override;
 
     FrontTabReply requestFrontTabAddress(const Browser &browser, qint64 pid) override;
-    qint64 determinePermission(const Browser &browser, const QList<qint64> &pids,
-                               bool ask) override;
+    ReaderStatus determinePermission(const Browser &browser, const QList<qint64> &pids,
+                                     bool ask) override;
     void setTabChangeListener(std::function<void()> listener) override;
 
 private:
@@ -42,11 +42,11 @@ private:
     // (browserNotAccessible when it is not on the bus).
     struct Lookup {
         std::optional<AtspiObject> root;
-        qint64 status = 0;
+        ReaderStatus status = ReaderStatus::ok;
     };
 
     // ok when the switch allows reading; otherwise the status to answer with.
-    qint64 switchStatus() const;
+    ReaderStatus switchStatus() const;
     const AtspiBus *ensureBus();
     Lookup findApplication(const Browser &browser, const QList<qint64> &pids);
     Application *applicationOf(const AtspiObject &root);
