@@ -10,9 +10,9 @@
 
 #include "browsers/Browser.h"
 #include "browsers/ReaderStatus.h"
-#include "support/BrowserSession.h"
 #include "platform/linux/atspi/AccessibilitySwitch.h"
-#include "platform/linux/atspi/AtspiFrontTabReader.h"
+#include "platform/linux/atspi/AtspiFrontTabBackend.h"
+#include "support/BrowserSession.h"
 
 #include <algorithm>
 #include <atomic>
@@ -195,7 +195,7 @@ void Bench::measureCpu(const char *state, const std::function<void()> &idle)
 
 bool Bench::measureReads(Kind kind)
 {
-    AtspiFrontTabReader reader{[](const Browser &) { return false; }};
+    AtspiFrontTabBackend reader{[](const Browser &) { return false; }};
     const Browser browser = browserOf(kind);
     if (!BrowserSession::activateWindow(windowOf(kind, QStringLiteral("One"))))
         return false;
@@ -218,7 +218,7 @@ bool Bench::measureReads(Kind kind)
 
 bool Bench::measureTabSwitches(Kind kind)
 {
-    AtspiFrontTabReader reader{[](const Browser &) { return false; }};
+    AtspiFrontTabBackend reader{[](const Browser &) { return false; }};
     std::atomic<qint64> lastChange{0};
     QElapsedTimer clock;
     clock.start();
@@ -284,7 +284,7 @@ int Bench::run()
         return 1;
     {
         // Wait until both are on the bus; the reader then leaves, so nobody listens.
-        AtspiFrontTabReader probe{[](const Browser &) { return false; }};
+        AtspiFrontTabBackend probe{[](const Browser &) { return false; }};
         for (const Kind kind : {Kind::chromium, Kind::firefox}) {
             if (!waitFor([&] {
                     return probe.determinePermission(browserOf(kind), {pidOf(kind)}, false) ==
@@ -295,7 +295,7 @@ int Bench::run()
     }
     measureCpu("accessibility on, no reader:", [] {});
     {
-        AtspiFrontTabReader reader{[](const Browser &) { return false; }};
+        AtspiFrontTabBackend reader{[](const Browser &) { return false; }};
         reader.setTabChangeListener([] {});
         const QString chromiumWindow = windowOf(Kind::chromium, QStringLiteral("One"));
         BrowserSession::activateWindow(chromiumWindow);

@@ -7,7 +7,7 @@
 #include "model/AppSettings.h"
 #include "model/WebsiteAddress.h"
 #include "support/FakeDisplayFilter.h"
-#include "support/FakeFrontTabInput.h"
+#include "support/FakeFrontmostHostSource.h"
 #include "support/FakeWorkspace.h"
 
 #include <benchmark/benchmark.h>
@@ -40,7 +40,7 @@ void evaluate(benchmark::State &state)
     settings.setHasCompletedOnboarding(true);
     settings.setAppBundleIds(apps(1000));
     settings.setWebsiteHosts(hosts(int(state.range(0))));
-    FakeFrontTabInput browsers;
+    FakeFrontmostHostSource browsers;
     FakeWorkspace workspace;
     workspace.front = RunningApplication{QStringLiteral("org.example.Unlisted"), 1};
     auto filterState = std::make_shared<FakeDisplayFilterState>();

@@ -6,7 +6,7 @@
 #include "browsers/BrowserWatcher.h"
 #include "model/AppSettings.h"
 #include "platform/linux/atspi/AccessibilitySwitch.h"
-#include "platform/linux/atspi/AtspiFrontTabReader.h"
+#include "platform/linux/atspi/AtspiFrontTabBackend.h"
 #include "platform/linux/desktop/LinuxWorkspace.h"
 #include "support/BrowserSession.h"
 #include "support/PrivateSession.h"
@@ -47,7 +47,7 @@ int main(int argc, char **argv)
     settings.setWebsiteHosts({QStringLiteral("127.0.0.1")});
     LinuxWorkspace workspace;
     BrowserURLReader reader(
-        std::make_unique<AtspiFrontTabReader>([](const Browser &) { return false; }));
+        std::make_unique<AtspiFrontTabBackend>([](const Browser &) { return false; }));
     BrowserWatcher watcher(settings, reader, workspace);
 
     const QString one = session.pageUrl(QStringLiteral("one.html"));

@@ -41,11 +41,11 @@ int main(int argc, char **argv)
     scenario.meter.stop();
     printGaps("browser answering (5 s)", scenario.meter);
 
-    const std::vector<TimedFrontTabReader::Read> reads = scenario.freezeFor(seconds * 1000);
+    const std::vector<TimedFrontTabBackend::Read> reads = scenario.freezeFor(seconds * 1000);
     printGaps(qPrintable(QStringLiteral("browser stopped (%1 s)").arg(seconds)), scenario.meter);
     qint64 longest = 0;
     int timedOut = 0;
-    for (const TimedFrontTabReader::Read &read : reads) {
+    for (const TimedFrontTabBackend::Read &read : reads) {
         longest = std::max(longest, read.elapsedMs);
         timedOut += read.reply.sendError.has_value();
     }

@@ -12,7 +12,7 @@
 #include "platform/linux/filters/DisplayFilterBackends.h"
 #include "platform/TestWindowManager.h"
 #include "support/CountingDisplayFilter.h"
-#include "support/FakeFrontTabReader.h"
+#include "support/FakeFrontTabBackend.h"
 #include "support/PrivateSession.h"
 
 #include <cstdio>
@@ -94,7 +94,7 @@ int main(int argc, char **argv)
     CountingDisplayFilter *counting = nullptr;
     PlatformServices platform;
     platform.workspace = std::make_unique<LinuxWorkspace>();
-    platform.frontTabReader = std::make_unique<FakeFrontTabReader>();
+    platform.frontTabBackend = std::make_unique<FakeFrontTabBackend>();
     platform.displayFilter =
         [&counting](DefaultsStore &store) -> std::unique_ptr<DisplayFilterBackend> {
         std::unique_ptr<DisplayFilterBackend> real = resolveDisplayFilterBackend(store);

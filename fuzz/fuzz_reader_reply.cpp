@@ -11,7 +11,7 @@
 
 namespace {
 // Answers every request with the reply the current input describes.
-class ScriptedReader final : public FrontTabReader {
+class ScriptedBackend final : public FrontTabBackend {
 public:
     FrontTabReply reply;
     FrontTabReply requestFrontTabAddress(const Browser &, qint64) override { return reply; }
@@ -22,7 +22,7 @@ public:
     void setTabChangeListener(std::function<void()>) override {}
 };
 
-ScriptedReader *scripted = nullptr;
+ScriptedBackend *scripted = nullptr;
 BrowserURLReader *reader = nullptr;
 
 // Error numbers: the ones the reader knows, or any number.
@@ -50,7 +50,7 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
     static QCoreApplication app(*argc, *argv);
     qputenv("QT_LOGGING_RULES", "*=false");
-    auto platform = std::make_unique<ScriptedReader>();
+    auto platform = std::make_unique<ScriptedBackend>();
     scripted = platform.get();
     reader = new BrowserURLReader(std::move(platform));
     return 0;

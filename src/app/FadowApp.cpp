@@ -20,7 +20,7 @@ FadowApp::FadowApp(PlatformServices platform, std::unique_ptr<DefaultsStore> sto
     : m_workspace(std::move(platform.workspace))
 {
     m_settings = std::make_unique<AppSettings>(std::move(store));
-    m_reader = std::make_unique<BrowserURLReader>(std::move(platform.frontTabReader));
+    m_reader = std::make_unique<BrowserURLReader>(std::move(platform.frontTabBackend));
     m_browsers = std::make_unique<BrowserWatcher>(*m_settings, *m_reader, *m_workspace);
     AppSettings *appSettings = m_settings.get();
     m_filter = std::make_unique<SystemColorFilter>(

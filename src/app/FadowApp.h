@@ -10,14 +10,14 @@ class BrowserURLReader;
 class BrowserWatcher;
 class ColorFilterController;
 class DefaultsStore;
-class FrontTabReader;
+class FrontTabBackend;
 class PauseSchedule;
 class Workspace;
 
 // The desktop services the program runs on; the real ones in the program, fakes in tests.
 struct PlatformServices {
     std::unique_ptr<Workspace> workspace;
-    std::unique_ptr<FrontTabReader> frontTabReader;
+    std::unique_ptr<FrontTabBackend> frontTabBackend;
     // Chooses the grayscale filter; given the settings store for what a filter must keep.
     std::function<std::unique_ptr<DisplayFilterBackend>(DefaultsStore &)> displayFilter;
 };

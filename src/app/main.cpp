@@ -15,7 +15,7 @@
 #include "app/WindowSet.h"
 #include "BuildConfig.h"
 #include "model/AppSettings.h"
-#include "platform/linux/atspi/AtspiFrontTabReader.h"
+#include "platform/linux/atspi/AtspiFrontTabBackend.h"
 #include "platform/linux/desktop/LinuxWorkspace.h"
 #include "platform/linux/filters/DisplayFilterBackends.h"
 #include "platform/linux/session/ApplicationLog.h"
@@ -44,7 +44,7 @@ PlatformServices linuxPlatform()
 {
     PlatformServices platform;
     platform.workspace = std::make_unique<LinuxWorkspace>();
-    platform.frontTabReader = std::make_unique<AtspiFrontTabReader>(askForAccessibilityConsent);
+    platform.frontTabBackend = std::make_unique<AtspiFrontTabBackend>(askForAccessibilityConsent);
     platform.displayFilter = resolveDisplayFilterBackend;
     return platform;
 }

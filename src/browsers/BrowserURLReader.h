@@ -2,7 +2,7 @@
 #pragma once
 
 #include "browsers/Failure.h"
-#include "browsers/FrontTabReader.h"
+#include "browsers/FrontTabBackend.h"
 #include "browsers/ReaderFuture.h"
 
 #include <functional>
@@ -15,7 +15,7 @@
 // reader thread, while the caller on the GUI thread awaits the result.
 class BrowserURLReader {
 public:
-    explicit BrowserURLReader(std::unique_ptr<FrontTabReader> reader);
+    explicit BrowserURLReader(std::unique_ptr<FrontTabBackend> backend);
     ~BrowserURLReader();
 
     BrowserURLReader(const BrowserURLReader &) = delete;
@@ -37,6 +37,6 @@ public:
     void setTabChangeListener(std::function<void()> listener);
 
 private:
-    std::unique_ptr<FrontTabReader> m_platform;
+    std::unique_ptr<FrontTabBackend> m_backend;
     QThreadPool m_queue;
 };

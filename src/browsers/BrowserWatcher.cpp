@@ -69,7 +69,7 @@ public:
 
 BrowserWatcher::BrowserWatcher(AppSettings &settings, BrowserURLReader &reader,
                                Workspace &workspace, QObject *parent)
-    : FrontTabInput(parent), m_settings(settings), m_reader(reader), m_workspace(workspace)
+    : FrontmostHostSource(parent), m_settings(settings), m_reader(reader), m_workspace(workspace)
 {
     connect(&m_settings, &AppSettings::willChange, this, &BrowserWatcher::resumePolling,
             Qt::QueuedConnection);

@@ -5,7 +5,7 @@
 #include "browsers/Browser.h"
 #include "browsers/Failure.h"
 #include "browsers/ReaderFuture.h"
-#include "engine/FrontTabInput.h"
+#include "engine/FrontmostHostSource.h"
 
 #include <chrono>
 #include <memory>
@@ -22,7 +22,7 @@ class Workspace;
 // front and website rules are in force, it reads the front tab about once a second (and at
 // once when the browser reports a tab change) and publishes its host. It also keeps, per
 // browser, whether the program may read its tabs. Lives on the GUI thread.
-class BrowserWatcher final : public FrontTabInput {
+class BrowserWatcher final : public FrontmostHostSource {
     Q_OBJECT
 
 public:

@@ -2,7 +2,7 @@
 #include "engine/ColorFilterController.h"
 
 #include "engine/ColorFilterControllerLog.h"
-#include "engine/FrontTabInput.h"
+#include "engine/FrontmostHostSource.h"
 #include "engine/SystemColorFilter.h"
 #include "model/AppSettings.h"
 #include "model/IgnoredBundleIds.h"
@@ -15,7 +15,7 @@ QString describe(const std::optional<QString> &bundleId)
 }
 } // namespace
 
-ColorFilterController::ColorFilterController(AppSettings &settings, FrontTabInput &browsers,
+ColorFilterController::ColorFilterController(AppSettings &settings, FrontmostHostSource &browsers,
                                              Workspace &workspace, SystemColorFilter &filter,
                                              QObject *parent)
     : QObject(parent), m_settings(settings), m_browsers(browsers), m_filter(filter)
@@ -41,7 +41,7 @@ void ColorFilterController::startObserving(Workspace &workspace)
     // Queued, so the evaluation runs after the assignment and reads the new values.
     connect(&m_settings, &AppSettings::willChange, this, &ColorFilterController::evaluate,
             Qt::QueuedConnection);
-    connect(&m_browsers, &FrontTabInput::willChange, this, &ColorFilterController::evaluate,
+    connect(&m_browsers, &FrontmostHostSource::willChange, this, &ColorFilterController::evaluate,
             Qt::QueuedConnection);
 }
 

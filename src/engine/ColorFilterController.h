@@ -12,7 +12,7 @@
 #include <QStringList>
 
 class AppSettings;
-class FrontTabInput;
+class FrontmostHostSource;
 class SystemColorFilter;
 class Workspace;
 struct RunningApplication;
@@ -25,8 +25,9 @@ class ColorFilterController : public QObject {
     Q_PROPERTY(bool lastRunFailed READ lastRunFailed NOTIFY changed)
 
 public:
-    ColorFilterController(AppSettings &settings, FrontTabInput &browsers, Workspace &workspace,
-                          SystemColorFilter &filter, QObject *parent = nullptr);
+    ColorFilterController(AppSettings &settings, FrontmostHostSource &browsers,
+                          Workspace &workspace, SystemColorFilter &filter,
+                          QObject *parent = nullptr);
 
     std::optional<QString> currentFrontmostBundleId() const { return m_currentFrontmostBundleId; }
     // True while the most recent switch did not take effect.
@@ -59,7 +60,7 @@ private:
     bool m_lastRunFailed = false;
     std::optional<WriteFailure> m_unsavedSettings;
     AppSettings &m_settings;
-    FrontTabInput &m_browsers;
+    FrontmostHostSource &m_browsers;
     SystemColorFilter &m_filter;
     bool m_isQuitting = false;
     FilterRunQueue m_runs;

@@ -8,7 +8,7 @@
 #include "app/WindowSet.h"
 #include "model/AppSettings.h"
 #include "support/FakeDisplayFilter.h"
-#include "support/FakeFrontTabReader.h"
+#include "support/FakeFrontTabBackend.h"
 #include "support/FakeUpdateFramework.h"
 #include "support/FakeWorkspace.h"
 #include "update/Updater.h"
@@ -54,7 +54,7 @@ struct Shell {
         }
         PlatformServices services;
         services.workspace = std::move(workspace);
-        services.frontTabReader = std::make_unique<FakeFrontTabReader>();
+        services.frontTabBackend = std::make_unique<FakeFrontTabBackend>();
         services.displayFilter = [state = filterState](DefaultsStore &) {
             return std::make_unique<FakeDisplayFilter>(state);
         };

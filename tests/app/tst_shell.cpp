@@ -13,7 +13,7 @@
 #include "Shell.h"
 #include "support/CaseFolder.h"
 #include "support/FakeDisplayFilter.h"
-#include "support/FakeFrontTabReader.h"
+#include "support/FakeFrontTabBackend.h"
 #include "support/FakeUpdateFramework.h"
 #include "support/FakeWorkspace.h"
 #include "ui/design/FooterLinkButton.h"

@@ -2,7 +2,7 @@
 #include "browsers/BrowserURLReader.h"
 #include "browsers/ReaderStatus.h"
 #include "model/WebsiteAddress.h"
-#include "support/FakeFrontTabReader.h"
+#include "support/FakeFrontTabBackend.h"
 #include "support/LogCapture.h"
 
 #include <QCoroFuture>
@@ -116,7 +116,7 @@ private Q_SLOTS:
         QFETCH(TabReadResult, result);
         QFETCH(QString, logged);
 
-        auto fake = std::make_unique<FakeFrontTabReader>();
+        auto fake = std::make_unique<FakeFrontTabBackend>();
         fake->reply = reply;
         BrowserURLReader reader(std::move(fake));
         LogCapture log;
@@ -139,7 +139,7 @@ private Q_SLOTS:
     void rawAddressesKeepTheirHost()
     {
         QFETCH(QString, address);
-        auto fake = std::make_unique<FakeFrontTabReader>();
+        auto fake = std::make_unique<FakeFrontTabBackend>();
         fake->reply = text(address);
         BrowserURLReader reader(std::move(fake));
         const TabReadResult result = reader.readFrontTabAddress(chromium(), 7);
@@ -167,9 +167,9 @@ private Q_SLOTS:
     {
         QFETCH(ReaderStatus, status);
         QFETCH(AccessCheckResult, result);
-        auto fake = std::make_unique<FakeFrontTabReader>();
+        auto fake = std::make_unique<FakeFrontTabBackend>();
         fake->permission = status;
-        FakeFrontTabReader *calls = fake.get();
+        FakeFrontTabBackend *calls = fake.get();
         BrowserURLReader reader(std::move(fake));
         LogCapture log;
         QCOMPARE(reader.checkAutomationAccess(chromium(), {1, 2}, false), result);
@@ -180,8 +180,8 @@ private Q_SLOTS:
     // The work runs on the one reader thread; the caller resumes on its own.
     void performRunsOnTheReaderThread()
     {
-        auto fake = std::make_unique<FakeFrontTabReader>();
-        FakeFrontTabReader *calls = fake.get();
+        auto fake = std::make_unique<FakeFrontTabBackend>();
+        FakeFrontTabBackend *calls = fake.get();
         BrowserURLReader reader(std::move(fake));
         QList<QThread *> resumedOn;
         auto read = [&]() -> QCoro::Task<> {

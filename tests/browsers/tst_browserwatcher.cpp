@@ -3,7 +3,7 @@
 #include "browsers/BrowserWatcher.h"
 #include "browsers/ReaderStatus.h"
 #include "model/AppSettings.h"
-#include "support/FakeFrontTabReader.h"
+#include "support/FakeFrontTabBackend.h"
 #include "support/FakeWorkspace.h"
 #include "support/LogCapture.h"
 
@@ -30,8 +30,8 @@ Browser browser(const char *id)
 // case takes milliseconds, not seconds.
 struct Fixture {
     explicit Fixture(const QString &iniPath)
-        : settings(std::make_unique<DefaultsStore>(iniPath)), fake(new FakeFrontTabReader),
-          reader(std::unique_ptr<FrontTabReader>(fake)), watcher(settings, reader, workspace)
+        : settings(std::make_unique<DefaultsStore>(iniPath)), fake(new FakeFrontTabBackend),
+          reader(std::unique_ptr<FrontTabBackend>(fake)), watcher(settings, reader, workspace)
     {
         settings.setHasCompletedOnboarding(true);
         settings.setWebsiteHosts({QStringLiteral("example.com")});
@@ -44,7 +44,7 @@ struct Fixture {
 
     AppSettings settings;
     FakeWorkspace workspace;
-    FakeFrontTabReader *fake;
+    FakeFrontTabBackend *fake;
     BrowserURLReader reader;
     BrowserWatcher watcher;
 };
@@ -82,7 +82,7 @@ private Q_SLOTS:
         QCOMPARE(f->fake->calls().at(1), QStringLiteral("read chromium 42"));
 
         // A steady tab publishes nothing more.
-        QSignalSpy changes(&f->watcher, &FrontTabInput::willChange);
+        QSignalSpy changes(&f->watcher, &FrontmostHostSource::willChange);
         letPassesRun();
         QVERIFY(f->fake->readCount() > 2);
         QCOMPARE(changes.size(), 0);
@@ -208,7 +208,7 @@ private Q_SLOTS:
         QTRY_COMPARE(f->fake->readCount(), 1);
         f->watcher.frontmostApplicationChanged(editorApp);
         QVERIFY(!f->watcher.isResolving());
-        QSignalSpy changes(&f->watcher, &FrontTabInput::willChange);
+        QSignalSpy changes(&f->watcher, &FrontmostHostSource::willChange);
         f->fake->setHoldReads(false);
         f->fake->release();
         letPassesRun();
@@ -297,7 +297,7 @@ private Q_SLOTS:
             QCOMPARE(access, Access::unavailable(ReaderStatus{-600}));
 
         // The same value again publishes nothing.
-        QSignalSpy changes(&f->watcher, &FrontTabInput::willChange);
+        QSignalSpy changes(&f->watcher, &FrontmostHostSource::willChange);
         f->watcher.setAccess(access, browser("firefox"));
         QCOMPARE(changes.size(), 0);
     }

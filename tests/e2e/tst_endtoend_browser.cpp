@@ -6,7 +6,7 @@
 #include "engine/ColorFilterController.h"
 #include "model/AppSettings.h"
 #include "platform/linux/atspi/AccessibilitySwitch.h"
-#include "platform/linux/atspi/AtspiFrontTabReader.h"
+#include "platform/linux/atspi/AtspiFrontTabBackend.h"
 #include "platform/linux/desktop/LinuxWorkspace.h"
 #include "support/BrowserSession.h"
 #include "support/FakeDisplayFilter.h"
@@ -53,8 +53,8 @@ private:
         auto filter = std::make_shared<FakeDisplayFilterState>();
         PlatformServices platform;
         platform.workspace = std::make_unique<LinuxWorkspace>();
-        platform.frontTabReader =
-            std::make_unique<AtspiFrontTabReader>([](const Browser &) { return false; });
+        platform.frontTabBackend =
+            std::make_unique<AtspiFrontTabBackend>([](const Browser &) { return false; });
         platform.displayFilter = [filter](DefaultsStore &) {
             return std::make_unique<FakeDisplayFilter>(filter);
         };

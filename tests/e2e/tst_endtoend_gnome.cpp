@@ -7,7 +7,7 @@
 #include "platform/linux/desktop/LinuxWorkspace.h"
 #include "platform/linux/filters/DisplayFilterBackends.h"
 #include "platform/TestWindowManager.h"
-#include "support/FakeFrontTabReader.h"
+#include "support/FakeFrontTabBackend.h"
 #include "support/PrivateSession.h"
 #include "support/PrivateXServer.h"
 
@@ -55,7 +55,7 @@ private Q_SLOTS:
         writeSettings(iniPath, FilterMode::filterOnlyIn, {listedApp});
         PlatformServices platform;
         platform.workspace = std::make_unique<LinuxWorkspace>();
-        platform.frontTabReader = std::make_unique<FakeFrontTabReader>();
+        platform.frontTabBackend = std::make_unique<FakeFrontTabBackend>();
         platform.displayFilter = resolveDisplayFilterBackend;
         FadowApp app(std::move(platform), std::make_unique<DefaultsStore>(iniPath));
 

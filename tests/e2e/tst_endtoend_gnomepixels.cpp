@@ -10,7 +10,7 @@
 #include "platform/linux/desktop/LinuxWorkspace.h"
 #include "platform/linux/filters/DisplayFilterBackends.h"
 #include "platform/linux/frontmost/GnomeShellExtensionSetup.h"
-#include "support/FakeFrontTabReader.h"
+#include "support/FakeFrontTabBackend.h"
 #include "support/GnomeShellSession.h"
 #include "support/PrivateSession.h"
 
@@ -157,7 +157,7 @@ private Q_SLOTS:
 
         PlatformServices platform;
         platform.workspace = std::make_unique<LinuxWorkspace>();
-        platform.frontTabReader = std::make_unique<FakeFrontTabReader>();
+        platform.frontTabBackend = std::make_unique<FakeFrontTabBackend>();
         platform.displayFilter = resolveDisplayFilterBackend;
         FadowApp app(std::move(platform), std::make_unique<DefaultsStore>(iniPath));
 

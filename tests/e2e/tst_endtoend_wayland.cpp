@@ -6,10 +6,10 @@
 #include "app/FadowApp.h"
 #include "engine/ColorFilterController.h"
 #include "model/AppSettings.h"
-#include "support/HeadlessSway.h"
 #include "platform/linux/desktop/LinuxWorkspace.h"
 #include "support/FakeDisplayFilter.h"
-#include "support/FakeFrontTabReader.h"
+#include "support/FakeFrontTabBackend.h"
+#include "support/HeadlessSway.h"
 #include "support/PrivateSession.h"
 
 #include <QTemporaryDir>
@@ -59,7 +59,7 @@ private Q_SLOTS:
         auto filter = std::make_shared<FakeDisplayFilterState>();
         PlatformServices platform;
         platform.workspace = std::make_unique<LinuxWorkspace>();
-        platform.frontTabReader = std::make_unique<FakeFrontTabReader>();
+        platform.frontTabBackend = std::make_unique<FakeFrontTabBackend>();
         platform.displayFilter = [filter](DefaultsStore &) {
             return std::make_unique<FakeDisplayFilter>(filter);
         };

@@ -4,7 +4,7 @@
 #include "engine/SystemColorFilter.h"
 #include "model/AppSettings.h"
 #include "support/FakeDisplayFilter.h"
-#include "support/FakeFrontTabInput.h"
+#include "support/FakeFrontmostHostSource.h"
 #include "support/FakeWorkspace.h"
 
 #include <QSettings>
@@ -45,7 +45,7 @@ struct Run {
 
     std::shared_ptr<FakeDisplayFilterState> state;
     AppSettings settings;
-    FakeFrontTabInput browsers;
+    FakeFrontmostHostSource browsers;
     FakeWorkspace workspace;
     SystemColorFilter filter;
     PauseSchedule pause;

@@ -7,7 +7,7 @@
 #include "platform/linux/filters/DisplayFilterBackends.h"
 #include "platform/TestWindowManager.h"
 #include "support/CountingDisplayFilter.h"
-#include "support/FakeFrontTabReader.h"
+#include "support/FakeFrontTabBackend.h"
 
 #include <memory>
 #include <optional>
@@ -26,7 +26,7 @@ public:
         }
         PlatformServices platform;
         platform.workspace = std::make_unique<LinuxWorkspace>();
-        platform.frontTabReader = std::make_unique<FakeFrontTabReader>();
+        platform.frontTabBackend = std::make_unique<FakeFrontTabBackend>();
         platform.displayFilter =
             [this](DefaultsStore &store) -> std::unique_ptr<DisplayFilterBackend> {
             auto wrapper =

@@ -29,9 +29,9 @@ private Q_SLOTS:
         const int switches = scenario.filter->setCount();
 
         // Long enough for two reads to time out, with the watcher's pause between them.
-        const std::vector<TimedFrontTabReader::Read> reads = scenario.freezeFor(7000);
+        const std::vector<TimedFrontTabBackend::Read> reads = scenario.freezeFor(7000);
         int timedOut = 0;
-        for (const TimedFrontTabReader::Read &read : reads) {
+        for (const TimedFrontTabBackend::Read &read : reads) {
             QVERIFY2(read.elapsedMs <= readBoundMs + schedulingSlackMs,
                      qPrintable(QString::number(read.elapsedMs)));
             timedOut += read.reply.sendError == std::optional(ReaderStatus::timedOut);

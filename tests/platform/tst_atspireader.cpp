@@ -3,7 +3,7 @@
 #include "browsers/ReaderStatus.h"
 #include "platform/linux/atspi/AccessibilitySwitch.h"
 #include "platform/linux/atspi/AtspiBus.h"
-#include "platform/linux/atspi/AtspiFrontTabReader.h"
+#include "platform/linux/atspi/AtspiFrontTabBackend.h"
 #include "support/BrowserSession.h"
 #include "support/LogCapture.h"
 
@@ -107,7 +107,7 @@ private:
     // Counted on the reader's thread. Declared before the reader: it is set before the
     // reader's thread starts and outlives that thread.
     std::atomic<int> tabChanges{0};
-    AtspiFrontTabReader reader{[](const Browser &) { return true; }};
+    AtspiFrontTabBackend reader{[](const Browser &) { return true; }};
 };
 
 void TestAtspiReader::initTestCase()
@@ -137,7 +137,7 @@ void TestAtspiReader::initTestCase()
 
 void TestAtspiReader::switchedOffNeedsConsent()
 {
-    AtspiFrontTabReader neverAsked{[](const Browser &) {
+    AtspiFrontTabBackend neverAsked{[](const Browser &) {
         qFatal("asked without being told to");
         return false;
     }};
@@ -154,7 +154,7 @@ void TestAtspiReader::switchedOffNeedsConsent()
 void TestAtspiReader::declinedConsentHoldsUntilTheUserAsksAgain()
 {
     int asked = 0;
-    AtspiFrontTabReader declining{[&asked](const Browser &) {
+    AtspiFrontTabBackend declining{[&asked](const Browser &) {
         ++asked;
         return false;
     }};
@@ -177,7 +177,7 @@ void TestAtspiReader::allowedConsentTurnsTheSwitchOn()
 {
     LogCapture log;
     QList<QString> askedFor;
-    AtspiFrontTabReader allowing{[&askedFor](const Browser &asking) {
+    AtspiFrontTabBackend allowing{[&askedFor](const Browser &asking) {
         askedFor.append(asking.name);
         return true;
     }};

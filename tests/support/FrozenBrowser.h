@@ -5,7 +5,7 @@
 #include "browsers/BrowserWatcher.h"
 #include "model/AppSettings.h"
 #include "platform/linux/atspi/AccessibilitySwitch.h"
-#include "platform/linux/atspi/AtspiFrontTabReader.h"
+#include "platform/linux/atspi/AtspiFrontTabBackend.h"
 #include "platform/linux/desktop/LinuxWorkspace.h"
 #include "support/BrowserSession.h"
 #include "support/FakeDisplayFilter.h"
@@ -25,14 +25,14 @@
 // prints the figures.
 
 // The real reader, timing every front-tab read on the reader's thread.
-class TimedFrontTabReader final : public FrontTabReader {
+class TimedFrontTabBackend final : public FrontTabBackend {
 public:
     struct Read {
         qint64 elapsedMs;
         FrontTabReply reply;
     };
 
-    TimedFrontTabReader() : real([](const Browser &) { return false; }) {}
+    TimedFrontTabBackend() : real([](const Browser &) { return false; }) {}
 
     FrontTabReply requestFrontTabAddress(const Browser &browser, qint64 pid) override
     {
@@ -60,7 +60,7 @@ public:
     }
 
 private:
-    AtspiFrontTabReader real;
+    AtspiFrontTabBackend real;
     mutable std::mutex lock;
     std::vector<Read> finished;
 };
@@ -133,11 +133,11 @@ public:
             settings.setHasCompletedOnboarding(true);
             settings.setWebsiteHosts({listedHost()});
         }
-        auto timed = std::make_unique<TimedFrontTabReader>();
+        auto timed = std::make_unique<TimedFrontTabBackend>();
         reader = timed.get();
         PlatformServices platform;
         platform.workspace = std::make_unique<LinuxWorkspace>();
-        platform.frontTabReader = std::move(timed);
+        platform.frontTabBackend = std::move(timed);
         platform.displayFilter = [state = filter](DefaultsStore &) {
             return std::make_unique<FakeDisplayFilter>(state);
         };
@@ -171,14 +171,14 @@ public:
 
     // Stops the browser and runs the event loop for the time given while measuring it;
     // answers the reads that ended meanwhile.
-    std::vector<TimedFrontTabReader::Read> freezeFor(int ms)
+    std::vector<TimedFrontTabBackend::Read> freezeFor(int ms)
     {
         const size_t before = reader->reads().size();
         ::kill(pid_t(browserPid), SIGSTOP);
         meter.start();
         processEventsUntil([] { return false; }, ms);
         meter.stop();
-        std::vector<TimedFrontTabReader::Read> during = reader->reads();
+        std::vector<TimedFrontTabBackend::Read> during = reader->reads();
         during.erase(during.begin(), during.begin() + qsizetype(before));
         return during;
     }
@@ -190,9 +190,9 @@ public:
         const size_t before = reader->reads().size();
         return processEventsUntil(
             [this, before] {
-                const std::vector<TimedFrontTabReader::Read> reads = reader->reads();
+                const std::vector<TimedFrontTabBackend::Read> reads = reader->reads();
                 return std::any_of(reads.begin() + qsizetype(before), reads.end(),
-                                   [](const TimedFrontTabReader::Read &read) {
+                                   [](const TimedFrontTabBackend::Read &read) {
                                        return !read.reply.sendError.has_value();
                                    });
             },
@@ -202,7 +202,7 @@ public:
     BrowserSession session;
     QTemporaryDir dir;
     std::shared_ptr<FakeDisplayFilterState> filter = std::make_shared<FakeDisplayFilterState>();
-    TimedFrontTabReader *reader = nullptr;
+    TimedFrontTabBackend *reader = nullptr;
     std::unique_ptr<FadowApp> app;
     EventLoopGapMeter meter;
     qint64 browserPid = 0;

@@ -7,7 +7,7 @@
 #include "engine/SystemColorFilter.h"
 #include "model/AppSettings.h"
 #include "support/FakeDisplayFilter.h"
-#include "support/FakeFrontTabReader.h"
+#include "support/FakeFrontTabBackend.h"
 #include "support/FakeWorkspace.h"
 #include "ui/ViewContext.h"
 
@@ -21,7 +21,7 @@
 struct MainFixture {
     MainFixture()
         : settings(std::make_unique<DefaultsStore>(dir.filePath(QStringLiteral("settings.ini")))),
-          fakeReader(new FakeFrontTabReader), reader(std::unique_ptr<FrontTabReader>(fakeReader)),
+          fakeReader(new FakeFrontTabBackend), reader(std::unique_ptr<FrontTabBackend>(fakeReader)),
           watcher(settings, reader, workspace),
           filterState(std::make_shared<FakeDisplayFilterState>()),
           filter([state = filterState] { return std::make_unique<FakeDisplayFilter>(state); }),
@@ -36,7 +36,7 @@ struct MainFixture {
     QTemporaryDir dir;
     AppSettings settings;
     FakeWorkspace workspace;
-    FakeFrontTabReader *fakeReader;
+    FakeFrontTabBackend *fakeReader;
     BrowserURLReader reader;
     BrowserWatcher watcher;
     std::shared_ptr<FakeDisplayFilterState> filterState;

@@ -8,7 +8,7 @@
 #include "platform/LoginStart.h"
 #include "support/CaseFolder.h"
 #include "support/FakeDisplayFilter.h"
-#include "support/FakeFrontTabReader.h"
+#include "support/FakeFrontTabBackend.h"
 #include "support/FakeUpdateFramework.h"
 #include "support/FakeWorkspace.h"
 #include "ui/design/ColorSchemeEnvironment.h"
@@ -53,7 +53,7 @@ struct Program {
         workspace->running.insert(distracting, {*workspace->front});
         PlatformServices services;
         services.workspace = std::move(workspace);
-        services.frontTabReader = std::make_unique<FakeFrontTabReader>();
+        services.frontTabBackend = std::make_unique<FakeFrontTabBackend>();
         services.displayFilter = [state = filter](DefaultsStore &) {
             return std::make_unique<FakeDisplayFilter>(state);
         };

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/linux/atspi/AtspiFrontTabReader.h"
+#include "platform/linux/atspi/AtspiFrontTabBackend.h"
 
 #include "browsers/BrowserURLReaderLog.h"
 #include "browsers/ReaderStatus.h"
@@ -58,20 +58,20 @@ FrontTabReply failedCall(AtspiError error)
 
 } // namespace
 
-AtspiFrontTabReader::AtspiFrontTabReader(AskUser askUser) : m_askUser(std::move(askUser)) {}
+AtspiFrontTabBackend::AtspiFrontTabBackend(AskUser askUser) : m_askUser(std::move(askUser)) {}
 
-AtspiFrontTabReader::~AtspiFrontTabReader()
+AtspiFrontTabBackend::~AtspiFrontTabBackend()
 {
     if (m_bus)
         m_bus->disconnect();
 }
 
-void AtspiFrontTabReader::setTabChangeListener(std::function<void()> listener)
+void AtspiFrontTabBackend::setTabChangeListener(std::function<void()> listener)
 {
     m_events.setListener(std::move(listener));
 }
 
-ReaderStatus AtspiFrontTabReader::switchStatus() const
+ReaderStatus AtspiFrontTabBackend::switchStatus() const
 {
     if (m_userDeclined)
         return ReaderStatus::notPermitted;
@@ -81,7 +81,7 @@ ReaderStatus AtspiFrontTabReader::switchStatus() const
     return *enabled ? ReaderStatus::ok : ReaderStatus::consentRequired;
 }
 
-const AtspiBus *AtspiFrontTabReader::ensureBus()
+const AtspiBus *AtspiFrontTabBackend::ensureBus()
 {
     if (m_bus && !m_bus->connection().isConnected()) {
         m_bus->disconnect();
@@ -101,7 +101,7 @@ const AtspiBus *AtspiFrontTabReader::ensureBus()
     return &*m_bus;
 }
 
-AtspiFrontTabReader::Application *AtspiFrontTabReader::applicationOf(const AtspiObject &root)
+AtspiFrontTabBackend::Application *AtspiFrontTabBackend::applicationOf(const AtspiObject &root)
 {
     if (const auto known = m_knownApplications.find(root.service);
         known != m_knownApplications.end())
@@ -113,8 +113,8 @@ AtspiFrontTabReader::Application *AtspiFrontTabReader::applicationOf(const Atspi
     return &*m_knownApplications.insert(root.service, {pid.value, std::nullopt});
 }
 
-std::optional<QString> AtspiFrontTabReader::nameOf(const AtspiObject &root,
-                                                   Application &application)
+std::optional<QString> AtspiFrontTabBackend::nameOf(const AtspiObject &root,
+                                                    Application &application)
 {
     if (!application.name) {
         const AtspiReply<QString> name = m_bus->name(root);
@@ -124,8 +124,8 @@ std::optional<QString> AtspiFrontTabReader::nameOf(const AtspiObject &root,
     return application.name;
 }
 
-AtspiFrontTabReader::Lookup AtspiFrontTabReader::findApplication(const Browser &browser,
-                                                                 const QList<qint64> &pids)
+AtspiFrontTabBackend::Lookup AtspiFrontTabBackend::findApplication(const Browser &browser,
+                                                                   const QList<qint64> &pids)
 {
     const AtspiReply<QList<AtspiObject>> roots = m_bus->applications();
     if (!roots.ok())
@@ -156,7 +156,7 @@ AtspiFrontTabReader::Lookup AtspiFrontTabReader::findApplication(const Browser &
     return {std::nullopt, ReaderStatus::browserNotAccessible};
 }
 
-void AtspiFrontTabReader::reportNotAccessible(const Browser &browser)
+void AtspiFrontTabBackend::reportNotAccessible(const Browser &browser)
 {
     // A browser that joins the bus by itself may just be on its way; a restart is no cure.
     if (!buildsTreeOnlyAtStart(browser) || m_reportedNotAccessible.contains(browser.bundleId))
@@ -168,7 +168,7 @@ void AtspiFrontTabReader::reportNotAccessible(const Browser &browser)
                qUtf8Printable(browser.name));
 }
 
-FrontTabReply AtspiFrontTabReader::requestFrontTabAddress(const Browser &browser, qint64 pid)
+FrontTabReply AtspiFrontTabBackend::requestFrontTabAddress(const Browser &browser, qint64 pid)
 {
     if (const ReaderStatus status = switchStatus(); status != ReaderStatus::ok)
         return sendError(status);
@@ -194,7 +194,7 @@ FrontTabReply AtspiFrontTabReader::requestFrontTabAddress(const Browser &browser
     return readDocumentAddress(browser, *lookup.root, pid);
 }
 
-std::optional<AtspiObject> AtspiFrontTabReader::stillActiveWindow(qint64 pid, AtspiError &error)
+std::optional<AtspiObject> AtspiFrontTabBackend::stillActiveWindow(qint64 pid, AtspiError &error)
 {
     if (!m_lastFrontWindow || pid <= 0 || m_lastFrontWindow->pid != pid)
         return std::nullopt;
@@ -208,8 +208,8 @@ std::optional<AtspiObject> AtspiFrontTabReader::stillActiveWindow(qint64 pid, At
     return std::nullopt;
 }
 
-FrontTabReply AtspiFrontTabReader::readDocumentAddress(const Browser &browser,
-                                                       const AtspiObject &root, qint64 pid)
+FrontTabReply AtspiFrontTabBackend::readDocumentAddress(const Browser &browser,
+                                                        const AtspiObject &root, qint64 pid)
 {
     const AtspiReply<QList<AtspiObject>> windows = m_bus->children(root);
     if (!windows.ok())
@@ -232,8 +232,8 @@ FrontTabReply AtspiFrontTabReader::readDocumentAddress(const Browser &browser,
     return readWindowDocument(browser, *activeWindow);
 }
 
-FrontTabReply AtspiFrontTabReader::readWindowDocument(const Browser &browser,
-                                                      const AtspiObject &window)
+FrontTabReply AtspiFrontTabBackend::readWindowDocument(const Browser &browser,
+                                                       const AtspiObject &window)
 {
     AtspiReply<QList<AtspiObject>> documents =
         m_bus->relationTargets(window, ATSPI_RELATION_EMBEDS);
@@ -257,8 +257,8 @@ FrontTabReply AtspiFrontTabReader::readWindowDocument(const Browser &browser,
     return {std::nullopt, ReaderStatus::ok, address.value};
 }
 
-ReaderStatus AtspiFrontTabReader::determinePermission(const Browser &browser,
-                                                      const QList<qint64> &pids, bool ask)
+ReaderStatus AtspiFrontTabBackend::determinePermission(const Browser &browser,
+                                                       const QList<qint64> &pids, bool ask)
 {
     // A refusal holds for the run, for reads and for checks that may not ask; a request the
     // user makes (the browser chip) asks again, so a refusal by mistake is not final.

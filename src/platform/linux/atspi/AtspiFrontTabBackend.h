@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "browsers/FrontTabReader.h"
+#include "browsers/FrontTabBackend.h"
 #include "platform/linux/atspi/AtspiBus.h"
 #include "platform/linux/atspi/AtspiTabEvents.h"
 
@@ -17,15 +17,15 @@
 // Threads: the two blocking operations must be called on one thread, any thread, which needs
 // no event loop. Tab-change events arrive on a thread of the reader's own (AtspiTabEvents);
 // the listener is called there.
-class AtspiFrontTabReader final : public FrontTabReader {
+class AtspiFrontTabBackend final : public FrontTabBackend {
 public:
     // Shows the program's own consent dialog for turning accessibility support on and answers
     // whether the user allowed it. It is called on the reader's thread and must itself bring
     // the question to the GUI thread (a blocking queued invocation) and wait for the answer.
     using AskUser = std::function<bool(const Browser &)>;
 
-    explicit AtspiFrontTabReader(AskUser askUser);
-    ~AtspiFrontTabReader() override;
+    explicit AtspiFrontTabBackend(AskUser askUser);
+    ~AtspiFrontTabBackend() override;
 
     FrontTabReply requestFrontTabAddress(const Browser &browser, qint64 pid) override;
     ReaderStatus determinePermission(const Browser &browser, const QList<qint64> &pids,

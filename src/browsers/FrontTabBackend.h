@@ -20,12 +20,13 @@ struct FrontTabReply {
     friend bool operator==(const FrontTabReply &, const FrontTabReply &) = default;
 };
 
-// The platform's side of reading browsers' front tabs: two blocking operations, only ever
-// called on the one reader thread, each bounded by a 2-second reply timeout (asking the user
-// excepted), with the outcomes as ReaderStatus.
-class FrontTabReader {
+// The platform's side of reading browsers' front tabs, beneath BrowserURLReader (which runs
+// it on the reader thread) and BrowserWatcher (which decides when to read): two blocking
+// operations, only ever called on the one reader thread, each bounded by a 2-second reply timeout
+// (asking the user excepted), with the outcomes as ReaderStatus.
+class FrontTabBackend {
 public:
-    virtual ~FrontTabReader() = default;
+    virtual ~FrontTabBackend() = default;
 
     // pid: the process of the browser's frontmost window, 0 when unknown.
     virtual FrontTabReply requestFrontTabAddress(const Browser &browser, qint64 pid) = 0;

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "engine/FrontTabInput.h"
+#include "engine/FrontmostHostSource.h"
 
 #include <QList>
 
-// Front-tab input the test drives by hand.
-class FakeFrontTabInput final : public FrontTabInput {
+// A frontmost host the test drives by hand.
+class FakeFrontmostHostSource final : public FrontmostHostSource {
     Q_OBJECT
 
 public:

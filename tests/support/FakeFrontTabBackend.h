@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "browsers/FrontTabReader.h"
+#include "browsers/FrontTabBackend.h"
 
 #include <QMutex>
 #include <QSemaphore>
@@ -10,7 +10,7 @@
 
 // A browser side the test scripts: what a read or a permission check answers, optionally
 // held until the test lets it go. Called on the reader thread.
-class FakeFrontTabReader final : public FrontTabReader {
+class FakeFrontTabBackend final : public FrontTabBackend {
 public:
     FrontTabReply reply;
     ReaderStatus permission = ReaderStatus::ok;

@@ -1,15 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "engine/FrontTabInput.h"
+#include "engine/FrontmostHostSource.h"
 
-// Front-tab input for a program that reads no browser tabs: the decision rests on the
+// The frontmost host for a program that reads no browser tabs: the decision rests on the
 // application rule alone.
-class NullFrontTabInput final : public FrontTabInput {
+class NullFrontmostHostSource final : public FrontmostHostSource {
     Q_OBJECT
 
 public:
-    using FrontTabInput::FrontTabInput;
+    using FrontmostHostSource::FrontmostHostSource;
 
     bool isResolving() const override { return false; }
     std::optional<QString> frontmostHost() const override { return std::nullopt; }

@@ -7,8 +7,9 @@
 #include <QObject>
 #include <QString>
 
-// What the controller needs to know about the front tab of the frontmost browser.
-class FrontTabInput : public QObject {
+// What the controller needs to know about the front tab of the frontmost browser: its host,
+// and whether it is still being read. The browser watcher is the one that reads it.
+class FrontmostHostSource : public QObject {
     Q_OBJECT
 
 public:
