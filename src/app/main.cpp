@@ -28,7 +28,7 @@
 #include "platform/linux/session/UnixSignalQuit.h"
 #include "ui/design/ColorSchemeSource.h"
 #include "ui/design/ColorSchemeWatcher.h"
-#include "update/UpdateDialogDriver.h"
+#include "ui/update/UpdateDialogDriver.h"
 #include "update/Updater.h"
 #if HUSHTONE_UPDATE_CHECKS
 #include "update/AppcastUpdateFramework.h"

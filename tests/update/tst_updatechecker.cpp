@@ -4,7 +4,7 @@
 #include "support/FakeUpdateFramework.h"
 #include "support/LogCapture.h"
 #include "update/AppcastUpdateFramework.h"
-#include "update/UpdateDialogDriver.h"
+#include "ui/update/UpdateDialogDriver.h"
 #include "update/Updater.h"
 
 #include <QAbstractButton>

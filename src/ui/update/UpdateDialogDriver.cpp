@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "update/UpdateDialogDriver.h"
+#include "ui/update/UpdateDialogDriver.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>
