@@ -10,7 +10,10 @@
 HelpWindow::HelpWindow(ViewContext &context, QWidget *parent) : QWidget(parent)
 {
     setObjectName(QString::fromLatin1(identifier));
-    connect(new QShortcut(QKeySequence::Close, this), &QShortcut::activated, this, &QWidget::close);
+    // Help is read and put away: Escape closes it, as Ctrl+W does.
+    for (const QKeySequence &keys :
+         {QKeySequence(QKeySequence::Close), QKeySequence(Qt::Key_Escape)})
+        connect(new QShortcut(keys, this), &QShortcut::activated, this, &QWidget::close);
     setWindowTitle(tr("Hushtone Help"));
     resize(QSize(640, 720).boundedTo(screenRoom(*this)));
     auto *layout = new QVBoxLayout(this);

@@ -69,13 +69,16 @@ void MainWindow::hideEvent(QHideEvent *event)
 {
     QMainWindow::hideEvent(event);
     // A closed window keeps no native window nor X buffer (over 3 MB at its size); showing it
-    // again creates them anew. A minimized window keeps its own.
+    // again creates them anew. A minimized window keeps its own. What was on screen goes
+    // with it: the next showing starts the first-run flow at its first step and the main
+    // view with an empty site field.
     if (!event->spontaneous())
         QTimer::singleShot(0, this, [this] {
             if (isHidden()) {
                 destroy();
                 // The next native window is followed across screens anew.
                 m_followsScreen = false;
+                buildContent();
             }
         });
 }

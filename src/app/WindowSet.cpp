@@ -5,6 +5,7 @@
 #include "app/MainWindow.h"
 #include "platform/linux/session/TaskbarPresence.h"
 #include "ui/design/FocusRing.h"
+#include "ui/design/ReadingOrder.h"
 #include "ui/design/ReturnActivatesButtons.h"
 
 #include <QWindow>
@@ -14,6 +15,7 @@ WindowSet::WindowSet(ViewContext context) : m_context(std::move(context)), m_mai
     m_context.openWindow = [this](const QString &identifier) { openWindow(identifier); };
     FocusRing::instance();
     ReturnActivatesButtons::install();
+    ReadingOrder::install();
     m_main = new MainWindow(m_context);
 }
 

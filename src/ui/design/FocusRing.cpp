@@ -109,6 +109,9 @@ void FocusRing::ring(QWidget *widget)
     m_target = widget;
     if (!widget || widget->isWindow() || !widget->parentWidget())
         return;
+    if (const QVariant shows = widget->property("showsFocusRing");
+        shows.isValid() && !shows.toBool())
+        return;
     m_frame = new RingFrame(widget, widget->parentWidget());
     place();
 }

@@ -10,7 +10,8 @@ class QWidget;
 // window of the application. Focus moved from the keyboard (Tab, a shortcut) or by the
 // program shows the ring; a click that focuses a control shows none, as the pointer already
 // says where the user is. Controls whose shape is not a rounded rectangle of the default
-// radius give theirs in the "focusRingRadius" property.
+// radius give theirs in the "focusRingRadius" property; a widget whose "showsFocusRing"
+// property is false (a pane that only holds the focus for its content) gets none.
 class FocusRing final : public QObject {
     Q_OBJECT
 

@@ -18,9 +18,9 @@ void ReturnActivatesButtons::install()
 
 bool ReturnActivatesButtons::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() != QEvent::KeyPress)
+    if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride)
         return false;
-    const auto *key = static_cast<QKeyEvent *>(event);
+    auto *key = static_cast<QKeyEvent *>(event);
     if ((key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) ||
         (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
         return false;
@@ -28,6 +28,11 @@ bool ReturnActivatesButtons::eventFilter(QObject *watched, QEvent *event)
     if (!button || qobject_cast<QPushButton *>(button) || !button->hasFocus() ||
         !button->isEnabled())
         return false;
+    if (event->type() == QEvent::ShortcutOverride) {
+        // The focused button claims the key, so it reaches the button as a key press.
+        key->accept();
+        return true;
+    }
     button->click();
     return true;
 }

@@ -4,7 +4,8 @@
 #include <QObject>
 
 // Return and Enter press the focused button, as Space does, in every window of the
-// application. Push buttons keep their own handling (a dialog's default button).
+// application, before any shortcut of the window on those keys (a step's "next"). Push
+// buttons keep their own handling (a dialog's default button).
 class ReturnActivatesButtons final : public QObject {
     Q_OBJECT
 

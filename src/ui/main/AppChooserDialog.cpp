@@ -10,6 +10,7 @@
 #include "ui/main/ApplicationIcon.h"
 #include "ui/ViewContext.h"
 
+#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QLineEdit>
@@ -21,13 +22,15 @@
 namespace {
 
 constexpr int idRole = Qt::UserRole;
+constexpr qreal disabledOpacity = 0.4;
 
 } // namespace
 
 AppChooserDialog::AppChooserDialog(QWidget *parent)
     : QDialog(parent), m_search(new QLineEdit(this)), m_rows(new QListWidget(this)),
       m_add(new FadowButton(tr("Add"), FadowButtonStyle::Variant::primary, this)),
-      m_cancel(new FadowButton(tr("Cancel"), FadowButtonStyle::Variant::ghost, this))
+      m_cancel(new FadowButton(tr("Cancel"), FadowButtonStyle::Variant::ghost, this)),
+      m_addFade(new QGraphicsOpacityEffect(m_add))
 {
     setWindowTitle(tr("Choose Applications"));
     resize(460, 560);
@@ -63,7 +66,9 @@ AppChooserDialog::AppChooserDialog(QWidget *parent)
     layout->addWidget(m_rows, 1);
     layout->addLayout(buttons);
 
-    m_add->setEnabled(false);
+    m_addFade->setOpacity(disabledOpacity);
+    m_add->setGraphicsEffect(m_addFade);
+    followChosen();
     connect(m_rows, &QListWidget::itemClicked, this, &AppChooserDialog::toggleItem);
     auto *space =
         new QShortcut(QKeySequence(Qt::Key_Space), m_rows, nullptr, nullptr, Qt::WidgetShortcut);
@@ -72,6 +77,7 @@ AppChooserDialog::AppChooserDialog(QWidget *parent)
             toggleItem(item);
     });
     connect(m_search, &QLineEdit::textChanged, this, &AppChooserDialog::filter);
+    connect(m_search, &QLineEdit::returnPressed, this, &AppChooserDialog::searchReturned);
     connect(m_add, &QAbstractButton::clicked, this, &QDialog::accept);
     connect(m_cancel, &QAbstractButton::clicked, this, &QDialog::reject);
     m_search->setFocus();
@@ -121,7 +127,25 @@ void AppChooserDialog::toggleItem(QListWidgetItem *item)
     m_chosen.removeAll(id);
     if (nowChosen)
         m_chosen.append(id);
+    followChosen();
+}
+
+void AppChooserDialog::followChosen()
+{
     m_add->setEnabled(!m_chosen.isEmpty());
+    // Switched off rather than set to 1: at full opacity the effect still redirects painting.
+    m_addFade->setEnabled(m_chosen.isEmpty());
+}
+
+void AppChooserDialog::searchReturned()
+{
+    if (m_chosen.isEmpty()) {
+        const QStringList shown = shownIds();
+        if (shown.size() != 1)
+            return;
+        toggle(shown.first());
+    }
+    accept();
 }
 
 void AppChooserDialog::filter(const QString &text)

@@ -8,6 +8,7 @@
 
 class AppSettings;
 class FadowButton;
+class QGraphicsOpacityEffect;
 class QLineEdit;
 class QListWidget;
 class QListWidgetItem;
@@ -15,6 +16,8 @@ struct ViewContext;
 
 // Lists the installed desktop applications with their icons and names, lets the user
 // search them and tick several, and answers the ticked ids in the order they were ticked.
+// "Add" is enabled, and drawn so, only while something is ticked; Return in the search field
+// adds what is ticked or, with nothing ticked, the one application the search leaves.
 class AppChooserDialog : public QDialog {
     Q_OBJECT
 
@@ -42,11 +45,14 @@ protected:
 private:
     void toggleItem(QListWidgetItem *item);
     void filter(const QString &text);
+    void searchReturned();
+    void followChosen();
 
     QLineEdit *m_search;
     QListWidget *m_rows;
     FadowButton *m_add;
     FadowButton *m_cancel;
+    QGraphicsOpacityEffect *m_addFade;
     QStringList m_chosen;
 };
 

@@ -5,6 +5,7 @@
 #include "ui/design/ColorSchemeEnvironment.h"
 #include "ui/design/DesignFonts.h"
 #include "ui/design/Glyph.h"
+#include "ui/design/KeyboardFocusTransition.h"
 #include "ui/design/Palette.h"
 #include "ui/design/WidgetTransition.h"
 #include "ui/main/ApplicationIcon.h"
@@ -13,6 +14,7 @@
 
 #include <QFileInfo>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -55,16 +57,26 @@ AppTileView::AppTileView(ViewContext &context, const QString &bundleId, int icon
       m_hover(new WidgetTransition(this, motion::hover)), m_badge(new RemoveBadge(this))
 {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setFocusPolicy(Qt::StrongFocus);
     m_badge->move(iconRect().topLeft() - QPoint(badgeOverhang, badgeOverhang));
     m_badge->setAttribute(Qt::WA_TransparentForMouseEvents);
     connect(m_badge, &QAbstractButton::clicked, this,
             [this] { Q_EMIT removeRequested(m_bundleId); });
     m_hover->followHover();
-    connect(m_hover, &EasedProgress::valueChanged, m_badge, &RemoveBadge::setAppearance);
-    // The hidden badge lets clicks through to the tile.
-    connect(m_hover, &EasedProgress::targetChanged, m_badge, [this](bool hovered) {
-        m_badge->setAttribute(Qt::WA_TransparentForMouseEvents, !hovered);
-    });
+    m_keyboard = new KeyboardFocusTransition(this, {m_badge}, motion::hover);
+    // The badge is the context: a tile being destroyed hides, and its looks change, after it
+    // is no longer a tile.
+    const auto show = [badge = m_badge, hover = m_hover, keyboard = m_keyboard] {
+        badge->setAppearance(std::max(hover->value(), keyboard->value()));
+        // The hidden badge lets clicks through to the tile.
+        badge->setAttribute(Qt::WA_TransparentForMouseEvents,
+                            !hover->target() && !keyboard->target());
+    };
+    for (EasedProgress *look :
+         {static_cast<EasedProgress *>(m_hover), static_cast<EasedProgress *>(m_keyboard)}) {
+        connect(look, &EasedProgress::valueChanged, m_badge, show);
+        connect(look, &EasedProgress::targetChanged, m_badge, show);
+    }
     lookUp();
 }
 
@@ -96,6 +108,21 @@ qreal AppTileView::fadowAmount() const
 bool AppTileView::isHovered() const
 {
     return m_hover->target();
+}
+
+bool AppTileView::isRemoveShown() const
+{
+    return m_hover->target() || m_keyboard->target();
+}
+
+void AppTileView::keyPressEvent(QKeyEvent *event)
+{
+    // Also what the focused badge passes on: a button has no use for these keys.
+    if (event->key() == Qt::Key_Delete || event->key() == Qt::Key_Backspace) {
+        Q_EMIT removeRequested(m_bundleId);
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 QAbstractButton *AppTileView::removeButton() const

@@ -12,7 +12,8 @@ struct ViewContext;
 
 // One listed application: its icon (a placeholder when it is not installed) over its name,
 // with a remove badge on the icon's corner that shows only while the pointer is over the
-// tile. Fadowed tiles show their icon without colour and dimmed.
+// tile or the keyboard focus is on the tile or its badge. Delete or BackSpace on the focused
+// tile removes it, as the badge does. Fadowed tiles show their icon without colour and dimmed.
 class AppTileView : public QWidget {
     Q_OBJECT
 
@@ -33,6 +34,8 @@ public:
     qreal fadowAmount() const;
 
     bool isHovered() const;
+    // The remove badge shows and takes clicks: hovered, or focused from the keyboard.
+    bool isRemoveShown() const;
     QAbstractButton *removeButton() const;
 
     QSize sizeHint() const override;
@@ -43,11 +46,12 @@ public:
     static constexpr int maximumNameWidth = 92;
 
 Q_SIGNALS:
-    // The remove badge was clicked.
+    // The remove badge was clicked, or Delete pressed on the tile.
     void removeRequested(const QString &bundleId);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
 private:
@@ -66,4 +70,5 @@ private:
     WidgetTransition *m_fadow;
     WidgetTransition *m_hover;
     RemoveBadge *m_badge;
+    WidgetTransition *m_keyboard;
 };

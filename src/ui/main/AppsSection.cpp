@@ -58,6 +58,8 @@ AppsSection::AppsSection(ViewContext &context, QWidget *parent)
     column->addWidget(m_stack, 1);
 
     connect(m_add, &QAbstractButton::clicked, this, &AppsSection::addRequested);
+    connect(m_area->grid(), &LazyGrid::focusedItemsGone, this,
+            [this] { m_add->setFocus(Qt::OtherFocusReason); });
     connect(&m_settings, &AppSettings::changed, this, &AppsSection::follow);
     follow();
 }

@@ -1,7 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/main/LazyGrid.h"
 
+#include "ui/design/ReadingOrder.h"
+
 #include <algorithm>
+#include <QApplication>
+#include <QFocusEvent>
 #include <QSet>
 
 LazyGrid::LazyGrid(Geometry geometry, Factory factory, QWidget *parent)
@@ -15,6 +19,9 @@ LazyGrid::LazyGrid(Geometry geometry, Factory factory, QWidget *parent)
 void LazyGrid::setIds(const QStringList &ids)
 {
     const QSet<QString> kept(ids.begin(), ids.end());
+    const QString focused = cellOf(QApplication::focusWidget());
+    const qsizetype focusedIndex =
+        focused.isEmpty() || kept.contains(focused) ? -1 : m_ids.indexOf(focused);
     for (auto it = m_built.begin(); it != m_built.end();) {
         if (kept.contains(it.key())) {
             ++it;
@@ -28,6 +35,14 @@ void LazyGrid::setIds(const QStringList &ids)
     m_ids = ids;
     updateGeometry();
     place();
+    if (focusedIndex < 0)
+        return;
+    if (m_ids.isEmpty()) {
+        Q_EMIT focusedItemsGone();
+        return;
+    }
+    if (QWidget *successor = ensureItem(m_ids.at(std::min(focusedIndex, m_ids.size() - 1))))
+        successor->setFocus(Qt::OtherFocusReason);
 }
 
 int LazyGrid::heightForWidth(int width) const
@@ -85,8 +100,7 @@ void LazyGrid::place()
         if (!widget) {
             if (!isVisible() || !cell.intersects(visible))
                 continue;
-            widget = m_factory(id, this);
-            m_built.insert(id, widget);
+            widget = build(id);
         }
         if (m_geometry.fillsCells) {
             widget->setGeometry(cell);
@@ -98,6 +112,74 @@ void LazyGrid::place()
         }
         widget->show();
     }
+}
+
+QWidget *LazyGrid::build(const QString &id)
+{
+    QWidget *widget = m_factory(id, this);
+    m_built.insert(id, widget);
+    widget->installEventFilter(this);
+    for (QWidget *inside : widget->findChildren<QWidget *>())
+        inside->installEventFilter(this);
+    return widget;
+}
+
+QWidget *LazyGrid::ensureItem(const QString &id)
+{
+    if (!m_ids.contains(id))
+        return nullptr;
+    if (QWidget *widget = m_built.value(id))
+        return widget;
+    QWidget *widget = build(id);
+    place();
+    // Tab may reach it before the window's order is next brought up to date.
+    ReadingOrder::apply(window());
+    return widget;
+}
+
+QString LazyGrid::cellOf(const QWidget *widget) const
+{
+    while (widget && widget->parentWidget() != this)
+        widget = widget->parentWidget();
+    return widget ? m_built.key(const_cast<QWidget *>(widget)) : QString();
+}
+
+bool LazyGrid::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::FocusIn) {
+        const QString id = cellOf(qobject_cast<QWidget *>(watched));
+        if (!id.isEmpty())
+            focusEntered(id, static_cast<QFocusEvent *>(event)->reason());
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void LazyGrid::focusEntered(const QString &id, Qt::FocusReason reason)
+{
+    const qsizetype index = m_ids.indexOf(id);
+    // Tab leads from one cell to the next, whose neighbours are then built in turn; a cell
+    // reached while its neighbour on the way in is missing was entered from outside.
+    const bool forward = reason == Qt::TabFocusReason;
+    const bool backward = reason == Qt::BacktabFocusReason;
+    if (forward && index > 0 && !m_built.contains(m_ids.at(index - 1))) {
+        if (QWidget *first = ensureItem(m_ids.first())) {
+            first->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    }
+    if (backward && index + 1 < m_ids.size() && !m_built.contains(m_ids.at(index + 1))) {
+        if (QWidget *last = ensureItem(m_ids.last())) {
+            const QList<QWidget *> stops = ReadingOrder::tabStops(last);
+            (stops.isEmpty() ? last : stops.last())->setFocus(Qt::BacktabFocusReason);
+            return;
+        }
+    }
+    if (index > 0)
+        ensureItem(m_ids.at(index - 1));
+    if (index + 1 < m_ids.size())
+        ensureItem(m_ids.at(index + 1));
+    if (QWidget *item = m_built.value(id))
+        Q_EMIT itemFocused(item);
 }
 
 void LazyGrid::resizeEvent(QResizeEvent *event)

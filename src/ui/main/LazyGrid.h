@@ -9,7 +9,9 @@
 
 // A grid of one widget per id, in list order, that builds a cell's widget only once the
 // cell comes into view of the viewport the grid sits in; built widgets are kept and reused
-// while their id stays listed.
+// while their id stays listed. For the keyboard, the cells beside the focused one are built
+// too, so Tab always has a next cell to go to, and Tab or Shift+Tab from outside the grid
+// enters at its first or last cell.
 class LazyGrid : public QWidget {
     Q_OBJECT
 
@@ -28,11 +30,16 @@ public:
 
     LazyGrid(Geometry geometry, Factory factory, QWidget *parent = nullptr);
 
+    // A focused cell whose id goes hands the focus to the cell taking its place, or to the
+    // one before it when it was the last.
     void setIds(const QStringList &ids);
     QStringList ids() const { return m_ids; }
     // The widget of an id, or null while its cell has not been in view.
     QWidget *item(const QString &id) const { return m_built.value(id); }
     QList<QWidget *> builtItems() const { return m_built.values(); }
+    // The widget of a listed id, built now if its cell has not been in view; null for an id
+    // that is not listed.
+    QWidget *ensureItem(const QString &id);
 
     int heightForWidth(int width) const override;
     bool hasHeightForWidth() const override { return true; }
@@ -41,13 +48,22 @@ public:
 Q_SIGNALS:
     // The height the grid needs for its width changed.
     void heightNeeded(int height);
+    // The keyboard focus went into the cell of this widget.
+    void itemFocused(QWidget *item);
+    // The focused cell went with the last id: the owner gives the focus a place.
+    void focusedItemsGone();
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
     void moveEvent(QMoveEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    QWidget *build(const QString &id);
+    // The id of the cell holding the widget, or an empty string.
+    QString cellOf(const QWidget *widget) const;
+    void focusEntered(const QString &id, Qt::FocusReason reason);
     QRect cellRect(int index, int width) const;
     QRect visibleArea() const;
     void place();

@@ -11,10 +11,15 @@ LazyGridScrollArea::LazyGridScrollArea(LazyGrid::Geometry geometry, LazyGrid::Fa
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setWidgetResizable(false);
+    // Tab goes to the cells, which scroll themselves into view; the area is no stop of its own.
+    setFocusPolicy(Qt::NoFocus);
     setWidget(m_grid);
     viewport()->setAutoFillBackground(false);
     m_grid->setAutoFillBackground(false);
     connect(m_grid, &LazyGrid::heightNeeded, this, [this] { fitGrid(); });
+    // A cell reached from the keyboard scrolls into view, as the pointer would have to.
+    connect(m_grid, &LazyGrid::itemFocused, this,
+            [this](QWidget *item) { ensureWidgetVisible(item, 0, 0); });
 }
 
 void LazyGridScrollArea::resizeEvent(QResizeEvent *event)

@@ -11,7 +11,9 @@ RemoveBadge::RemoveBadge(QWidget *parent) : QAbstractButton(parent)
 {
     setFixedSize(side, side);
     setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::NoFocus);
+    // Reached from the keyboard after its tile; a click removes at once and needs no focus.
+    setFocusPolicy(Qt::TabFocus);
+    setProperty("focusRingRadius", side / 2.0);
 }
 
 void RemoveBadge::setAppearance(qreal amount)

@@ -2,7 +2,9 @@
 #include "ui/main/SheetOverlay.h"
 
 #include "ui/design/ColorSchemeEnvironment.h"
+#include "ui/design/ReadingOrder.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QPainter>
@@ -11,6 +13,8 @@ SheetOverlay::SheetOverlay(QWidget *sheet, QWidget *parent) : QWidget(parent), m
 {
     m_sheet->setParent(this);
     setFocusPolicy(Qt::StrongFocus);
+    // The overlay holds the focus only until Tab reaches the sheet's first control.
+    setProperty("showsFocusRing", false);
     parent->installEventFilter(this);
     fitToParent();
     raise();
@@ -43,6 +47,23 @@ void SheetOverlay::keyPressEvent(QKeyEvent *event)
         return;
     }
     QWidget::keyPressEvent(event);
+}
+
+bool SheetOverlay::focusNextPrevChild(bool next)
+{
+    QList<QWidget *> stops;
+    for (QWidget *stop : ReadingOrder::tabStops(m_sheet)) {
+        if (stop->isVisibleTo(this) && stop->isEnabled())
+            stops.append(stop);
+    }
+    if (stops.isEmpty())
+        return true;
+    const qsizetype current = stops.indexOf(QApplication::focusWidget());
+    const qsizetype count = stops.size();
+    const qsizetype target =
+        current < 0 ? (next ? 0 : count - 1) : (current + (next ? 1 : count - 1)) % count;
+    stops.at(target)->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
 }
 
 void SheetOverlay::paintEvent(QPaintEvent *)

@@ -4,7 +4,8 @@
 #include <QWidget>
 
 // Dims the window's content and holds a sheet centred over it, taking every click and key
-// until it is closed. Escape closes it like the sheet's own close action.
+// until it is closed: Tab goes round the sheet's controls and never to those beneath.
+// Escape closes it like the sheet's own close action.
 class SheetOverlay : public QWidget {
     Q_OBJECT
 
@@ -21,6 +22,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:

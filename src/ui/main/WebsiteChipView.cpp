@@ -4,11 +4,13 @@
 #include "ui/design/ColorSchemeEnvironment.h"
 #include "ui/design/DesignFonts.h"
 #include "ui/design/Glyph.h"
+#include "ui/design/KeyboardFocusTransition.h"
 #include "ui/design/Palette.h"
 #include "ui/design/SchemeColor.h"
 #include "ui/design/WidgetTransition.h"
 
 #include <QAbstractButton>
+#include <QKeyEvent>
 #include <QPainter>
 
 namespace {
@@ -40,7 +42,9 @@ public:
     {
         setFixedSize(removeSide, removeSide);
         setCursor(Qt::PointingHandCursor);
-        setFocusPolicy(Qt::NoFocus);
+        // Reached from the keyboard after its chip; a click removes at once and needs no focus.
+        setFocusPolicy(Qt::TabFocus);
+        setProperty("focusRingRadius", 4);
     }
     qreal opacity = 0;
 
@@ -66,14 +70,38 @@ WebsiteChipView::WebsiteChipView(const QString &host, QWidget *parent)
     m_remove->setAttribute(Qt::WA_TransparentForMouseEvents);
     connect(m_remove, &QAbstractButton::clicked, this, [this] { Q_EMIT removeRequested(m_host); });
     m_hover->followHover();
-    connect(m_hover, &EasedProgress::valueChanged, this, [this](qreal value) {
-        m_remove->opacity = value;
-        m_remove->update();
-    });
-    // The hidden cross lets clicks through to the chip.
-    connect(m_hover, &EasedProgress::targetChanged, m_remove, [this](bool hovered) {
-        m_remove->setAttribute(Qt::WA_TransparentForMouseEvents, !hovered);
-    });
+    setFocusPolicy(Qt::StrongFocus);
+    setProperty("focusRingRadius", 7);
+    m_keyboard = new KeyboardFocusTransition(this, {m_remove}, motion::hover);
+    // The cross is the context: a chip being destroyed hides, and its looks change, after it
+    // is no longer a chip.
+    const auto show = [cross = m_remove, hover = m_hover, keyboard = m_keyboard] {
+        cross->opacity = std::max(hover->value(), keyboard->value());
+        cross->update();
+        // The hidden cross lets clicks through to the chip.
+        cross->setAttribute(Qt::WA_TransparentForMouseEvents,
+                            !hover->target() && !keyboard->target());
+    };
+    for (EasedProgress *look :
+         {static_cast<EasedProgress *>(m_hover), static_cast<EasedProgress *>(m_keyboard)}) {
+        connect(look, &EasedProgress::valueChanged, m_remove, show);
+        connect(look, &EasedProgress::targetChanged, m_remove, show);
+    }
+}
+
+bool WebsiteChipView::isRemoveShown() const
+{
+    return m_hover->target() || m_keyboard->target();
+}
+
+void WebsiteChipView::keyPressEvent(QKeyEvent *event)
+{
+    // Also what the focused cross passes on: a button has no use for these keys.
+    if (event->key() == Qt::Key_Delete || event->key() == Qt::Key_Backspace) {
+        Q_EMIT removeRequested(m_host);
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 QSize WebsiteChipView::chipSize()

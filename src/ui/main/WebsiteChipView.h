@@ -8,7 +8,8 @@ class QAbstractButton;
 class WidgetTransition;
 
 // One listed website: a globe, the host (cut short in the middle when it does not fit) and
-// a cross that removes it, shown only while the pointer is over the chip.
+// a cross that removes it, shown only while the pointer is over the chip or the keyboard
+// focus is on the chip or its cross. Delete or BackSpace on the focused chip removes it too.
 class WebsiteChipView : public QWidget {
     Q_OBJECT
 
@@ -21,6 +22,8 @@ public:
     // The globe's colour now, while a change of fadowed animates.
     QColor globeColor() const;
     bool isHovered() const;
+    // The cross shows and takes clicks: hovered, or focused from the keyboard.
+    bool isRemoveShown() const;
     QAbstractButton *removeButton() const;
     // The host as drawn in the chip's current width.
     QString shownHost() const;
@@ -36,6 +39,7 @@ Q_SIGNALS:
 protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     QRect hostRect() const;
@@ -44,4 +48,5 @@ private:
     WidgetTransition *m_fadow;
     WidgetTransition *m_hover;
     ChipRemoveButton *m_remove;
+    WidgetTransition *m_keyboard;
 };

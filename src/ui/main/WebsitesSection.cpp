@@ -93,6 +93,9 @@ WebsitesSection::WebsitesSection(ViewContext &context, QWidget *parent)
         m_gridHeight = height;
         m_area->setFixedHeight(std::min(height, maximumChipAreaHeight));
     });
+    // With the last chip gone, the field is where the next site is typed.
+    connect(m_area->grid(), &LazyGrid::focusedItemsGone, this,
+            [this] { m_field->setFocus(Qt::OtherFocusReason); });
     connect(m_field, &QLineEdit::textChanged, this, &WebsitesSection::entryChanged);
     connect(m_field, &QLineEdit::returnPressed, this, &WebsitesSection::addEntry);
     connect(m_add, &QAbstractButton::clicked, this, &WebsitesSection::addEntry);

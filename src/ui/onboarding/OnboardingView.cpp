@@ -9,6 +9,7 @@
 #include "ui/design/FadowToggle.h"
 #include "ui/design/MicroLabel.h"
 #include "ui/design/Palette.h"
+#include "ui/design/ReadingOrder.h"
 #include "ui/guides/GrayscaleGuideBody.h"
 #include "ui/main/AppChooserDialog.h"
 #include "ui/main/AppTileView.h"
@@ -19,10 +20,12 @@
 #include "ui/onboarding/ProgressStrip.h"
 #include "ui/ViewContext.h"
 
+#include <QApplication>
 #include <QGraphicsOpacityEffect>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QPainter>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 namespace {
@@ -86,6 +89,13 @@ OnboardingView::OnboardingView(ViewContext &context, QWidget *parent, AppChooser
       m_backFade(new QGraphicsOpacityEffect(m_back))
 {
     m_back->setGraphicsEffect(m_backFade);
+    // Return goes on, as the forward button, unless a focused control takes it; Escape
+    // leaves the flow as closing the window does.
+    for (const QKeySequence &keys : {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)})
+        connect(new QShortcut(keys, this), &QShortcut::activated, m_forward,
+                &QAbstractButton::click);
+    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this,
+            [this] { window()->close(); });
     connect(m_back, &QAbstractButton::clicked, this, &OnboardingView::goBack);
     connect(m_forward, &QAbstractButton::clicked, this, &OnboardingView::goForward);
 
@@ -364,6 +374,15 @@ void OnboardingView::followSettings()
 
 void OnboardingView::fillAppsList()
 {
+    // A focused tile whose app goes hands the focus to the tile taking its place.
+    const QList<AppTileView *> before = tiles();
+    const QWidget *focused = QApplication::focusWidget();
+    qsizetype focusedIndex = -1;
+    for (qsizetype index = 0; index < before.size(); ++index) {
+        if (focused && (before[index] == focused || before[index]->isAncestorOf(focused)))
+            focusedIndex = index;
+    }
+    const QString focusedId = focusedIndex < 0 ? QString() : before[focusedIndex]->bundleId();
     auto *list = static_cast<QVBoxLayout *>(m_appsList->layout());
     while (QLayoutItem *item = list->takeAt(0)) {
         if (QLayout *inner = item->layout()) {
@@ -380,6 +399,8 @@ void OnboardingView::fillAppsList()
         m_emptyNote = new DashedPlaceholder(
             tr("Nothing added yet — that's fine. You can do this later."), m_appsList);
         list->addWidget(m_emptyNote);
+        if (focusedIndex >= 0)
+            m_addApp->setFocus(Qt::OtherFocusReason);
         return;
     }
     auto *grid = new QGridLayout;
@@ -402,6 +423,13 @@ void OnboardingView::fillAppsList()
         grid->addWidget(tile, i / appColumns, i % appColumns, Qt::AlignHCenter | Qt::AlignTop);
     }
     list->addLayout(grid);
+    if (focusedIndex >= 0) {
+        const qsizetype kept = m_shownIds.indexOf(focusedId);
+        const qsizetype next =
+            kept >= 0 ? kept : std::min(focusedIndex, qsizetype(m_shownIds.size()) - 1);
+        ReadingOrder::apply(window());
+        tiles().at(next)->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 void OnboardingView::chooseApps()
