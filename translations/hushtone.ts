@@ -323,6 +323,18 @@ Hushtone will apply.</source>
         <source>Hushtone is paused</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>The color drops out of everything that&apos;s trying to steal </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>your attention</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Not blocked. Not hidden. Just less alive.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>HelpView</name>
@@ -683,21 +695,6 @@ world look to you?</source>
     </message>
     <message>
         <source>Hushtone learns which application is in front from a small GNOME Shell extension of its own, and this version of GNOME Shell is newer than any the extension was made for. GNOME Shell does not start such an extension, so until Hushtone is updated it cannot tell which application is in front, and the screen does not turn gray or back to colour as you switch between applications. Websites in supported browsers are not affected.</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>Tagline</name>
-    <message>
-        <source>The color drops out of everything that&apos;s trying to steal </source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>your attention</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Not blocked. Not hidden. Just less alive.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

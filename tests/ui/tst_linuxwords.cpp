@@ -9,7 +9,6 @@
 #include "ui/help/HelpView.h"
 #include "ui/main/ContentView.h"
 #include "ui/main/ErrorBanner.h"
-#include "ui/onboarding/MixedText.h"
 #include "ui/onboarding/OnboardingView.h"
 
 #include <QAbstractButton>
@@ -32,8 +31,6 @@ QStringList textsOf(const QWidget &root)
         texts << widget->toolTip() << widget->accessibleName() << widget->accessibleDescription();
         if (const auto *styled = qobject_cast<const StyledText *>(widget))
             texts << styled->text();
-        if (const auto *mixed = qobject_cast<const MixedText *>(widget))
-            texts << mixed->text();
         if (const auto *label = qobject_cast<const QLabel *>(widget))
             texts << label->text();
         if (const auto *button = qobject_cast<const QAbstractButton *>(widget))

@@ -20,7 +20,6 @@
 #include "ui/guides/GrayscaleGuideBody.h"
 #include "ui/main/AppTileView.h"
 #include "ui/onboarding/DashedPlaceholder.h"
-#include "ui/onboarding/MixedText.h"
 #include "ui/onboarding/ModeCard.h"
 #include "ui/onboarding/ModeIllustration.h"
 #include "ui/onboarding/OnboardingView.h"

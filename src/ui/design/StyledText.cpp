@@ -9,23 +9,38 @@
 
 namespace {
 
-// A readable measure for wrapping text when the layout does not dictate a width.
+// A readable measure for wrapping text that has no maximum width of its own.
 constexpr int preferredCharactersPerLine = 64;
+// How narrow wrapping text may become: a few words a line.
+constexpr int fewestCharactersPerLine = 16;
 
 } // namespace
 
-StyledText::StyledText(const QString &text, const QFont &font, SchemeColor color, QWidget *parent)
-    : QWidget(parent), m_text(text), m_color(std::move(color))
+StyledText::StyledText(QList<Run> runs, const QFont &font, SchemeColor color, QWidget *parent)
+    : QWidget(parent), m_runs(std::move(runs)), m_color(std::move(color))
 {
     setFont(font);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 }
 
+StyledText::StyledText(const QString &text, const QFont &font, SchemeColor color, QWidget *parent)
+    : StyledText(QList<Run>{Run{text}}, font, std::move(color), parent)
+{}
+
+QString StyledText::text() const
+{
+    QString joined;
+    for (const Run &run : m_runs)
+        joined += run.text;
+    return joined;
+}
+
 void StyledText::setText(const QString &text)
 {
-    if (text == m_text)
+    if (m_runs.size() == 1 && m_runs.front().text == text && !m_runs.front().color &&
+        !m_runs.front().weight)
         return;
-    m_text = text;
+    m_runs = {Run{text}};
     changed();
 }
 
@@ -50,6 +65,12 @@ void StyledText::setWrapping(bool wraps)
     changed();
 }
 
+void StyledText::setCentredLines(bool centred)
+{
+    m_centred = centred;
+    update();
+}
+
 QColor StyledText::resolvedColor() const
 {
     return m_color.resolve(colorSchemeOf(this));
@@ -60,75 +81,94 @@ int StyledText::firstBaseline() const
     return fontMetrics().ascent();
 }
 
-StyledText::Layout StyledText::layOut(qreal width) const
+StyledText::Layout StyledText::layOut(qreal width, ColorScheme scheme) const
 {
-    const bool wrapped = m_wraps && width >= 0;
-    QTextOption option;
-    option.setWrapMode(wrapped ? QTextOption::WordWrap : QTextOption::NoWrap);
-    Layout result;
-    bool first = true;
-    const QStringList paragraphs = m_text.split(QLatin1Char('\n'));
-    for (const QString &paragraph : paragraphs) {
-        auto layout = std::make_unique<QTextLayout>(paragraph, font());
-        layout->setTextOption(option);
-        layout->beginLayout();
-        for (QTextLine line = layout->createLine(); line.isValid(); line = layout->createLine()) {
-            if (wrapped)
-                line.setLineWidth(width);
-            else
-                line.setNumColumns(int(paragraph.size()));
-            if (!first)
-                result.height += m_lineSpacing;
-            first = false;
-            line.setPosition(QPointF(0, result.height));
-            result.height += line.height();
-        }
-        layout->endLayout();
-        result.paragraphs.push_back(std::move(layout));
+    QString joined = text();
+    // The layout breaks lines at line separators, not at newlines.
+    joined.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    Layout result{std::make_unique<QTextLayout>(joined, font())};
+    QList<QTextLayout::FormatRange> formats;
+    int start = 0;
+    for (const Run &run : m_runs) {
+        QTextCharFormat format;
+        format.setForeground(run.color.value_or(m_color).resolve(scheme));
+        if (run.weight)
+            format.setFontWeight(*run.weight);
+        formats.append({start, int(run.text.size()), format});
+        start += int(run.text.size());
     }
+    result.text->setFormats(formats);
+    const bool wrapped = m_wraps && width >= 0;
+    QTextOption option(Qt::AlignLeft);
+    option.setWrapMode(wrapped ? QTextOption::WordWrap : QTextOption::ManualWrap);
+    result.text->setTextOption(option);
+    result.text->beginLayout();
+    bool first = true;
+    for (QTextLine line = result.text->createLine(); line.isValid();
+         line = result.text->createLine()) {
+        if (wrapped)
+            line.setLineWidth(width);
+        else
+            line.setNumColumns(int(joined.size()));
+        if (!first)
+            result.height += m_lineSpacing;
+        first = false;
+        line.setPosition(QPointF(0, result.height));
+        result.height += line.height();
+    }
+    result.text->endLayout();
     return result;
 }
 
 qreal StyledText::naturalWidth() const
 {
-    const Layout layout = layOut(-1);
+    const Layout layout = layOut(-1, ColorScheme::light);
     qreal widest = 0;
-    for (const auto &paragraph : layout.paragraphs) {
-        for (int i = 0; i < paragraph->lineCount(); ++i)
-            widest = std::max(widest, paragraph->lineAt(i).naturalTextWidth());
-    }
+    for (int i = 0; i < layout.text->lineCount(); ++i)
+        widest = std::max(widest, layout.text->lineAt(i).naturalTextWidth());
     return widest;
+}
+
+int StyledText::measure() const
+{
+    if (maximumWidth() < QWIDGETSIZE_MAX)
+        return maximumWidth();
+    return fontMetrics().averageCharWidth() * preferredCharactersPerLine;
 }
 
 int StyledText::heightForWidth(int width) const
 {
-    return int(std::ceil(layOut(width).height));
+    // Layouts may offer the width of the whole cell, wider than this text may be.
+    return int(std::ceil(layOut(std::min(width, maximumWidth()), ColorScheme::light).height));
 }
 
 QSize StyledText::sizeHint() const
 {
-    int width = int(std::ceil(naturalWidth()));
-    if (m_wraps)
-        width = std::min(width, fontMetrics().averageCharWidth() * preferredCharactersPerLine);
-    return {width, heightForWidth(m_wraps ? width : -1)};
+    const int natural = int(std::ceil(naturalWidth()));
+    if (!m_wraps)
+        return {natural, int(std::ceil(layOut(-1, ColorScheme::light).height))};
+    const int width = std::min(natural, measure());
+    return {width, heightForWidth(width)};
 }
 
 QSize StyledText::minimumSizeHint() const
 {
     if (!m_wraps)
         return sizeHint();
-    // Wrapping text narrows down to a few words a line.
-    const int width = std::min(sizeHint().width(), fontMetrics().averageCharWidth() * 16);
+    const int width =
+        std::min(sizeHint().width(), fontMetrics().averageCharWidth() * fewestCharactersPerLine);
     return {width, heightForWidth(width)};
 }
 
 void StyledText::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.setPen(resolvedColor());
-    const Layout layout = layOut(m_wraps ? width() : -1);
-    for (const auto &paragraph : layout.paragraphs)
-        paragraph->draw(&painter, QPointF(0, 0));
+    const Layout layout = layOut(m_wraps ? width() : -1, colorSchemeOf(this));
+    for (int i = 0; i < layout.text->lineCount(); ++i) {
+        QTextLine line = layout.text->lineAt(i);
+        const qreal left = m_centred ? (width() - line.naturalTextWidth()) / 2 : 0;
+        line.draw(&painter, QPointF(left - line.x(), 0));
+    }
 }
 
 void StyledText::changed()

@@ -4,30 +4,46 @@
 #include "ui/design/SchemeColor.h"
 
 #include <memory>
+#include <optional>
+#include <QFont>
+#include <QList>
 #include <QWidget>
-#include <vector>
 
 class QTextLayout;
 
-// Text in one font and one scheme colour, with the line spacing the design asks for. Line
-// breaks in the text are kept; with wrapping on, lines also break at word boundaries and the
-// widget takes the height it needs for its width. It is never elided.
+// Text in one font and one scheme colour, with the line spacing the design asks for; runs of
+// it may take a colour or a weight of their own (the tagline's "your attention"). Line breaks
+// in the text are kept. With wrapping on, lines also break between words, the widget takes
+// the height it needs for its width, and it asks to be no wider than its maximum width, or a
+// readable measure when it has none. Lines sit at the leading edge or are centred each on
+// its own. It is never elided.
 class StyledText : public QWidget {
     Q_OBJECT
 
 public:
+    struct Run {
+        QString text;
+        // None: the widget's colour, or its font's weight.
+        std::optional<SchemeColor> color = std::nullopt;
+        std::optional<QFont::Weight> weight = std::nullopt;
+    };
+
     StyledText(const QString &text, const QFont &font, SchemeColor color,
                QWidget *parent = nullptr);
+    StyledText(QList<Run> runs, const QFont &font, SchemeColor color, QWidget *parent = nullptr);
 
-    QString text() const { return m_text; }
+    // The runs' texts joined.
+    QString text() const;
+    // One run in the widget's colour and weight.
     void setText(const QString &text);
     SchemeColor color() const { return m_color; }
     void setColor(SchemeColor color);
     // Points added between lines; negative values tighten them.
     void setLineSpacing(qreal spacing);
     void setWrapping(bool wraps);
+    void setCentredLines(bool centred);
 
-    // The colour the text is drawn in now.
+    // The colour the text is drawn in now, where no run has its own.
     QColor resolvedColor() const;
     // Distance from the top to the first line's baseline.
     int firstBaseline() const;
@@ -42,16 +58,19 @@ protected:
 
 private:
     struct Layout {
-        std::vector<std::unique_ptr<QTextLayout>> paragraphs;
+        std::unique_ptr<QTextLayout> text;
         qreal height = 0;
     };
-    // Lays the paragraphs out within the width, or unbounded when the width is negative.
-    Layout layOut(qreal width) const;
+    // Lays the text out within the width, or unbounded when the width is negative, in the
+    // scheme's colours.
+    Layout layOut(qreal width, ColorScheme scheme) const;
     qreal naturalWidth() const;
+    int measure() const;
     void changed();
 
-    QString m_text;
+    QList<Run> m_runs;
     SchemeColor m_color;
     qreal m_lineSpacing = 0;
     bool m_wraps = false;
+    bool m_centred = false;
 };

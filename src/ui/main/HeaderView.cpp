@@ -6,12 +6,32 @@
 #include "ui/design/FadowToggle.h"
 #include "ui/design/FooterLinkButton.h"
 #include "ui/design/MicroLabel.h"
+#include "ui/design/StyledText.h"
 #include "ui/main/PausedUntilText.h"
-#include "ui/main/Tagline.h"
 #include "ui/main/Wordmark.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
+
+namespace {
+
+constexpr int taglineWidth = 380;
+
+// The two lines under the wordmark, with "your attention" set apart in ink and semibold.
+StyledText *tagline(QWidget *parent)
+{
+    auto *text = new StyledText(
+        {{HeaderView::tr("The color drops out of everything that's trying to steal ")},
+         {HeaderView::tr("your attention"), SchemeColor(PaletteRole::ink), QFont::DemiBold},
+         {QStringLiteral(".\n") + HeaderView::tr("Not blocked. Not hidden. Just less alive.")}},
+        DesignFonts::proportional(14, QFont::Normal), PaletteRole::inkSecondary, parent);
+    text->setLineSpacing(2);
+    text->setWrapping(true);
+    text->setMaximumWidth(taglineWidth);
+    return text;
+}
+
+} // namespace
 
 HeaderView::HeaderView(AppSettings &settings, QWidget *parent)
     : QWidget(parent), m_settings(settings),
@@ -24,7 +44,7 @@ HeaderView::HeaderView(AppSettings &settings, QWidget *parent)
     auto *left = new QVBoxLayout;
     left->setSpacing(12);
     left->addWidget(new Wordmark(this));
-    left->addWidget(new Tagline(this));
+    left->addWidget(tagline(this));
 
     auto *statusBlock = new QVBoxLayout;
     statusBlock->setSpacing(3);

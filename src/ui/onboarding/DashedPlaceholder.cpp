@@ -3,16 +3,17 @@
 
 #include "ui/design/ColorSchemeEnvironment.h"
 #include "ui/design/DesignFonts.h"
-#include "ui/onboarding/MixedText.h"
+#include "ui/design/StyledText.h"
 
 #include <QPainter>
 #include <QVBoxLayout>
 
 DashedPlaceholder::DashedPlaceholder(const QString &note, QWidget *parent)
-    : QWidget(parent), m_text(new MixedText(note, DesignFonts::proportional(12, QFont::Normal),
-                                            PaletteRole::inkMuted, this))
+    : QWidget(parent), m_text(new StyledText(note, DesignFonts::proportional(12, QFont::Normal),
+                                             PaletteRole::inkMuted, this))
 {
     m_text->setWrapping(true);
+    m_text->setCentredLines(true);
     auto *box = new QVBoxLayout(this);
     box->setContentsMargins(20, 30, 20, 30);
     box->addWidget(m_text);

@@ -3,7 +3,7 @@
 
 #include <QWidget>
 
-class MixedText;
+class StyledText;
 
 // A note inside a dashed rounded outline, where a list has nothing to show yet.
 class DashedPlaceholder : public QWidget {
@@ -12,11 +12,11 @@ class DashedPlaceholder : public QWidget {
 public:
     explicit DashedPlaceholder(const QString &note, QWidget *parent = nullptr);
 
-    const MixedText *note() const { return m_text; }
+    const StyledText *note() const { return m_text; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    MixedText *m_text;
+    StyledText *m_text;
 };

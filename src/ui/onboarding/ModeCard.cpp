@@ -14,9 +14,9 @@
 
 ModeCard::ModeCard(bool filterOnlyIn, QWidget *parent)
     : QWidget(parent),
-      m_titleText(new StyledText({}, DesignFonts::proportional(18, QFont::DemiBold, -0.27),
+      m_titleText(new StyledText(QString(), DesignFonts::proportional(18, QFont::DemiBold, -0.27),
                                  PaletteRole::ink, this)),
-      m_descriptionText(new StyledText({}, DesignFonts::proportional(13, QFont::Normal),
+      m_descriptionText(new StyledText(QString(), DesignFonts::proportional(13, QFont::Normal),
                                        PaletteRole::inkSecondary, this)),
       m_label(new MicroLabel(tr("Fadow mode"), std::nullopt, this)),
       m_toggle(new FadowToggle(tr("Fadow mode"), this))

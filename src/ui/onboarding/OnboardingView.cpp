@@ -10,11 +10,11 @@
 #include "ui/design/MicroLabel.h"
 #include "ui/design/Palette.h"
 #include "ui/design/ReadingOrder.h"
+#include "ui/design/StyledText.h"
 #include "ui/guides/GrayscaleGuideBody.h"
 #include "ui/main/AppChooserDialog.h"
 #include "ui/main/AppTileView.h"
 #include "ui/onboarding/DashedPlaceholder.h"
-#include "ui/onboarding/MixedText.h"
 #include "ui/onboarding/ModeCard.h"
 #include "ui/onboarding/ModeIllustration.h"
 #include "ui/onboarding/ProgressStrip.h"
@@ -61,11 +61,12 @@ StepColumn stepColumn(int maxWidth)
     return {widget, stack};
 }
 
-MixedText *bigTitle(const QString &text, QWidget *parent)
+StyledText *bigTitle(const QString &text, QWidget *parent)
 {
-    auto *title = new MixedText(text, DesignFonts::proportional(36, QFont::Bold, -1.1),
-                                PaletteRole::ink, parent);
+    auto *title = new StyledText(text, DesignFonts::proportional(36, QFont::Bold, -1.1),
+                                 PaletteRole::ink, parent);
     title->setLineSpacing(-4);
+    title->setCentredLines(true);
     return title;
 }
 
@@ -164,7 +165,7 @@ const ModeIllustration *OnboardingView::illustration() const
     return m_circles;
 }
 
-const MixedText *OnboardingView::appsTitle() const
+const StyledText *OnboardingView::appsTitle() const
 {
     return m_appsHeading;
 }
@@ -243,18 +244,18 @@ void OnboardingView::showStep()
 QWidget *OnboardingView::buildWelcome()
 {
     const StepColumn column = stepColumn(0);
-    auto *wordmark = new MixedText(
-        {{QStringLiteral("hushtone"), std::nullopt, std::nullopt},
-         {QStringLiteral("."), SchemeColor(PaletteRole::accent), std::nullopt}},
+    auto *wordmark = new StyledText(
+        {{QStringLiteral("hushtone")}, {QStringLiteral("."), SchemeColor(PaletteRole::accent)}},
         DesignFonts::proportional(96, QFont::Bold, -4.3), PaletteRole::ink, column.widget);
-    auto *tagline = new MixedText(
-        {{tr("The color drops out of everything that's trying to steal "), std::nullopt,
-          std::nullopt},
+    wordmark->setCentredLines(true);
+    auto *tagline = new StyledText(
+        {{tr("The color drops out of everything that's trying to steal ")},
          {tr("your attention"), SchemeColor(PaletteRole::ink), QFont::DemiBold},
-         {QStringLiteral("."), std::nullopt, std::nullopt}},
+         {QStringLiteral(".")}},
         DesignFonts::proportional(16, QFont::Normal), PaletteRole::inkSecondary, column.widget);
     tagline->setLineSpacing(4);
     tagline->setWrapping(true);
+    tagline->setCentredLines(true);
     tagline->setMaximumWidth(440);
     tagline->setMinimumWidth(440);
     column.stack->addWidget(wordmark, 0, Qt::AlignHCenter);

@@ -13,13 +13,13 @@ class FadowButton;
 class FadowToggle;
 class GrayscaleGuideBody;
 class MicroLabel;
-class MixedText;
 class ModeCard;
 class ModeIllustration;
 class ProgressStrip;
 class QGraphicsOpacityEffect;
 class QGridLayout;
 class QVBoxLayout;
+class StyledText;
 struct ViewContext;
 
 // The first-run flow: welcome, the Grayscale filter, the mode and the first apps, one step
@@ -56,7 +56,7 @@ public:
     // The pieces of the step on screen; null while another step is shown.
     ModeCard *modeCard() const;
     const ModeIllustration *illustration() const;
-    const MixedText *appsTitle() const;
+    const StyledText *appsTitle() const;
     FadowButton *addAppButton() const;
     QList<AppTileView *> tiles() const;
     const DashedPlaceholder *placeholder() const;
@@ -93,7 +93,7 @@ private:
 
     QPointer<ModeCard> m_card;
     QPointer<ModeIllustration> m_circles;
-    QPointer<MixedText> m_appsHeading;
+    QPointer<StyledText> m_appsHeading;
     QPointer<FadowButton> m_addApp;
     QPointer<QWidget> m_appsList;
     QPointer<DashedPlaceholder> m_emptyNote;
