@@ -1,8 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/design/ColorSchemeEnvironment.h"
 
+#include "ui/design/ChromePalette.h"
+
 #include <optional>
 #include <QApplication>
+#include <QEvent>
+#include <QPointer>
 #include <QVariant>
 #include <QWidget>
 
@@ -23,12 +27,49 @@ void store(QObject *object, ColorScheme scheme)
     object->setProperty(schemeProperty, scheme == ColorScheme::dark);
 }
 
-void repaint(QWidget *root)
+// Qt's own controls draw with the palette, so every window carries the one of the scheme it
+// draws with; menus and tooltips are windows of their own. The application's palette stays
+// the desktop's: ColorSchemeWatcher reads it to tell the desktop's scheme.
+void dressWindow(QWidget *window)
+{
+    window->setPalette(chromePalette(colorSchemeOf(window)));
+}
+
+// Dresses each window as it is first polished, before it is shown.
+class WindowDresser : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Polish && watched->isWidgetType()) {
+            auto *widget = static_cast<QWidget *>(watched);
+            if (widget->isWindow())
+                dressWindow(widget);
+        }
+        return false;
+    }
+};
+
+void dressNewWindows()
+{
+    static QPointer<WindowDresser> dresser;
+    if (dresser || !qApp)
+        return;
+    dresser = new WindowDresser(qApp);
+    qApp->installEventFilter(dresser);
+}
+
+void recolour(QWidget *root)
 {
     root->update();
     const auto children = root->findChildren<QWidget *>();
-    for (QWidget *child : children)
+    for (QWidget *child : children) {
+        if (child->isWindow())
+            dressWindow(child);
         child->update();
+    }
 }
 
 } // namespace
@@ -45,7 +86,9 @@ ColorScheme colorSchemeOf(const QWidget *widget)
 void overrideColorScheme(QWidget *widget, ColorScheme scheme)
 {
     store(widget, scheme);
-    repaint(widget);
+    dressNewWindows();
+    widget->setPalette(chromePalette(scheme));
+    recolour(widget);
 }
 
 ColorScheme applicationColorScheme()
@@ -60,7 +103,10 @@ void setApplicationColorScheme(ColorScheme scheme)
     if (!qApp)
         return;
     store(qApp, scheme);
+    dressNewWindows();
     const auto windows = QApplication::topLevelWidgets();
-    for (QWidget *window : windows)
-        repaint(window);
+    for (QWidget *window : windows) {
+        dressWindow(window);
+        recolour(window);
+    }
 }
