@@ -241,6 +241,35 @@ private Q_SLOTS:
         QVERIFY(!tile.grab().isNull());
     }
 
+    void installedAppWithoutThemeIconLooksInstalled_data()
+    {
+        QTest::addColumn<QString>("icon");
+        QTest::newRow("name not in the theme") << QStringLiteral("org.example.NoSuchIcon");
+        QTest::newRow("no icon named") << QString();
+        QTest::newRow("file gone") << QStringLiteral("/nonexistent/icon.png");
+    }
+
+    // This test's data folders hold no icon theme, so nothing the theme offers can stand in:
+    // the tile shows the generic application icon, not the placeholder of a missing app.
+    void installedAppWithoutThemeIconLooksInstalled()
+    {
+        QFETCH(QString, icon);
+        MainFixture f;
+        const QString id = QStringLiteral("org.example.Plain");
+        const auto iconArea = [](AppTileView &tile) {
+            tile.resize(tile.sizeHint());
+            return tile.grab(QRect((tile.width() - 52) / 2, 6, 52, 52)).toImage();
+        };
+        AppTileView missing(f.context, id, 52);
+        QVERIFY(!missing.isInstalled());
+        f.workspace.install(id, QStringLiteral("Plain"));
+        f.workspace.icons.insert(*f.workspace.applicationLocation(id), icon);
+        AppTileView installed(f.context, id, 52);
+        QVERIFY(installed.isInstalled());
+        QVERIFY(!applicationIcon(icon).isNull());
+        QVERIFY(iconArea(installed) != iconArea(missing));
+    }
+
     void removeBadgeWorksOnlyWhileHovered()
     {
         MainFixture f;

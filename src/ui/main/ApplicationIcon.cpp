@@ -3,6 +3,12 @@
 
 #include <QFileInfo>
 
+static void initIconResources()
+{
+    // The icons sit in a static library, whose resources nothing registers by itself.
+    Q_INIT_RESOURCE(icons);
+}
+
 QIcon applicationIcon(const QString &nameOrPath)
 {
     QIcon icon;
@@ -14,5 +20,11 @@ QIcon applicationIcon(const QString &nameOrPath)
     }
     if (icon.isNull())
         icon = QIcon::fromTheme(QStringLiteral("application-x-executable"));
+    // Not every desktop's theme has a generic application icon; an installed application
+    // must not look like a missing one for that.
+    if (icon.isNull()) {
+        initIconResources();
+        icon = QIcon(QStringLiteral(":/icons/generic-application.svg"));
+    }
     return icon;
 }
