@@ -72,7 +72,9 @@ private Q_SLOTS:
         FakeWorkspace workspace;
         GrayscaleGuideSheet sheet(workspace, [] {});
         overrideColorScheme(&sheet, scheme);
-        sheet.resize(sheet.minimumSize());
+        // As the main window presents it: as tall as its content at its width.
+        const int width = std::max(sheet.sizeHint().width(), sheet.minimumWidth());
+        sheet.resize(width, std::max(sheet.heightForWidth(width), sheet.minimumHeight()));
         save(sheet, QStringLiteral("guide-sheet"), scheme);
     }
 

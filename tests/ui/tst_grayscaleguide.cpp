@@ -133,13 +133,15 @@ private Q_SLOTS:
         QCOMPARE(stored(), before);
     }
 
+    // The sheet is presented as tall as its content at the width it gets, never smaller
+    // than 460 × 480; the narrowest width wraps the explanation the most.
     void sheetIsNeverSmallerThanItsContent()
     {
         FakeWorkspace workspace;
         GrayscaleGuideSheet sheet(workspace, [] {});
-        QVERIFY(sheet.minimumWidth() == 460);
-        QVERIFY(sheet.minimumHeight() >= 480);
-        sheet.resize(sheet.minimumSize());
+        QCOMPARE(sheet.minimumSize(), QSize(460, 480));
+        QVERIFY(sheet.hasHeightForWidth());
+        sheet.resize(460, std::max(480, sheet.heightForWidth(460)));
         sheet.show();
         QVERIFY(QTest::qWaitForWindowExposed(&sheet));
         // At its smallest, "Got it" is still whole inside the sheet's padding.

@@ -354,6 +354,22 @@ private Q_SLOTS:
         QCOMPARE(f.settings.visibility(), AppVisibility::both);
     }
 
+    // The sheet's content sits 32 inside each of its edges, at the width it is given.
+    void guideSheetPadding()
+    {
+        MainFixture f;
+        Shown shown(f);
+        QVERIFY(shown.ok);
+        shown.view.footer()->guideButton()->click();
+        QWidget *sheet = shown.view.grayscaleGuide()->sheet();
+        QVERIFY(sheet);
+        QTRY_VERIFY(sheet->isVisible());
+        const QRect content = sheet->childrenRect();
+        const QMargins padding(content.left(), content.top(), sheet->width() - content.right() - 1,
+                               sheet->height() - content.bottom() - 1);
+        QCOMPARE(padding, QMargins(32, 32, 32, 32));
+    }
+
     void clickOutsideTheFieldEndsEditing()
     {
         MainFixture f;

@@ -34,9 +34,9 @@ GrayscaleGuideSheet::GrayscaleGuideSheet(Workspace &workspace, std::function<voi
     stack->addSpacing(20);
     stack->addWidget(m_gotIt);
     stack->addStretch();
-    // The explanation wraps, so the height it needs follows from the narrowest width.
-    constexpr int minimumWidth = 460;
-    setMinimumSize(minimumWidth, std::max(480, stack->totalHeightForWidth(minimumWidth)));
+    // Below its content's height for a width the presenter does not go: the explanation
+    // wraps, so that height depends on the width.
+    setMinimumSize(460, 480);
 }
 
 void GrayscaleGuideSheet::paintEvent(QPaintEvent *)

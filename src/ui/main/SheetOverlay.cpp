@@ -36,8 +36,13 @@ void SheetOverlay::fitToParent()
 
 void SheetOverlay::resizeEvent(QResizeEvent *)
 {
-    const QSize wanted = m_sheet->sizeHint().expandedTo(m_sheet->minimumSize()).boundedTo(size());
-    m_sheet->setGeometry(QRect(QPoint((width() - wanted.width()) / 2, 0), wanted));
+    const int sheetWidth =
+        std::min(std::max(m_sheet->sizeHint().width(), m_sheet->minimumWidth()), width());
+    // Wrapping text makes a sheet as tall as its content at the width it gets, no taller.
+    const int content = m_sheet->hasHeightForWidth() ? m_sheet->heightForWidth(sheetWidth)
+                                                     : m_sheet->sizeHint().height();
+    const int sheetHeight = std::min(std::max(content, m_sheet->minimumHeight()), height());
+    m_sheet->setGeometry(QRect((width() - sheetWidth) / 2, 0, sheetWidth, sheetHeight));
 }
 
 void SheetOverlay::keyPressEvent(QKeyEvent *event)
