@@ -250,6 +250,45 @@ private Q_SLOTS:
                  QStringLiteral("Nothing added yet — that's fine. You can do this later."));
     }
 
+    // The grid's six columns are there from the first tile: adding one never moves the others.
+    void appsGridKeepsItsColumns()
+    {
+        Program program(dir.iniPath(), false, {});
+        OnboardingView view(program.context);
+        view.resize(760, 760);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        for (int i = 0; i < 3; ++i)
+            view.goForward();
+        QStringList apps;
+        QList<int> centres;
+        for (int count = 1; count <= 7; ++count) {
+            apps.append(QStringLiteral("org.example.App%1").arg(count));
+            program.app.settings().setAppBundleIds(apps);
+            QApplication::processEvents();
+            const QList<AppTileView *> tiles = view.tiles();
+            QCOMPARE(tiles.size(), count);
+            QList<int> now;
+            for (AppTileView *tile : tiles)
+                now.append(tile->mapTo(&view, tile->rect().center()).x());
+            std::sort(now.begin(), now.end());
+            // The seventh wraps under the first.
+            if (count == 7)
+                now.removeFirst();
+            for (int i = 0; i < centres.size() && i < now.size(); ++i)
+                QCOMPARE(now[i], centres[i]);
+            if (count <= 6)
+                centres = now;
+        }
+        // Six equal columns 8 apart across the step's content.
+        const int width = view.tiles().front()->parentWidget()->width();
+        const qreal pitch = (width - 5 * 8) / 6.0 + 8;
+        QVERIFY2(std::abs((centres[5] - centres[0]) / 5.0 - pitch) <= 1,
+                 qPrintable(QStringLiteral("pitch %1, expected %2")
+                                .arg((centres[5] - centres[0]) / 5.0)
+                                .arg(pitch)));
+    }
+
     void finishingWithAnEmptyList()
     {
         Program program(dir.iniPath(), false, {});

@@ -15,6 +15,7 @@
 #include "ui/main/AppChooserDialog.h"
 #include "ui/main/AppTileView.h"
 #include "ui/onboarding/DashedPlaceholder.h"
+#include "ui/onboarding/EqualColumnsLayout.h"
 #include "ui/onboarding/ModeCard.h"
 #include "ui/onboarding/ModeIllustration.h"
 #include "ui/onboarding/ProgressStrip.h"
@@ -22,7 +23,6 @@
 
 #include <QApplication>
 #include <QGraphicsOpacityEffect>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QShortcut>
@@ -404,14 +404,7 @@ void OnboardingView::fillAppsList()
             m_addApp->setFocus(Qt::OtherFocusReason);
         return;
     }
-    auto *grid = new QGridLayout;
-    grid->setContentsMargins(0, 0, 0, 0);
-    grid->setHorizontalSpacing(8);
-    grid->setVerticalSpacing(16);
-    for (int column = 0; column < appColumns; ++column) {
-        grid->setColumnStretch(column, 1);
-        grid->setColumnMinimumWidth(column, 10);
-    }
+    auto *grid = new EqualColumnsLayout(appColumns, 8, 16);
     const bool onlyIn = filterOnlyIn(m_context.settings);
     for (int i = 0; i < m_shownIds.size(); ++i) {
         auto *tile = new AppTileView(m_context, m_shownIds[i], 48, m_appsList);
@@ -421,7 +414,7 @@ void OnboardingView::fillAppsList()
             ids.removeAll(id);
             m_context.settings.setAppBundleIds(ids);
         });
-        grid->addWidget(tile, i / appColumns, i % appColumns, Qt::AlignHCenter | Qt::AlignTop);
+        grid->addWidget(tile);
     }
     list->addLayout(grid);
     if (focusedIndex >= 0) {

@@ -17,7 +17,6 @@ class ModeCard;
 class ModeIllustration;
 class ProgressStrip;
 class QGraphicsOpacityEffect;
-class QGridLayout;
 class QVBoxLayout;
 class StyledText;
 struct ViewContext;
