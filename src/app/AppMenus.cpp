@@ -3,6 +3,7 @@
 
 #include "app/HelpWindow.h"
 #include "app/MainWindow.h"
+#include "app/ShortcutDialog.h"
 #include "app/StartAtLoginAction.h"
 #include "app/WindowSet.h"
 #include "engine/PauseSchedule.h"
@@ -13,6 +14,7 @@
 #include <QCoreApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 
 namespace {
 void addPauseActions(QMenu &menu, AppSettings &settings, PauseSchedule &pause)
@@ -42,7 +44,7 @@ void addPauseActions(QMenu &menu, AppSettings &settings, PauseSchedule &pause)
 
 void installAppMenus(QMenuBar &menuBar, AppSettings &settings, WindowSet &windows,
                      Workspace &workspace, Updater &updater, LoginStart *loginStart,
-                     PauseSchedule *pause)
+                     PauseSchedule *pause, GlobalShortcuts *shortcuts)
 {
     QMenu *application = menuBar.addMenu(MainWindow::tr("Hushtone"));
     QAction *checkForUpdates = application->addAction(MainWindow::tr("Check for Updates…"));
@@ -55,6 +57,17 @@ void installAppMenus(QMenuBar &menuBar, AppSettings &settings, WindowSet &window
     if (pause) {
         application->addSeparator();
         addPauseActions(*application, settings, *pause);
+        QAction *keys = application->addAction(MainWindow::tr("Keyboard Shortcut…"));
+        QObject::connect(keys, &QAction::triggered, keys,
+                         [&windows, shortcuts, open = QPointer<ShortcutDialog>()]() mutable {
+                             if (!open) {
+                                 open = new ShortcutDialog(shortcuts, &windows.mainWindow());
+                                 open->setAttribute(Qt::WA_DeleteOnClose);
+                             }
+                             open->show();
+                             open->raise();
+                             open->activateWindow();
+                         });
     }
     application->addSeparator();
     QAction *quit = application->addAction(MainWindow::tr("Quit"));

@@ -2,6 +2,7 @@
 #pragma once
 
 class AppSettings;
+class GlobalShortcuts;
 class LoginStart;
 class PauseSchedule;
 class QMenuBar;
@@ -10,7 +11,9 @@ class WindowSet;
 class Workspace;
 
 // The application menu ("Check for Updates…", "Start at Login" where the desktop has a way to
-// start programs at login, the pauses, Quit) and the Help menu of the main window.
+// start programs at login, the pauses, "Keyboard Shortcut…" where the program runs with its
+// pauses, Quit) and the Help menu of the main window. Without shortcuts the shortcut dialog
+// shows the commands to bind in the desktop's own settings.
 void installAppMenus(QMenuBar &menuBar, AppSettings &settings, WindowSet &windows,
                      Workspace &workspace, Updater &updater, LoginStart *loginStart = nullptr,
-                     PauseSchedule *pause = nullptr);
+                     PauseSchedule *pause = nullptr, GlobalShortcuts *shortcuts = nullptr);

@@ -10,6 +10,7 @@
 #include "app/MainWindow.h"
 #include "app/RemoteControl.h"
 #include "app/ShellExtensionStartup.h"
+#include "app/ShortcutActions.h"
 #include "app/SingleInstance.h"
 #include "app/TranslationCatalogues.h"
 #include "app/WindowSet.h"
@@ -26,6 +27,7 @@
 #include "platform/linux/session/SystemLog.h"
 #include "platform/linux/session/TrayHostWatcher.h"
 #include "platform/linux/session/UnixSignalQuit.h"
+#include "platform/linux/shortcuts/GlobalShortcutsRoute.h"
 #include "ui/design/ColorSchemeSource.h"
 #include "ui/design/ColorSchemeWatcher.h"
 #include "ui/update/UpdateDialogDriver.h"
@@ -132,8 +134,12 @@ int main(int argc, char *argv[])
     Updater updater(
         [](const UpdateDriverDelegate &) { return std::make_unique<DisabledUpdateFramework>(); });
 #endif
+    const std::unique_ptr<GlobalShortcuts> shortcuts =
+        resolveGlobalShortcuts(fadow.settings().defaults(), QDBusConnection::sessionBus());
+    if (shortcuts)
+        followShortcuts(*shortcuts, fadow.settings(), fadow.pause());
     installAppMenus(*windows.mainWindow().menuBar(), fadow.settings(), windows, fadow.workspace(),
-                    updater, loginStart.get(), &fadow.pause());
+                    updater, loginStart.get(), &fadow.pause(), shortcuts.get());
     const QString mainWindow = QString::fromLatin1(MainWindow::identifier);
     QObject::connect(&instance, &SingleInstance::showRequested, &delegate,
                      [&windows, &mainWindow](const QString &activationToken) {

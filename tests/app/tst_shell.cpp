@@ -4,6 +4,8 @@
 #include "app/FadowApp.h"
 #include "app/HelpWindow.h"
 #include "app/MainWindow.h"
+#include "app/ShortcutActions.h"
+#include "app/ShortcutDialog.h"
 #include "app/TrayMenu.h"
 #include "app/WindowSet.h"
 #include "browsers/BrowserWatcher.h"
@@ -14,6 +16,7 @@
 #include "support/CaseFolder.h"
 #include "support/FakeDisplayFilter.h"
 #include "support/FakeFrontTabBackend.h"
+#include "support/FakeGlobalShortcuts.h"
 #include "support/FakeUpdateFramework.h"
 #include "support/FakeWorkspace.h"
 #include "ui/design/FooterLinkButton.h"
@@ -22,7 +25,11 @@
 #include "ui/main/PausedUntilText.h"
 
 #include <QApplication>
+#include <QKeySequenceEdit>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QSystemTrayIcon>
 #include <QTest>
@@ -169,6 +176,90 @@ private Q_SLOTS:
         settings.setIsEnabled(false);
         QVERIFY(!pauseFromMenu->isEnabled());
         QVERIFY(!trayAction(QStringLiteral("Pause for 1 hour"))->isEnabled());
+    }
+
+    void shortcutsTurnOnAndOffAndPause()
+    {
+        Shell shell(dir.iniPath());
+        AppSettings &settings = shell.app.settings();
+        FakeGlobalShortcuts shortcuts(true);
+        followShortcuts(shortcuts, settings, shell.app.pause());
+        shortcuts.press(ShortcutAction::toggle);
+        QVERIFY(!settings.isEnabled());
+        // A pause means nothing while Hushtone is off.
+        shortcuts.press(ShortcutAction::pauseFor15Minutes);
+        QVERIFY(!settings.pause());
+        shortcuts.press(ShortcutAction::toggle);
+        QVERIFY(settings.isEnabled());
+        shortcuts.press(ShortcutAction::pauseFor15Minutes);
+        QVERIFY(settings.pause());
+        QVERIFY(qAbs(QDateTime::currentDateTimeUtc().secsTo(settings.pause()->until) - 900) < 5);
+    }
+
+    // Where nothing can take keys, the dialog gives the commands to bind in the desktop's own
+    // settings; it is what the application menu opens.
+    void shortcutDialogWithoutAWayShowsTheCommands()
+    {
+        Shell shell(dir.iniPath());
+        QAction *open = shell.menuAction(QStringLiteral("Keyboard Shortcut…"));
+        QVERIFY(open);
+        open->trigger();
+        auto *dialog = shell.windows.mainWindow().findChild<ShortcutDialog *>();
+        QVERIFY(dialog && dialog->isVisible());
+        open->trigger();
+        QCOMPARE(shell.windows.mainWindow().findChildren<ShortcutDialog *>().size(), 1);
+        QVERIFY(dialog->message()->text().contains(QStringLiteral("keyboard settings")));
+        QStringList commands;
+        for (const QLineEdit *command : dialog->findChildren<QLineEdit *>()) {
+            if (command->isReadOnly())
+                commands.append(command->text());
+        }
+        QCOMPARE(commands, QStringList({QStringLiteral("hushtone --toggle"),
+                                        QStringLiteral("hushtone --pause 15")}));
+    }
+
+    void shortcutDialogBindsTheKeysTyped()
+    {
+        FakeGlobalShortcuts shortcuts(true);
+        shortcuts.refused = QStringList{QStringLiteral("Ctrl+Alt+X")};
+        ShortcutDialog dialog(&shortcuts);
+        dialog.show();
+        QList<QKeySequenceEdit *> edits = dialog.findChildren<QKeySequenceEdit *>();
+        QCOMPARE(edits.size(), 2);
+        edits[0]->setFocus();
+        QTest::keyClick(edits[0], Qt::Key_G, Qt::ControlModifier | Qt::AltModifier);
+        QTRY_COMPARE_WITH_TIMEOUT(shortcuts.keys(ShortcutAction::toggle),
+                                  QStringLiteral("Ctrl+Alt+G"), 5000);
+
+        edits[0]->clear();
+        QTest::keyClick(edits[0], Qt::Key_X, Qt::ControlModifier | Qt::AltModifier);
+        QTRY_VERIFY_WITH_TIMEOUT(dialog.message()->text().contains(QStringLiteral("can't be used")),
+                                 5000);
+        // The field shows the keys that are still bound.
+        QCOMPARE(shortcuts.keys(ShortcutAction::toggle), QString());
+        QCOMPARE(edits[0]->keySequence(), QKeySequence());
+    }
+
+    void shortcutDialogAsksTheDesktopWhereItBindsTheKeys()
+    {
+        FakeGlobalShortcuts shortcuts(false);
+        ShortcutDialog dialog(&shortcuts);
+        QList<QLabel *> labels = dialog.findChildren<QLabel *>();
+        const auto shown = [&labels](const QString &text) {
+            return std::any_of(labels.cbegin(), labels.cend(),
+                               [&text](const QLabel *label) { return label->text() == text; });
+        };
+        QVERIFY(shown(QStringLiteral("No keys yet")));
+        QPushButton *choose = nullptr;
+        for (QPushButton *button : dialog.findChildren<QPushButton *>()) {
+            if (button->text() == QStringLiteral("Choose Keys…"))
+                choose = button;
+        }
+        QVERIFY(choose);
+        choose->click();
+        QCOMPARE(shortcuts.choices, 1);
+        shortcuts.setKeys(ShortcutAction::toggle, QStringLiteral("Super+H"));
+        QVERIFY(shown(QStringLiteral("Super+H")));
     }
 
     void helpWindowIsSingleInstance()

@@ -40,3 +40,13 @@ hushtone_add_test(tst_frontmostroute THREADS SESSION
 hushtone_add_test(tst_taskbarpresence SESSION
     SOURCES tst_taskbarpresence.cpp
     LIBS hushtone_platform_linux Qt6::Gui)
+
+# The keyboard shortcuts' key grab on the private X server, pressed with xdotool.
+hushtone_add_test(tst_x11keygrab SESSION
+    SOURCES tst_x11keygrab.cpp
+    LIBS hushtone_platform_linux)
+
+# The keyboard shortcuts through the desktop portal, against a stand-in on the private bus.
+hushtone_add_test(tst_portalshortcuts SESSION
+    SOURCES tst_portalshortcuts.cpp ShortcutsPortalStandIn.h
+    LIBS hushtone_platform_linux Qt6::DBus)

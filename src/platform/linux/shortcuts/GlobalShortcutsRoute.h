@@ -1,0 +1,18 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "platform/GlobalShortcuts.h"
+
+#include <memory>
+#include <QDBusConnection>
+
+class DefaultsStore;
+
+// The way to keyboard shortcuts on this desktop, tried in a fixed order, first available wins:
+//   1. the desktop portal's GlobalShortcuts, where the portal offers it (KDE Plasma, GNOME 48
+//      and later, Hyprland): the desktop binds the keys in its own dialog, also on Wayland;
+//   2. a key grab of the program's own, in an X11 session: keys chosen in the program's dialog.
+// None elsewhere (a Wayland desktop whose portal has no shortcuts): the dialog then says how to
+// bind the command line to a key in the desktop's own settings.
+std::unique_ptr<GlobalShortcuts> resolveGlobalShortcuts(DefaultsStore &store,
+                                                        const QDBusConnection &bus);

@@ -1,0 +1,234 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "platform/linux/shortcuts/PortalGlobalShortcuts.h"
+
+#include "platform/linux/common/BoundedDBusCall.h"
+#include "platform/linux/shortcuts/ShortcutsLog.h"
+
+#include <QCoreApplication>
+#include <QDBusArgument>
+#include <QDBusMetaType>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
+#include <QDBusVariant>
+
+namespace {
+
+const QString portalService = QStringLiteral("org.freedesktop.portal.Desktop");
+const QString portalPath = QStringLiteral("/org/freedesktop/portal/desktop");
+const QString shortcutsInterface = QStringLiteral("org.freedesktop.portal.GlobalShortcuts");
+const QString requestInterface = QStringLiteral("org.freedesktop.portal.Request");
+
+// One shortcut as the portal passes them: its id and its properties.
+struct PortalShortcut {
+    QString id;
+    QVariantMap properties;
+};
+
+QDBusArgument &operator<<(QDBusArgument &argument, const PortalShortcut &shortcut)
+{
+    argument.beginStructure();
+    argument << shortcut.id << shortcut.properties;
+    argument.endStructure();
+    return argument;
+}
+
+const QDBusArgument &operator>>(const QDBusArgument &argument, PortalShortcut &shortcut)
+{
+    argument.beginStructure();
+    argument >> shortcut.id >> shortcut.properties;
+    argument.endStructure();
+    return argument;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(PortalShortcut)
+
+namespace {
+
+// The ids stay as they are: the desktop keeps the user's keys under them.
+QString idOf(ShortcutAction action)
+{
+    switch (action) {
+    case ShortcutAction::toggle:
+        return QStringLiteral("toggle");
+    case ShortcutAction::pauseFor15Minutes:
+        return QStringLiteral("pause-15-minutes");
+    }
+    return {};
+}
+
+std::optional<ShortcutAction> actionOf(const QString &id)
+{
+    for (ShortcutAction action : {ShortcutAction::toggle, ShortcutAction::pauseFor15Minutes}) {
+        if (idOf(action) == id)
+            return action;
+    }
+    return std::nullopt;
+}
+
+QList<PortalShortcut> ownShortcuts()
+{
+    const auto described = [](ShortcutAction action, const char *description) {
+        return PortalShortcut{
+            idOf(action),
+            {{QStringLiteral("description"),
+              QCoreApplication::translate("PortalGlobalShortcuts", description)}}};
+    };
+    return {described(ShortcutAction::toggle,
+                      QT_TRANSLATE_NOOP("PortalGlobalShortcuts", "Turn Hushtone on or off")),
+            described(ShortcutAction::pauseFor15Minutes,
+                      QT_TRANSLATE_NOOP("PortalGlobalShortcuts", "Pause Hushtone for 15 minutes"))};
+}
+
+// The session handle is a string in the portal's description and an object path in some
+// portals' answers.
+QString pathText(const QVariant &value)
+{
+    if (value.metaType() == QMetaType::fromType<QDBusObjectPath>())
+        return value.value<QDBusObjectPath>().path();
+    return value.toString();
+}
+
+} // namespace
+
+std::unique_ptr<PortalGlobalShortcuts> PortalGlobalShortcuts::open(const QDBusConnection &bus)
+{
+    if (!bus.isConnected())
+        return nullptr;
+    const QDBusMessage reply = callBounded(
+        bus, portalService, portalPath, QStringLiteral("org.freedesktop.DBus.Properties"),
+        QStringLiteral("Get"), {shortcutsInterface, QStringLiteral("version")});
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty() ||
+        reply.arguments().constFirst().value<QDBusVariant>().variant().toUInt() < 1)
+        return nullptr;
+    qDBusRegisterMetaType<PortalShortcut>();
+    qDBusRegisterMetaType<QList<PortalShortcut>>();
+    auto shortcuts = std::unique_ptr<PortalGlobalShortcuts>(new PortalGlobalShortcuts(bus));
+    shortcuts->createSession();
+    return shortcuts;
+}
+
+PortalGlobalShortcuts::PortalGlobalShortcuts(const QDBusConnection &bus) : m_bus(bus)
+{
+    m_bus.connect(portalService, portalPath, shortcutsInterface, QStringLiteral("Activated"), this,
+                  SLOT(shortcutActivated(QDBusMessage)));
+    m_bus.connect(portalService, portalPath, shortcutsInterface, QStringLiteral("ShortcutsChanged"),
+                  this, SLOT(shortcutsChanged(QDBusMessage)));
+}
+
+QString PortalGlobalShortcuts::keys(ShortcutAction action) const
+{
+    const auto found = m_described.find(action);
+    return found == m_described.end() ? QString() : found->second;
+}
+
+void PortalGlobalShortcuts::createSession()
+{
+    request(QStringLiteral("CreateSession"), {},
+            {{QStringLiteral("session_handle_token"), QStringLiteral("hushtone")}},
+            [this](const QVariantMap &results) {
+                m_session = pathText(results.value(QStringLiteral("session_handle")));
+                qCInfo(lcShortcuts, "Shortcut session %s opened with the desktop portal",
+                       qPrintable(m_session));
+                // The keys the user bound in an earlier run, if any.
+                request(QStringLiteral("ListShortcuts"), {QDBusObjectPath(m_session)}, {},
+                        [this](const QVariantMap &listed) {
+                            takeShortcuts(listed.value(QStringLiteral("shortcuts")));
+                        });
+            });
+}
+
+void PortalGlobalShortcuts::chooseKeys()
+{
+    if (m_session.isEmpty()) {
+        qCWarning(lcShortcuts, "The desktop portal has not opened a shortcut session");
+        return;
+    }
+    request(QStringLiteral("BindShortcuts"),
+            {QDBusObjectPath(m_session), QVariant::fromValue(ownShortcuts()), QString()}, {},
+            [this](const QVariantMap &results) {
+                takeShortcuts(results.value(QStringLiteral("shortcuts")));
+            });
+}
+
+void PortalGlobalShortcuts::request(const QString &method, QVariantList arguments,
+                                    QVariantMap options,
+                                    std::function<void(const QVariantMap &)> done)
+{
+    // The request's path follows from the sender's name and the token; listening there before
+    // asking means an answer given at once is not missed.
+    const QString token = QStringLiteral("hushtone_shortcuts%1").arg(++m_requests);
+    QString sender = m_bus.baseService().mid(1);
+    sender.replace(u'.', u'_');
+    const QString requestPath =
+        QStringLiteral("/org/freedesktop/portal/desktop/request/%1/%2").arg(sender, token);
+    m_pending.insert(requestPath, std::move(done));
+    m_bus.connect(portalService, requestPath, requestInterface, QStringLiteral("Response"), this,
+                  SLOT(answered(uint, QVariantMap, QDBusMessage)));
+
+    options.insert(QStringLiteral("handle_token"), token);
+    QDBusMessage call =
+        QDBusMessage::createMethodCall(portalService, portalPath, shortcutsInterface, method);
+    call.setArguments(arguments << options);
+    auto *watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this,
+            [this, watcher, requestPath, method] {
+                watcher->deleteLater();
+                const QDBusPendingReply<QDBusObjectPath> reply = *watcher;
+                if (!reply.isError())
+                    return;
+                qCWarning(lcShortcuts, "The desktop portal refused %s: %s", qPrintable(method),
+                          qPrintable(reply.error().message()));
+                m_bus.disconnect(portalService, requestPath, requestInterface,
+                                 QStringLiteral("Response"), this,
+                                 SLOT(answered(uint, QVariantMap, QDBusMessage)));
+                m_pending.remove(requestPath);
+            });
+}
+
+void PortalGlobalShortcuts::answered(uint code, const QVariantMap &results,
+                                     const QDBusMessage &signal)
+{
+    const auto pending = m_pending.constFind(signal.path());
+    if (pending == m_pending.constEnd())
+        return;
+    const std::function<void(const QVariantMap &)> done = *pending;
+    m_bus.disconnect(portalService, signal.path(), requestInterface, QStringLiteral("Response"),
+                     this, SLOT(answered(uint, QVariantMap, QDBusMessage)));
+    m_pending.remove(signal.path());
+    // 0: done; 1: the user cancelled; 2: the request failed.
+    if (code != 0) {
+        qCInfo(lcShortcuts, "The desktop portal did not do what was asked (%u)", code);
+        return;
+    }
+    done(results);
+}
+
+void PortalGlobalShortcuts::shortcutActivated(const QDBusMessage &signal)
+{
+    const QVariantList arguments = signal.arguments();
+    if (arguments.size() < 2 || pathText(arguments.at(0)) != m_session)
+        return;
+    if (const std::optional<ShortcutAction> action = actionOf(arguments.at(1).toString()))
+        Q_EMIT activated(*action);
+}
+
+void PortalGlobalShortcuts::shortcutsChanged(const QDBusMessage &signal)
+{
+    const QVariantList arguments = signal.arguments();
+    if (arguments.size() > 1 && pathText(arguments.at(0)) == m_session)
+        takeShortcuts(arguments.at(1));
+}
+
+void PortalGlobalShortcuts::takeShortcuts(const QVariant &described)
+{
+    const QList<PortalShortcut> shortcuts = qdbus_cast<QList<PortalShortcut>>(described);
+    m_described.clear();
+    for (const PortalShortcut &shortcut : shortcuts) {
+        if (const std::optional<ShortcutAction> action = actionOf(shortcut.id))
+            m_described[*action] =
+                shortcut.properties.value(QStringLiteral("trigger_description")).toString();
+    }
+    Q_EMIT keysChanged();
+}
