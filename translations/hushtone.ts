@@ -488,6 +488,10 @@ Hushtone will apply.</source>
         <source>Resume</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Keyboard Shortcut…</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>ModeCard</name>
@@ -642,6 +646,17 @@ world look to you?</source>
     </message>
 </context>
 <context>
+    <name>PortalGlobalShortcuts</name>
+    <message>
+        <source>Turn Hushtone on or off</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pause Hushtone for 15 minutes</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>QMenu</name>
     <message>
         <source>Start at Login</source>
@@ -695,6 +710,45 @@ world look to you?</source>
     </message>
     <message>
         <source>Hushtone learns which application is in front from a small GNOME Shell extension of its own, and this version of GNOME Shell is newer than any the extension was made for. GNOME Shell does not start such an extension, so until Hushtone is updated it cannot tell which application is in front, and the screen does not turn gray or back to colour as you switch between applications. Websites in supported browsers are not affected.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ShortcutDialog</name>
+    <message>
+        <source>Turn Hushtone on or off</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pause for 15 minutes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Keyboard Shortcut</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This desktop gives Hushtone no way to take keys of its own. Bind these commands to keys in your desktop&apos;s keyboard settings:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Press the keys to use in every application. They need Ctrl, Alt or the Super key.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Your desktop binds these keys in a window of its own.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 can&apos;t be used: choose keys with Ctrl, Alt or the Super key that no other program uses.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Choose Keys…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No keys yet</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
