@@ -25,7 +25,7 @@ FadowApp::FadowApp(PlatformServices platform, std::unique_ptr<DefaultsStore> sto
     AppSettings *appSettings = m_settings.get();
     m_filter = std::make_unique<SystemColorFilter>(
         [appSettings, choose = std::move(platform.displayFilter)] {
-            return choose ? choose(appSettings->defaults()) : nullptr;
+            return choose ? choose(appSettings->defaults()) : DisplayFilterChoice();
         });
     // Before the controller, which then finds a pause that ran out already ended.
     m_pause = std::make_unique<PauseSchedule>(*m_settings);

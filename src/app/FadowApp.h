@@ -19,7 +19,7 @@ struct PlatformServices {
     std::unique_ptr<Workspace> workspace;
     std::unique_ptr<FrontTabBackend> frontTabBackend;
     // Chooses the grayscale filter; given the settings store for what a filter must keep.
-    std::function<std::unique_ptr<DisplayFilterBackend>(DefaultsStore &)> displayFilter;
+    std::function<DisplayFilterChoice(DefaultsStore &)> displayFilter;
 };
 
 // "Fadow" is the program's own word for taking the colour out of the screen (fading it into

@@ -47,7 +47,7 @@ PlatformServices linuxPlatform()
     PlatformServices platform;
     platform.workspace = std::make_unique<LinuxWorkspace>();
     platform.frontTabBackend = std::make_unique<AtspiFrontTabBackend>(askForAccessibilityConsent);
-    platform.displayFilter = resolveDisplayFilterBackend;
+    platform.displayFilter = chooseDisplayFilter;
     return platform;
 }
 

@@ -10,7 +10,22 @@ SystemColorFilter::~SystemColorFilter() = default;
 DisplayFilterBackend *SystemColorFilter::backend()
 {
     std::call_once(m_resolvedOnce, [this] {
-        m_resolved = m_resolver ? m_resolver() : nullptr;
+        DisplayFilterChoice choice = m_resolver ? m_resolver() : DisplayFilterChoice();
+        m_resolved = std::move(choice.backend);
+        m_candidates = std::move(choice.candidates);
+        // Each filter passed over is named once, with why: where none is left, that is what
+        // the user or a packager has to act on.
+        for (const DisplayFilterCandidate &candidate : std::as_const(m_candidates)) {
+            if (!candidate.unavailable)
+                continue;
+            if (m_resolved)
+                qCInfo(lcSystemColorFilter, "Not using %s: %s",
+                       qPrintable(displayFilterName(candidate.kind)), qPrintable(candidate.detail));
+            else
+                qCWarning(lcSystemColorFilter, "Cannot use %s: %s",
+                          qPrintable(displayFilterName(candidate.kind)),
+                          qPrintable(candidate.detail));
+        }
         if (m_resolved)
             qCInfo(lcSystemColorFilter, "Using the %s grayscale filter",
                    qPrintable(m_resolved->name()));

@@ -27,6 +27,56 @@ private Q_SLOTS:
                      "SystemColorFilter: No grayscale filter is available on this desktop")});
     }
 
+    // Each filter passed over is logged once with why, as information beside the one chosen
+    // and as a warning where none is left.
+    void candidatesLoggedOnce_data()
+    {
+        QTest::addColumn<bool>("found");
+        QTest::addColumn<QStringList>("logged");
+        const QString category = QStringLiteral("SystemColorFilter: ");
+        QTest::newRow("one chosen")
+            << true
+            << QStringList{
+                   category + "Not using GNOME's colour effects: GNOME Shell is not running",
+                   category + "Not using KWin's colour-blindness correction: KWin 5.27.5 is old",
+                   category + "Using the fake grayscale filter"};
+        QTest::newRow("none left")
+            << false
+            << QStringList{
+                   category + "Cannot use GNOME's colour effects: GNOME Shell is not running",
+                   category + "Cannot use KWin's colour-blindness correction: KWin 5.27.5 is old",
+                   category + "No grayscale filter is available on this desktop"};
+    }
+
+    void candidatesLoggedOnce()
+    {
+        QFETCH(bool, found);
+        QFETCH(QStringList, logged);
+        const QList<DisplayFilterCandidate> passedOver{
+            {DisplayFilterKind::gnomeColorEffects, FilterUnavailability::notRunning,
+             QStringLiteral("GNOME Shell is not running")},
+            {DisplayFilterKind::kwinColorBlindnessCorrection, FilterUnavailability::tooOld,
+             QStringLiteral("KWin 5.27.5 is old")},
+        };
+        auto state = std::make_shared<FakeDisplayFilterState>();
+        SystemColorFilter filter([&] {
+            DisplayFilterChoice choice;
+            choice.candidates = passedOver;
+            if (found) {
+                choice.backend = std::make_unique<FakeDisplayFilter>(state);
+                choice.candidates.append(
+                    {DisplayFilterKind::hyprlandScreenShader, std::nullopt, QString()});
+            }
+            return choice;
+        });
+        LogCapture log;
+        QCOMPARE(filter.isAvailable(), found);
+        filter.setEnabled(true);
+        filter.setEnabled(false);
+        QCOMPARE(log.lines, logged);
+        QCOMPARE(filter.candidates().mid(0, 2), passedOver);
+    }
+
     void writesThenReadsBack_data()
     {
         QTest::addColumn<bool>("systemState");

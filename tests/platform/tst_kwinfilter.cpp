@@ -150,10 +150,12 @@ void TestKWinFilter::unavailableWhereKWinCannotRunTheEffect()
 {
     startFake({QStringLiteral("--no-opengl")});
     DefaultsStore store(storePath());
-    QTest::ignoreMessage(QtWarningMsg,
-                         QRegularExpression(QStringLiteral("KWin cannot run its colour-blindness "
-                                                           "correction effect here.*OpenGL")));
-    QVERIFY(!KWinMonochromeFilter::create(store));
+    const auto probe = KWinMonochromeFilter::probe(store);
+    QVERIFY(!probe.filter);
+    QCOMPARE(probe.unavailable, FilterUnavailability::needsOpenGL);
+    QVERIFY2(probe.detail.contains(QRegularExpression(QStringLiteral(
+                 "KWin cannot run its colour-blindness correction effect here.*OpenGL"))),
+             qPrintable(probe.detail));
     QVERIFY(askFake(QStringLiteral("receivedCalls"))
                 .toStringList()
                 .contains(QStringLiteral("isEffectSupported ") + effect));
@@ -269,14 +271,24 @@ void TestKWinFilter::resolverPrefersGnomeThenKWin()
 {
     startFake({});
     DefaultsStore store(storePath());
-    auto resolved = resolveDisplayFilterBackend(store);
-    QVERIFY(resolved);
-    QCOMPARE(resolved->name(), QStringLiteral("KDE Plasma"));
+    DisplayFilterChoice choice = chooseDisplayFilter(store);
+    QVERIFY(choice.backend);
+    QCOMPARE(choice.backend->name(), QStringLiteral("KDE Plasma"));
+    // Each filter before it is named with why it was passed over; none after it is tried.
+    QCOMPARE(choice.candidates.size(), 3);
+    QCOMPARE(choice.candidates[0].kind, DisplayFilterKind::gnomeColorEffects);
+    QCOMPARE(choice.candidates[0].unavailable, FilterUnavailability::notRunning);
+    QCOMPARE(choice.candidates[0].detail, QStringLiteral("GNOME Shell is not running"));
+    QCOMPARE(choice.candidates[1].kind, DisplayFilterKind::elementaryMonochrome);
+    QCOMPARE(choice.candidates[1].unavailable, FilterUnavailability::notRunning);
+    QCOMPARE(choice.candidates[2],
+             (DisplayFilterCandidate{DisplayFilterKind::kwinColorBlindnessCorrection, std::nullopt,
+                                     QString()}));
 
     QDBusConnection shell =
         QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("shell"));
     QVERIFY(ownBusName(shell, QStringLiteral("org.gnome.Shell")));
-    resolved = resolveDisplayFilterBackend(store);
+    const auto resolved = resolveDisplayFilterBackend(store);
     QVERIFY(resolved);
     QCOMPARE(resolved->name(), QStringLiteral("GNOME Shell"));
     QDBusConnection::disconnectFromBus(QStringLiteral("shell"));

@@ -4,8 +4,8 @@
 #include "platform/linux/desktop/DesktopEntryIndex.h"
 #include "platform/linux/filters/KWinMonochromeFilter.h"
 #include "platform/linux/frontmost/KWinScriptSource.h"
-#include "support/VirtualKWin.h"
 #include "support/PrivateSession.h"
+#include "support/VirtualKWin.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -256,16 +256,18 @@ void TestKWinScript::monochromeFilterSaysWhyItIsUnavailable()
     const std::optional<QVersionNumber> version =
         KWinMonochromeFilter::reportedVersion(information.arguments().value(0).toString());
     QVERIFY(version);
-    if (*version >= KWinMonochromeFilter::minimumVersion())
-        QTest::ignoreMessage(QtWarningMsg,
-                             QRegularExpression(QStringLiteral(
-                                 "KWin cannot run its colour-blindness correction effect here")));
-    else
-        QTest::ignoreMessage(QtInfoMsg, QRegularExpression(QStringLiteral(
-                                            "has no monochrome filter; it needs 6.6 or newer")));
+    const bool recent = *version >= KWinMonochromeFilter::minimumVersion();
     QTemporaryDir folder;
     DefaultsStore store(folder.filePath(QStringLiteral("hushtone.ini")));
-    QVERIFY(!KWinMonochromeFilter::create(store));
+    const auto probe = KWinMonochromeFilter::probe(store);
+    QVERIFY(!probe.filter);
+    QCOMPARE(probe.unavailable,
+             recent ? FilterUnavailability::needsOpenGL : FilterUnavailability::tooOld);
+    const QString why =
+        recent ? QStringLiteral("KWin cannot run its colour-blindness correction effect here")
+               : QStringLiteral("KWin %1 has no monochrome filter; it needs 6.6 or newer")
+                     .arg(version->toString());
+    QVERIFY2(probe.detail.startsWith(why), qPrintable(probe.detail));
 }
 
 void TestKWinScript::unloadsWhenDestroyed()

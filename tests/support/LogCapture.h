@@ -4,8 +4,8 @@
 #include <QStringList>
 #include <QtGlobal>
 
-// Records every log message while it exists, as "category: text" for messages at error
-// level and above, so tests can say exactly which lines were logged.
+// Records every log message while it exists, as "category: text": those at error level and
+// above apart, so tests can say exactly which lines were logged.
 class LogCapture {
 public:
     LogCapture() : previous(qInstallMessageHandler(&LogCapture::record)) { active() = this; }
@@ -18,6 +18,8 @@ public:
     LogCapture &operator=(const LogCapture &) = delete;
 
     QStringList errors;
+    // Every message, of every level, in order.
+    QStringList lines;
 
 private:
     static LogCapture *&active()
@@ -27,9 +29,12 @@ private:
     }
     static void record(QtMsgType type, const QMessageLogContext &context, const QString &text)
     {
-        if (active() && (type == QtCriticalMsg || type == QtFatalMsg))
-            active()->errors.append(QString::fromUtf8(context.category) + QStringLiteral(": ") +
-                                    text);
+        if (!active())
+            return;
+        const QString line = QString::fromUtf8(context.category) + QStringLiteral(": ") + text;
+        active()->lines.append(line);
+        if (type == QtCriticalMsg || type == QtFatalMsg)
+            active()->errors.append(line);
     }
 
     QtMessageHandler previous;

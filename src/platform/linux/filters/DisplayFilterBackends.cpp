@@ -7,17 +7,43 @@
 #include "platform/linux/filters/KWinMonochromeFilter.h"
 #include "platform/linux/filters/RandrCtmFilter.h"
 
-std::unique_ptr<DisplayFilterBackend> resolveDisplayFilterBackend(DefaultsStore &store)
+namespace {
+
+// Adds what was found to the choice; true when it was a filter, which ends the search.
+template <class Filter>
+bool take(DisplayFilterChoice &choice, DisplayFilterKind kind, FilterProbe<Filter> probe)
+{
+    if (probe.filter) {
+        choice.backend = std::move(probe.filter);
+        choice.candidates.append({kind, std::nullopt, {}});
+        return true;
+    }
+    choice.candidates.append({kind, probe.unavailable, std::move(probe.detail)});
+    return false;
+}
+
+} // namespace
+
+DisplayFilterChoice chooseDisplayFilter(DefaultsStore &store)
 {
     // The desktops' own filters come first: they survive mode changes and are what the user
     // sees in the desktop's settings. The output matrix is the fallback for plain Xorg.
-    if (auto gnome = GnomeMagnifierFilter::create(store))
-        return gnome;
-    if (auto elementary = ElementaryMonochromeFilter::create(store))
-        return elementary;
-    if (auto kwin = KWinMonochromeFilter::create(store))
-        return kwin;
-    if (auto hyprland = HyprlandShaderFilter::create(store))
-        return hyprland;
-    return RandrCtmFilter::create();
+    DisplayFilterChoice choice;
+    if (take(choice, DisplayFilterKind::gnomeColorEffects, GnomeMagnifierFilter::probe(store)))
+        return choice;
+    if (take(choice, DisplayFilterKind::elementaryMonochrome,
+             ElementaryMonochromeFilter::probe(store)))
+        return choice;
+    if (take(choice, DisplayFilterKind::kwinColorBlindnessCorrection,
+             KWinMonochromeFilter::probe(store)))
+        return choice;
+    if (take(choice, DisplayFilterKind::hyprlandScreenShader, HyprlandShaderFilter::probe(store)))
+        return choice;
+    take(choice, DisplayFilterKind::xServerColorMatrix, RandrCtmFilter::probe());
+    return choice;
+}
+
+std::unique_ptr<DisplayFilterBackend> resolveDisplayFilterBackend(DefaultsStore &store)
+{
+    return chooseDisplayFilter(store).backend;
 }

@@ -9,15 +9,24 @@ const char *const enabledKey = "enable-monochrome-filter";
 const char *const strengthKey = "monochrome-filter-strength";
 } // namespace
 
-std::unique_ptr<ElementaryMonochromeFilter>
-ElementaryMonochromeFilter::create(DefaultsStore &store, const QDBusConnection &bus)
+FilterProbe<ElementaryMonochromeFilter>
+ElementaryMonochromeFilter::probe(DefaultsStore &store, const QDBusConnection &bus)
 {
+    using Probe = FilterProbe<ElementaryMonochromeFilter>;
+    if (!nameHasOwner(bus, QStringLiteral("org.pantheon.gala")))
+        return Probe::missing(FilterUnavailability::notRunning,
+                              QStringLiteral("Gala, elementary's window manager, is not running"));
     GSettingsHandle accessibility = openInstalledSettings(
         accessibilitySchema, {QString::fromLatin1(enabledKey), QString::fromLatin1(strengthKey)});
-    if (!accessibility || !nameHasOwner(bus, QStringLiteral("org.pantheon.gala")))
-        return nullptr;
-    return std::unique_ptr<ElementaryMonochromeFilter>(
-        new ElementaryMonochromeFilter(store, std::move(accessibility)));
+    if (!accessibility)
+        return Probe::missing(FilterUnavailability::notInstalled,
+                              QStringLiteral("Gala runs, but its accessibility settings (%1) are "
+                                             "not installed")
+                                  .arg(QString::fromLatin1(accessibilitySchema)));
+    return {std::unique_ptr<ElementaryMonochromeFilter>(
+                new ElementaryMonochromeFilter(store, std::move(accessibility))),
+            {},
+            {}};
 }
 
 ElementaryMonochromeFilter::ElementaryMonochromeFilter(DefaultsStore &store,

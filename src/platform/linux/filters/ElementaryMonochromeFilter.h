@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/DisplayFilterBackend.h"
+#include "platform/linux/filters/FilterProbe.h"
 #include "platform/linux/filters/GSettingsAccess.h"
 #include "platform/linux/filters/SavedUserSettings.h"
 
@@ -14,9 +15,14 @@ class DefaultsStore;
 // GSettings. The user's own filter strength is borrowed while it is on.
 class ElementaryMonochromeFilter final : public DisplayFilterBackend {
 public:
-    // The filter when Gala's schema is installed and Gala runs on the bus, else null.
+    // The filter when Gala runs on the bus and its schema is installed, else why not.
+    static FilterProbe<ElementaryMonochromeFilter>
+    probe(DefaultsStore &store, const QDBusConnection &bus = QDBusConnection::sessionBus());
     static std::unique_ptr<ElementaryMonochromeFilter>
-    create(DefaultsStore &store, const QDBusConnection &bus = QDBusConnection::sessionBus());
+    create(DefaultsStore &store, const QDBusConnection &bus = QDBusConnection::sessionBus())
+    {
+        return probe(store, bus).filter;
+    }
 
     QString name() const override { return QStringLiteral("elementary OS"); }
     void setEnabled(bool enabled) override;

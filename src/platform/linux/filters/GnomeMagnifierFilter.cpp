@@ -21,16 +21,24 @@ const QStringList borrowedKeys = {
 };
 } // namespace
 
-std::unique_ptr<GnomeMagnifierFilter> GnomeMagnifierFilter::create(DefaultsStore &store,
-                                                                   const QDBusConnection &bus)
+FilterProbe<GnomeMagnifierFilter> GnomeMagnifierFilter::probe(DefaultsStore &store,
+                                                              const QDBusConnection &bus)
 {
+    using Probe = FilterProbe<GnomeMagnifierFilter>;
+    if (!nameHasOwner(bus, shellService))
+        return Probe::missing(FilterUnavailability::notRunning,
+                              QStringLiteral("GNOME Shell is not running"));
     GSettingsHandle applications =
         openInstalledSettings(applicationsSchema, {QString::fromLatin1(enabledKey)});
     GSettingsHandle magnifier = openInstalledSettings(magnifierSchema, borrowedKeys);
-    if (!applications || !magnifier || !nameHasOwner(bus, shellService))
-        return nullptr;
-    return std::unique_ptr<GnomeMagnifierFilter>(
-        new GnomeMagnifierFilter(store, std::move(applications), std::move(magnifier), bus));
+    if (!applications || !magnifier)
+        return Probe::missing(FilterUnavailability::notInstalled,
+                              QStringLiteral("GNOME Shell runs, but the magnifier's settings "
+                                             "(org.gnome.desktop.a11y) are not installed"));
+    return {std::unique_ptr<GnomeMagnifierFilter>(new GnomeMagnifierFilter(
+                store, std::move(applications), std::move(magnifier), bus)),
+            {},
+            {}};
 }
 
 GnomeMagnifierFilter::GnomeMagnifierFilter(DefaultsStore &store, GSettingsHandle applications,

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/DisplayFilterBackend.h"
+#include "platform/linux/filters/FilterProbe.h"
 #include "platform/linux/filters/GSettingsAccess.h"
 #include "platform/linux/filters/SavedUserSettings.h"
 
@@ -19,9 +20,14 @@ class DefaultsStore;
 class GnomeMagnifierFilter final : public QObject, public DisplayFilterBackend {
     Q_OBJECT
 public:
-    // The filter when the schemas are installed and GNOME Shell runs on the bus, else null.
+    // The filter when GNOME Shell runs on the bus and the schemas are installed, else why not.
+    static FilterProbe<GnomeMagnifierFilter>
+    probe(DefaultsStore &store, const QDBusConnection &bus = QDBusConnection::sessionBus());
     static std::unique_ptr<GnomeMagnifierFilter>
-    create(DefaultsStore &store, const QDBusConnection &bus = QDBusConnection::sessionBus());
+    create(DefaultsStore &store, const QDBusConnection &bus = QDBusConnection::sessionBus())
+    {
+        return probe(store, bus).filter;
+    }
 
     QString name() const override { return QStringLiteral("GNOME Shell"); }
     void setEnabled(bool enabled) override;

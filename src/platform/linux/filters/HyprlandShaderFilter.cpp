@@ -19,6 +19,7 @@
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
+#include <variant>
 
 namespace {
 using Clock = std::chrono::steady_clock;
@@ -153,19 +154,21 @@ std::optional<QByteArray> receiveWithin(int fd, Clock::time_point deadline)
     }
 }
 
+using Probe = FilterProbe<HyprlandShaderFilter>;
+
 // The instance's request socket: under the runtime directory since Hyprland 0.40, under /tmp
-// before. The signature names a directory, never a path of its own.
-std::optional<QString> requestSocketPath()
+// before. The signature names a directory, never a path of its own. A probe without a
+// filter says why there is no socket to use.
+std::variant<QString, Probe> requestSocketPath()
 {
     const QString signature = qEnvironmentVariable("HYPRLAND_INSTANCE_SIGNATURE");
     if (signature.isEmpty())
-        return std::nullopt;
-    if (signature.contains(u'/') || signature.startsWith(u'.')) {
-        qCWarning(lcSystemColorFilter,
-                  "Ignoring the Hyprland instance signature \"%s\": not a name",
-                  qPrintable(signature));
-        return std::nullopt;
-    }
+        return Probe::missing(FilterUnavailability::notRunning,
+                              QStringLiteral("Hyprland is not running"));
+    if (signature.contains(u'/') || signature.startsWith(u'.'))
+        return Probe::missing(
+            FilterUnavailability::unusable,
+            QStringLiteral("the Hyprland instance signature \"%1\" is not a name").arg(signature));
     QStringList candidates;
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
     if (!runtime.isEmpty())
@@ -175,8 +178,8 @@ std::optional<QString> requestSocketPath()
     for (const QString &candidate : candidates)
         if (QFileInfo::exists(candidate))
             return candidate;
-    qCInfo(lcSystemColorFilter, "Hyprland runs but its request socket is not there");
-    return std::nullopt;
+    return Probe::missing(FilterUnavailability::noAnswer,
+                          QStringLiteral("Hyprland runs, but its request socket is not there"));
 }
 
 // Hyprland takes the rest of the request as the value, up to a comment sign; a path it
@@ -196,33 +199,31 @@ QString withoutQuotes(QString text)
 
 } // namespace
 
-std::unique_ptr<HyprlandShaderFilter> HyprlandShaderFilter::create(DefaultsStore &store)
+FilterProbe<HyprlandShaderFilter> HyprlandShaderFilter::probe(DefaultsStore &store)
 {
-    const std::optional<QString> socketPath = requestSocketPath();
-    if (!socketPath)
-        return nullptr;
-    if (QFile::encodeName(*socketPath).size() >= qsizetype(sizeof(sockaddr_un::sun_path))) {
-        qCWarning(lcSystemColorFilter, "Hyprland's request socket path is too long: %s",
-                  qPrintable(*socketPath));
-        return nullptr;
-    }
+    std::variant<QString, Probe> found = requestSocketPath();
+    if (Probe *missing = std::get_if<Probe>(&found))
+        return std::move(*missing);
+    const QString &socketPath = std::get<QString>(found);
+    if (QFile::encodeName(socketPath).size() >= qsizetype(sizeof(sockaddr_un::sun_path)))
+        return Probe::missing(
+            FilterUnavailability::unusable,
+            QStringLiteral("Hyprland's request socket path is too long: %1").arg(socketPath));
     const QString shaderPath =
         QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) +
         QStringLiteral("/grayscale-screen-shader.frag");
-    if (!isPlainPath(shaderPath)) {
-        qCWarning(lcSystemColorFilter, "Cannot hand Hyprland a shader at %s",
-                  qPrintable(shaderPath));
-        return nullptr;
-    }
+    if (!isPlainPath(shaderPath))
+        return Probe::missing(
+            FilterUnavailability::unusable,
+            QStringLiteral("cannot hand Hyprland a shader at %1").arg(shaderPath));
     std::unique_ptr<HyprlandShaderFilter> filter(
-        new HyprlandShaderFilter(store, *socketPath, shaderPath));
-    if (!filter->currentShader()) {
-        qCInfo(lcSystemColorFilter, "Hyprland does not answer for its screen shader");
-        return nullptr;
-    }
+        new HyprlandShaderFilter(store, socketPath, shaderPath));
+    if (!filter->currentShader())
+        return Probe::missing(FilterUnavailability::noAnswer,
+                              QStringLiteral("Hyprland does not answer for its screen shader"));
     if (const std::optional<QByteArray> reply = filter->request("j/version"))
         filter->m_version = versionOfReply(*reply);
-    return filter;
+    return {std::move(filter), {}, {}};
 }
 
 HyprlandShaderFilter::HyprlandShaderFilter(DefaultsStore &store, QString socketPath,

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/DisplayFilterBackend.h"
+#include "platform/linux/filters/FilterProbe.h"
 
 #include <chrono>
 #include <memory>
@@ -24,8 +25,12 @@ public:
     static constexpr std::chrono::milliseconds requestTimeout{1000};
 
     // The filter when this session runs Hyprland (HYPRLAND_INSTANCE_SIGNATURE) and its
-    // request socket answers, else null.
-    static std::unique_ptr<HyprlandShaderFilter> create(DefaultsStore &store);
+    // request socket answers, else why not.
+    static FilterProbe<HyprlandShaderFilter> probe(DefaultsStore &store);
+    static std::unique_ptr<HyprlandShaderFilter> create(DefaultsStore &store)
+    {
+        return probe(store).filter;
+    }
 
     QString name() const override { return QStringLiteral("Hyprland"); }
     void setEnabled(bool enabled) override;

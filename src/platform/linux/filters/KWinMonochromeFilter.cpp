@@ -45,40 +45,45 @@ QByteArray readFile(const QString &path)
 }
 } // namespace
 
-std::unique_ptr<KWinMonochromeFilter> KWinMonochromeFilter::create(DefaultsStore &store,
-                                                                   const QDBusConnection &bus)
+FilterProbe<KWinMonochromeFilter> KWinMonochromeFilter::probe(DefaultsStore &store,
+                                                              const QDBusConnection &bus)
 {
+    using Probe = FilterProbe<KWinMonochromeFilter>;
     if (!nameHasOwner(bus, kwinService))
-        return nullptr;
+        return Probe::missing(FilterUnavailability::notRunning,
+                              QStringLiteral("KWin is not running"));
     const QDBusMessage reply = callBounded(bus, kwinService, QStringLiteral("/KWin"), kwinService,
                                            QStringLiteral("supportInformation"));
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
-        return nullptr;
+        return Probe::missing(
+            FilterUnavailability::noAnswer,
+            QStringLiteral("KWin did not say which version it is: %1").arg(reply.errorMessage()));
     const std::optional<QVersionNumber> version =
         reportedVersion(reply.arguments().constFirst().toString());
-    if (!version || *version < minimumVersion()) {
-        qCInfo(lcSystemColorFilter, "KWin %s has no monochrome filter; it needs %s or newer",
-               version ? qPrintable(version->toString()) : "of unknown version",
-               qPrintable(minimumVersion().toString()));
-        return nullptr;
-    }
+    if (!version || *version < minimumVersion())
+        return Probe::missing(
+            FilterUnavailability::tooOld,
+            QStringLiteral("KWin %1 has no monochrome filter; it needs %2 or newer")
+                .arg(version ? version->toString() : QStringLiteral("of unknown version"),
+                     minimumVersion().toString()));
     // Without OpenGL KWin composites with QPainter, cannot run the effect, and its loadEffect
     // then fails without saying why. Only a plain "no" counts: a KWin that refuses or does not
     // answer the question is left to the switch's own read-back.
     const QDBusMessage supported = callBounded(bus, kwinService, effectsPath, effectsInterface,
                                                QStringLiteral("isEffectSupported"), {effectName});
     if (supported.type() == QDBusMessage::ReplyMessage && !supported.arguments().isEmpty() &&
-        !supported.arguments().constFirst().toBool()) {
-        qCWarning(lcSystemColorFilter,
-                  "KWin cannot run its colour-blindness correction effect here, so KDE "
-                  "Plasma's monochrome filter is unavailable: the effect needs KWin to "
-                  "composite with OpenGL, and this session has no usable OpenGL driver");
-        return nullptr;
-    }
+        !supported.arguments().constFirst().toBool())
+        return Probe::missing(FilterUnavailability::needsOpenGL,
+                              QStringLiteral("KWin cannot run its colour-blindness correction "
+                                             "effect here: the effect needs KWin to composite "
+                                             "with OpenGL, and this session has no usable "
+                                             "OpenGL driver"));
     const QString configDirectory =
         QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
-    return std::unique_ptr<KWinMonochromeFilter>(
-        new KWinMonochromeFilter(store, bus, configDirectory + QStringLiteral("/kwinrc")));
+    return {std::unique_ptr<KWinMonochromeFilter>(
+                new KWinMonochromeFilter(store, bus, configDirectory + QStringLiteral("/kwinrc"))),
+            {},
+            {}};
 }
 
 std::optional<QVersionNumber>

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/DisplayFilterBackend.h"
+#include "platform/linux/filters/FilterProbe.h"
 
 #include <memory>
 #include <optional>
@@ -17,9 +18,14 @@ class DefaultsStore;
 class KWinMonochromeFilter final : public DisplayFilterBackend {
 public:
     // The filter when a KWin of a supported version runs on the bus and can run the effect
-    // (it composites with OpenGL), else null with the reason logged.
+    // (it composites with OpenGL), else why not.
+    static FilterProbe<KWinMonochromeFilter>
+    probe(DefaultsStore &store, const QDBusConnection &bus = QDBusConnection::sessionBus());
     static std::unique_ptr<KWinMonochromeFilter>
-    create(DefaultsStore &store, const QDBusConnection &bus = QDBusConnection::sessionBus());
+    create(DefaultsStore &store, const QDBusConnection &bus = QDBusConnection::sessionBus())
+    {
+        return probe(store, bus).filter;
+    }
 
     QString name() const override { return QStringLiteral("KDE Plasma"); }
     void setEnabled(bool enabled) override;

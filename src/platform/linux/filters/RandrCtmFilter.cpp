@@ -33,18 +33,27 @@ const ColorMatrix &matrixFor(bool enabled)
 }
 } // namespace
 
-std::unique_ptr<RandrCtmFilter> RandrCtmFilter::create()
+FilterProbe<RandrCtmFilter> RandrCtmFilter::probe()
 {
+    using Probe = FilterProbe<RandrCtmFilter>;
     xcb_connection_t *connection = xcb_connect(nullptr, nullptr);
-    if (xcb_connection_has_error(connection) || !hasRandr13(connection)) {
+    if (xcb_connection_has_error(connection)) {
         xcb_disconnect(connection);
-        return nullptr;
+        return Probe::missing(FilterUnavailability::notRunning,
+                              QStringLiteral("no X server answers on the display"));
+    }
+    if (!hasRandr13(connection)) {
+        xcb_disconnect(connection);
+        return Probe::missing(FilterUnavailability::noColorMatrix,
+                              QStringLiteral("the X server has no RandR 1.3"));
     }
     // Without the atom no output has the property.
     const std::optional<xcb_atom_t> ctm = existingAtom(connection, "CTM");
     if (!ctm) {
         xcb_disconnect(connection);
-        return nullptr;
+        return Probe::missing(FilterUnavailability::noColorMatrix,
+                              QStringLiteral("no output of the X server offers the CTM property "
+                                             "(its driver has no colour matrix)"));
     }
     std::vector<xcb_window_t> roots;
     for (xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(connection)); it.rem;
@@ -52,8 +61,10 @@ std::unique_ptr<RandrCtmFilter> RandrCtmFilter::create()
         roots.push_back(it.data->root);
     std::unique_ptr<RandrCtmFilter> filter(new RandrCtmFilter(connection, *ctm, std::move(roots)));
     if (filter->outputsWithCtm().empty())
-        return nullptr;
-    return filter;
+        return Probe::missing(FilterUnavailability::noColorMatrix,
+                              QStringLiteral("no connected output of the X server offers the "
+                                             "CTM property"));
+    return {std::move(filter), {}, {}};
 }
 
 RandrCtmFilter::RandrCtmFilter(xcb_connection_t *connection, xcb_atom_t ctmAtom,

@@ -3,6 +3,7 @@
 
 #include "platform/DisplayFilterBackend.h"
 #include "platform/linux/filters/CtmMatrix.h"
+#include "platform/linux/filters/FilterProbe.h"
 
 #include <memory>
 #include <optional>
@@ -18,8 +19,10 @@
 class RandrCtmFilter final : public QObject, public DisplayFilterBackend {
     Q_OBJECT
 public:
-    // The filter when the X server of $DISPLAY has a connected output with a CTM, else null.
-    static std::unique_ptr<RandrCtmFilter> create();
+    // The filter when the X server of $DISPLAY has a connected output with a CTM, else why
+    // not.
+    static FilterProbe<RandrCtmFilter> probe();
+    static std::unique_ptr<RandrCtmFilter> create() { return probe().filter; }
     ~RandrCtmFilter() override;
 
     QString name() const override { return QStringLiteral("X11 RandR CTM"); }
