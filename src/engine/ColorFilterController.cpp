@@ -25,6 +25,10 @@ ColorFilterController::ColorFilterController(AppSettings &settings, FrontmostHos
     if (!m_settings.defaults().crashFlagAtOpen())
         m_runs.applied = false;
     rebuildListIndexes();
+    m_previewEnd.setSingleShot(true);
+    m_previewEnd.setTimerType(Qt::PreciseTimer);
+    m_previewEnd.setInterval(previewLength);
+    connect(&m_previewEnd, &QTimer::timeout, this, &ColorFilterController::endPreview);
     startObserving(workspace);
     evaluate();
 }
@@ -60,8 +64,13 @@ void ColorFilterController::applicationActivated(
 void ColorFilterController::evaluate()
 {
     bool wish = false;
-    // A pause leaves the screen in colour at once, whatever is in front.
-    if (m_settings.hasCompletedOnboarding() && m_settings.isEnabled() && !m_settings.pause()) {
+    if (m_previewing) {
+        if (m_isQuitting)
+            return;
+        wish = true;
+        // A pause leaves the screen in colour at once, whatever is in front.
+    } else if (m_settings.hasCompletedOnboarding() && m_settings.isEnabled() &&
+               !m_settings.pause()) {
         if (m_browsers.isResolving())
             return;
         const bool appMatch =
@@ -120,6 +129,36 @@ bool ColorFilterController::switchFilter(bool target)
     if (!target && ok)
         store.lowerCrashFlag();
     return ok;
+}
+
+ColorFilterController::PreviewOutcome ColorFilterController::startPreview()
+{
+    if (m_isQuitting || m_previewing || m_runs.running)
+        return PreviewOutcome::refused;
+    qCInfo(lcColorFilterController, "Showing the grayscale filter for %lld ms",
+           qint64(previewLength.count()));
+    Q_EMIT willChange();
+    m_previewing = true;
+    Q_EMIT changed();
+    m_previewEnd.start();
+    evaluate();
+    // A filter that did not turn on has nothing to show: the preview ends at once.
+    if (m_runs.applied != true) {
+        m_previewEnd.stop();
+        endPreview();
+        return PreviewOutcome::failed;
+    }
+    return PreviewOutcome::shown;
+}
+
+void ColorFilterController::endPreview()
+{
+    if (!m_previewing)
+        return;
+    Q_EMIT willChange();
+    m_previewing = false;
+    Q_EMIT changed();
+    evaluate();
 }
 
 void ColorFilterController::quitStep()

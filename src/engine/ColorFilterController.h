@@ -5,11 +5,13 @@
 #include "engine/WebsiteListIndex.h"
 #include "model/WriteFailure.h"
 
+#include <chrono>
 #include <optional>
 #include <QObject>
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 
 class AppSettings;
 class FrontmostHostSource;
@@ -23,6 +25,7 @@ struct RunningApplication;
 class ColorFilterController : public QObject {
     Q_OBJECT
     Q_PROPERTY(bool lastRunFailed READ lastRunFailed NOTIFY changed)
+    Q_PROPERTY(bool isPreviewing READ isPreviewing NOTIFY changed)
 
 public:
     ColorFilterController(AppSettings &settings, FrontmostHostSource &browsers,
@@ -37,6 +40,23 @@ public:
     // in colour, since a crash would leave it gray for good.
     const std::optional<WriteFailure> &unsavedSettings() const { return m_unsavedSettings; }
     const FilterRunQueue &runQueue() const { return m_runs; }
+    // The filter switch this controller drives.
+    SystemColorFilter &filter() const { return m_filter; }
+
+    static constexpr std::chrono::milliseconds previewLength{2000};
+    enum class PreviewOutcome {
+        // Gray now, back to what the settings call for after previewLength.
+        shown,
+        // Nothing happened: a switch or another preview runs, or the program quits.
+        refused,
+        // The filter did not turn on; the screen is as the settings call for.
+        failed,
+    };
+    // Turns the screen gray for previewLength and then back to what the settings call for,
+    // through the run queue like every other switch, so it never overlaps one. Once the
+    // program quits, the screen stays in colour.
+    PreviewOutcome startPreview();
+    bool isPreviewing() const { return m_previewing; }
 
     void evaluate();
     // Run when the program terminates: stops all evaluation and leaves the screen in
@@ -55,6 +75,7 @@ private:
     void setLastRunFailed(bool failed, std::optional<WriteFailure> unsaved = std::nullopt);
     bool switchFilter(bool target);
     void rebuildListIndexes();
+    void endPreview();
 
     std::optional<QString> m_currentFrontmostBundleId;
     bool m_lastRunFailed = false;
@@ -63,6 +84,8 @@ private:
     FrontmostHostSource &m_browsers;
     SystemColorFilter &m_filter;
     bool m_isQuitting = false;
+    bool m_previewing = false;
+    QTimer m_previewEnd;
     FilterRunQueue m_runs;
     // The lists as sets, so that an evaluation costs the same with ten entries as with ten
     // thousand; rebuilt when a settings change brings different lists.

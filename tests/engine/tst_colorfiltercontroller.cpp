@@ -8,6 +8,7 @@
 #include "support/FakeWorkspace.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -409,6 +410,81 @@ private Q_SLOTS:
         settle();
         controller.quitStep();
         QVERIFY(state->calls.isEmpty());
+    }
+
+    // The preview grays the screen even while the first-run flow keeps it in colour, and
+    // gives the colour back on its own; an app switch during it changes nothing until then.
+    void previewGraysForItsLengthThenGivesColourBack()
+    {
+        auto app = launch(false);
+        app->settings.setAppBundleIds({listedApp});
+        auto &controller = app->start();
+        settle();
+        QCOMPARE(controller.startPreview(), ColorFilterController::PreviewOutcome::shown);
+        QVERIFY(controller.isPreviewing());
+        QVERIFY(state->enabled);
+        QCOMPARE(flagOnDisk(iniPath), QStringLiteral("true"));
+        QCOMPARE(controller.startPreview(), ColorFilterController::PreviewOutcome::refused);
+        app->workspace.activate(otherApp);
+        settle();
+        QCOMPARE(state->calls, (QStringList{"set on", "get"}));
+
+        QElapsedTimer elapsed;
+        elapsed.start();
+        QTRY_VERIFY_WITH_TIMEOUT(!controller.isPreviewing(), 5000);
+        QVERIFY(elapsed.elapsed() >= 1900);
+        QVERIFY(!state->enabled);
+        QCOMPARE(state->calls, (QStringList{"set on", "get", "set off", "get"}));
+        QTRY_COMPARE(flagOnDisk(iniPath), QStringLiteral("false"));
+    }
+
+    // A preview asked for while a switch is under way (from inside it, as a handler that runs
+    // during the switch would) is refused and leaves the queue as it was.
+    void previewRefusedWhileASwitchRuns()
+    {
+        auto app = launch();
+        app->settings.setAppBundleIds({listedApp});
+        auto &controller = app->start();
+        settle();
+        std::optional<ColorFilterController::PreviewOutcome> answered;
+        state->beforeSet = [&](bool) {
+            if (!answered)
+                answered = controller.startPreview();
+        };
+        app->workspace.activate(listedApp);
+        settle();
+        QCOMPARE(answered, ColorFilterController::PreviewOutcome::refused);
+        QVERIFY(!controller.isPreviewing());
+        QCOMPARE(state->calls, (QStringList{"set on", "get"}));
+        QCOMPARE(controller.runQueue(), (FilterRunQueue{true, std::nullopt, true}));
+    }
+
+    // Quitting during the preview leaves colour at once, and its end switches nothing more.
+    void quitDuringPreviewLeavesColour()
+    {
+        auto app = launch();
+        auto &controller = app->start();
+        settle();
+        QCOMPARE(controller.startPreview(), ColorFilterController::PreviewOutcome::shown);
+        QVERIFY(state->enabled);
+        controller.quitStep();
+        QVERIFY(!state->enabled);
+        QCOMPARE(flagOnDisk(iniPath), QStringLiteral("false"));
+        QCOMPARE(controller.startPreview(), ColorFilterController::PreviewOutcome::refused);
+        QTRY_VERIFY_WITH_TIMEOUT(!controller.isPreviewing(), 5000);
+        QCOMPARE(state->setCount(), 2);
+    }
+
+    // A filter that does not turn on ends the preview at once and says so.
+    void previewOfAFilterThatFailsEndsAtOnce()
+    {
+        auto app = launch();
+        auto &controller = app->start();
+        settle();
+        state->ignoresWrites = true;
+        QCOMPARE(controller.startPreview(), ColorFilterController::PreviewOutcome::failed);
+        QVERIFY(!controller.isPreviewing());
+        QVERIFY(!state->enabled);
     }
 
     void failedSwitchOffAtQuitIsRecoveredNextLaunch()
