@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Cold start of the real program to its main window on screen, and its resident memory with
 // the window open and after it was closed (tray only), beside a bare Qt tray program measured
-// the same way in the same run. Runs on a private X server and session bus
-// (bench/run-startup.sh).
+// the same way in the same run; once as on a desktop without GNOME Shell and once with a
+// process owning GNOME Shell's name on the bus, which sends the program down its GNOME
+// paths. Runs on a private X server and session bus (bench/run-startup.sh).
 #include "model/AppSettings.h"
 
 #include <algorithm>
@@ -11,6 +12,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -108,8 +112,24 @@ void closeWindow(xcb_connection_t *connection, xcb_window_t window)
     xcb_flush(connection);
 }
 
+// CPU time of all the process's threads so far, from the scheduler's own accounting
+// (nanoseconds on CPU): on a machine shared with others it says what the start cost when the
+// wall clock also counts waiting for a CPU.
+double cpuMilliseconds(qint64 pid)
+{
+    double total = 0;
+    const QDir tasks(QStringLiteral("/proc/%1/task").arg(pid));
+    for (const QString &task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile schedstat(tasks.filePath(task + QStringLiteral("/schedstat")));
+        if (schedstat.open(QIODevice::ReadOnly))
+            total += schedstat.readAll().split(' ').first().toDouble() / 1e6;
+    }
+    return total;
+}
+
 struct Figures {
     std::vector<double> startMs;
+    std::vector<double> cpuMs;
     long openKb = 0;
     long closedKb = 0;
 };
@@ -129,6 +149,7 @@ bool measureOnce(xcb_connection_t *connection, const QString &path, bool withMem
         return false;
     }
     figures.startMs.push_back(double(timer.nsecsElapsed()) / 1e6);
+    figures.cpuMs.push_back(cpuMilliseconds(program.processId()));
     bool ok = true;
     if (withMemory) {
         QThread::msleep(1000);
@@ -154,12 +175,40 @@ double median(std::vector<double> values)
 
 void print(const char *name, const Figures &figures)
 {
-    std::printf("%-10s start to window mapped: median %4.0f ms (min %4.0f, max %4.0f, %zu runs); "
-                "resident memory open %.1f MB, closed %.1f MB\n",
+    std::printf("%-23s start to window mapped: median %4.0f ms (min %4.0f, max %4.0f, %zu runs), "
+                "CPU %4.0f ms; resident memory open %.1f MB, closed %.1f MB\n",
                 name, median(figures.startMs),
                 *std::min_element(figures.startMs.begin(), figures.startMs.end()),
                 *std::max_element(figures.startMs.begin(), figures.startMs.end()),
-                figures.startMs.size(), figures.openKb / 1024.0, figures.closedKb / 1024.0);
+                figures.startMs.size(), median(figures.cpuMs), figures.openKb / 1024.0,
+                figures.closedKb / 1024.0);
+}
+
+// GNOME Shell's name on the session bus, held by a connection of this process's own while
+// the rounds "with GNOME Shell" run.
+class ShellName {
+public:
+    ShellName()
+        : m_bus(QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("shell")))
+    {}
+    bool take()
+    {
+        return m_bus.interface() &&
+               m_bus.interface()->registerService(QStringLiteral("org.gnome.Shell")).value() ==
+                   QDBusConnectionInterface::ServiceRegistered;
+    }
+    void release() { m_bus.interface()->unregisterService(QStringLiteral("org.gnome.Shell")); }
+
+private:
+    QDBusConnection m_bus;
+};
+
+void printRatios(const char *name, const Figures &ours, const Figures &bare)
+{
+    std::printf("%-23s start %.2fx (CPU %.2fx), memory open %.2fx, closed %.2fx\n", name,
+                median(ours.startMs) / median(bare.startMs),
+                median(ours.cpuMs) / median(bare.cpuMs), double(ours.openKb) / bare.openKb,
+                double(ours.closedKb) / bare.closedKb);
 }
 
 } // namespace
@@ -183,23 +232,37 @@ int main(int argc, char **argv)
     xcb_change_window_attributes(connection, screen->root, XCB_CW_EVENT_MASK, &mask);
     xcb_flush(connection);
 
-    // Taken in turn, so that a busy moment of the machine falls on both.
-    constexpr int runs = 7;
+    // Taken in turn, so that a busy moment of the machine falls on all four.
+    const int runs = qEnvironmentVariableIntValue("HUSHTONE_STARTUP_RUNS") > 0
+                         ? qEnvironmentVariableIntValue("HUSHTONE_STARTUP_RUNS")
+                         : 9;
     const QString hushtone = QString::fromLocal8Bit(argv[1]);
     const QString hello = QString::fromLocal8Bit(argv[2]);
+    ShellName shell;
     Figures ours;
     Figures bare;
+    Figures oursOnGnome;
+    Figures bareOnGnome;
     bool ok = true;
     for (int run = 0; run < runs; ++run) {
-        ok = measureOnce(connection, hushtone, run == runs - 1, ours) && ok;
-        ok = measureOnce(connection, hello, run == runs - 1, bare) && ok;
+        const bool last = run == runs - 1;
+        ok = measureOnce(connection, hushtone, last, ours) && ok;
+        ok = measureOnce(connection, hello, last, bare) && ok;
+        if (!shell.take()) {
+            std::fprintf(stderr, "cannot take GNOME Shell's name on the private bus\n");
+            return 1;
+        }
+        ok = measureOnce(connection, hushtone, last, oursOnGnome) && ok;
+        ok = measureOnce(connection, hello, last, bareOnGnome) && ok;
+        shell.release();
     }
     xcb_disconnect(connection);
 
     print("hushtone", ours);
     print("hello tray", bare);
-    std::printf("hushtone / hello tray: start %.2fx, memory open %.2fx, closed %.2fx\n",
-                median(ours.startMs) / median(bare.startMs), double(ours.openKb) / bare.openKb,
-                double(ours.closedKb) / bare.closedKb);
+    print("hushtone, GNOME Shell", oursOnGnome);
+    print("hello tray, GNOME Shell", bareOnGnome);
+    printRatios("hushtone / hello tray", ours, bare);
+    printRatios("  with GNOME Shell", oursOnGnome, bareOnGnome);
     return ok ? 0 : 1;
 }

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/AccessibilityConsent.h"
+#include "app/AfterFirstFrame.h"
 #include "app/AppDelegate.h"
 #include "app/AppMenus.h"
 #include "app/BackgroundNotice.h"
@@ -45,7 +46,8 @@ namespace {
 PlatformServices linuxPlatform()
 {
     PlatformServices platform;
-    platform.workspace = std::make_unique<LinuxWorkspace>();
+    platform.workspace =
+        std::make_unique<LinuxWorkspace>(LinuxWorkspace::FrontmostStart::onRequest);
     platform.frontTabBackend = std::make_unique<AtspiFrontTabBackend>(askForAccessibilityConsent);
     platform.displayFilter = chooseDisplayFilter;
     return platform;
@@ -158,13 +160,20 @@ int main(int argc, char *argv[])
         windows.openWindow(mainWindow);
     delegate.applicationDidFinishLaunching();
 
-    // On GNOME the program's own shell extension tells the frontmost application.
-    startShellExtension(fadow, [&notifications] {
-        notifications.notify({QApplication::translate("main", "Log out and back in to finish"),
-                              QApplication::translate(
-                                  "main", "GNOME starts Hushtone's extension at your next login. "
-                                          "Until then Hushtone can't tell which app is in front."),
-                              {}});
+    // The route to the frontmost application may wait for GNOME Shell or KWin to answer, and
+    // on GNOME the program's own shell extension is set up after it: both once the first
+    // window is on screen.
+    AfterFirstFrame::run(&windows.mainWindow(), [&fadow, &notifications] {
+        if (auto *workspace = qobject_cast<LinuxWorkspace *>(&fadow.workspace()))
+            workspace->startFollowingFrontmost();
+        startShellExtension(fadow, [&notifications] {
+            notifications.notify(
+                {QApplication::translate("main", "Log out and back in to finish"),
+                 QApplication::translate("main",
+                                         "GNOME starts Hushtone's extension at your next login. "
+                                         "Until then Hushtone can't tell which app is in front."),
+                 {}});
+        });
     });
 
     const int status = QApplication::exec();

@@ -140,23 +140,36 @@ std::optional<QString> appStreamVersion(const QString &id, const QString &locati
 
 } // namespace
 
-LinuxWorkspace::LinuxWorkspace(QObject *parent)
-    : Workspace(parent), m_entries(std::make_unique<DesktopEntryIndex>())
+LinuxWorkspace::LinuxWorkspace(FrontmostStart start, QObject *parent)
+    : Workspace(parent), m_entries(std::make_unique<DesktopEntryIndex>()),
+      m_session(currentDisplaySession())
 {
-    const DisplaySession session = currentDisplaySession();
-    if (session == DisplaySession::x11)
+    if (m_session == DisplaySession::x11)
         m_windows = X11Connection::open();
-    std::unique_ptr<FrontmostApplicationSource> source = chooseFrontmostSource(*m_entries, session);
+    if (start == FrontmostStart::atOnce)
+        startFollowingFrontmost();
+}
+
+void LinuxWorkspace::startFollowingFrontmost()
+{
+    if (m_followingStarted)
+        return;
+    m_followingStarted = true;
+    std::unique_ptr<FrontmostApplicationSource> source =
+        chooseFrontmostSource(*m_entries, m_session);
     if (!source) {
         // On GNOME the extension is the way, and its setup says how it stands.
         const bool onGnomeShell =
             nameHasOwner(QDBusConnection::sessionBus(), QStringLiteral("org.gnome.Shell"));
-        explainMissingTracking(session, onGnomeShell);
-        if (onGnomeShell)
-            m_following = FrontmostFollowing::needsShellExtension;
+        explainMissingTracking(m_session, onGnomeShell);
+        setFollowing(onGnomeShell ? FrontmostFollowing::needsShellExtension
+                                  : FrontmostFollowing::unsupported);
         return;
     }
+    const std::optional<RunningApplication> before = m_front;
     follow(std::move(source));
+    if (m_front != before)
+        Q_EMIT applicationActivated(m_front);
 }
 
 void LinuxWorkspace::setUpFrontmostFollowing()

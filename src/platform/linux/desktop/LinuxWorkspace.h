@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/linux/frontmost/GnomeShellExtensionSetup.h"
+#include "platform/linux/session/DisplaySession.h"
 #include "platform/Workspace.h"
 
 #include <memory>
@@ -18,8 +19,18 @@ class LinuxWorkspace final : public Workspace {
     Q_OBJECT
 
 public:
-    explicit LinuxWorkspace(QObject *parent = nullptr);
+    // When the frontmost application starts to be followed: at once, or when the program says
+    // (startFollowingFrontmost). Choosing the route asks the desktop's shell or KWin over the
+    // bus and may wait for their answer, which the program keeps off the way to its first
+    // window.
+    enum class FrontmostStart { atOnce, onRequest };
+
+    explicit LinuxWorkspace(FrontmostStart start = FrontmostStart::atOnce,
+                            QObject *parent = nullptr);
     ~LinuxWorkspace() override;
+
+    // Chooses the session's route to the frontmost application and follows it; once.
+    void startFollowingFrontmost();
 
     std::optional<RunningApplication> frontmostApplication() const override;
     QList<RunningApplication> runningApplications(const QString &bundleId) const override;
@@ -52,10 +63,13 @@ private:
 
     std::unique_ptr<DesktopEntryIndex> m_entries;
     std::unique_ptr<FrontmostApplicationSource> m_tracker;
+    DisplaySession m_session;
+    bool m_followingStarted = false;
     // Reads of window lists go over a connection of their own, so they never disturb the
     // tracker's stream of events.
     std::unique_ptr<X11Connection> m_windows;
     std::optional<RunningApplication> m_front;
-    FrontmostFollowing m_following = FrontmostFollowing::unsupported;
+    // Until the route is chosen nothing is known to be missing.
+    FrontmostFollowing m_following = FrontmostFollowing::following;
     std::function<void()> m_setUp;
 };
