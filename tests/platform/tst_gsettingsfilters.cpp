@@ -10,7 +10,9 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <sys/inotify.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 // Runs against GSettings on the keyfile backend with the installed schemas, inside the
 // private session of run-in-session.sh; values are read back by a second process.
@@ -67,6 +69,42 @@ bool hasUserValue(const char *schema, const char *key)
         g_variant_unref(value);
     return value != nullptr;
 }
+
+// The versions of the keyfile backend's file that GLib put in place since this was made:
+// each write makes a new file and renames it over the old one. The new files' creation is
+// watched too, because the kernel merges a rename with the one before it while no other event
+// comes between them.
+class KeyfileWrites {
+public:
+    KeyfileWrites() : m_inotify(inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
+    {
+        const QByteArray folder =
+            QFile::encodeName(qEnvironmentVariable("XDG_CONFIG_HOME") + "/glib-2.0/settings");
+        inotify_add_watch(m_inotify, folder.constData(), IN_CREATE | IN_MOVED_TO);
+    }
+    ~KeyfileWrites() { ::close(m_inotify); }
+    KeyfileWrites(const KeyfileWrites &) = delete;
+    KeyfileWrites &operator=(const KeyfileWrites &) = delete;
+
+    int count()
+    {
+        alignas(inotify_event) char buffer[4096];
+        for (ssize_t length; (length = ::read(m_inotify, buffer, sizeof buffer)) > 0;) {
+            for (char *at = buffer; at < buffer + length;) {
+                const auto *event = reinterpret_cast<const inotify_event *>(at);
+                if ((event->mask & IN_MOVED_TO) && event->len > 0 &&
+                    qstrcmp(event->name, "keyfile") == 0)
+                    ++m_count;
+                at += sizeof(inotify_event) + event->len;
+            }
+        }
+        return m_count;
+    }
+
+private:
+    int m_inotify;
+    int m_count = 0;
+};
 
 // Each save of the store replaces its file, so a file that keeps its number was not saved.
 ino_t fileNumber(const QString &path)
@@ -193,6 +231,15 @@ void TestGSettingsFilters::gnomeSwitchesTheMagnifier()
     QCOMPARE(gsettingsGet(magnifier, "screen-position"), QStringLiteral("'full-screen'"));
     QCOMPARE(gsettingsGet(magnifier, "lens-mode"), QStringLiteral("false"));
     QCOMPARE(gsettingsGet(magnifier, "contrast-green"), QStringLiteral("0.0"));
+
+    // The switch and the values it needs reach the backend as one change: one version of
+    // the file, which the shell reads with everything in place.
+    filter->setEnabled(false);
+    QVERIFY(!filter->isEnabled());
+    KeyfileWrites writes;
+    filter->setEnabled(true);
+    QVERIFY(filter->isEnabled());
+    QCOMPARE(writes.count(), 1);
 
     filter->setEnabled(false);
     QVERIFY(!filter->isEnabled());

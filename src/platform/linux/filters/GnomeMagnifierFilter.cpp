@@ -19,6 +19,20 @@ const QStringList borrowedKeys = {
     QStringLiteral("contrast-green"),   QStringLiteral("contrast-blue"),
     QStringLiteral("color-saturation"),
 };
+
+// Settings of the same schema as `settings` whose writes join the pending change set of
+// `delayed` (settings in delay mode) and reach the backend when that is applied.
+GSettingsHandle joiningChangeSetOf(GSettings *settings, GSettings *delayed)
+{
+    GSettingsSchema *schema = nullptr;
+    g_object_get(settings, "settings-schema", &schema, nullptr);
+    GSettingsBackend *changeSet = nullptr;
+    g_object_get(delayed, "backend", &changeSet, nullptr);
+    GSettingsHandle joined(g_settings_new_full(schema, changeSet, nullptr));
+    g_object_unref(changeSet);
+    g_settings_schema_unref(schema);
+    return joined;
+}
 } // namespace
 
 FilterProbe<GnomeMagnifierFilter> GnomeMagnifierFilter::probe(DefaultsStore &store,
@@ -56,6 +70,10 @@ GnomeMagnifierFilter::GnomeMagnifierFilter(DefaultsStore &store, GSettingsHandle
     // The magnifier's keys change together: one change set is one write to the settings
     // backend instead of thirteen, and the shell never sees a half-made configuration.
     g_settings_delay(m_magnifier.get());
+    // Switching on, the switch goes in the same change set: the value is durable after one
+    // write of the backend's file instead of two, and the shell sees the switch together with
+    // the values it needs.
+    m_applicationsInChangeSet = joiningChangeSetOf(m_applications.get(), m_magnifier.get());
 }
 
 void GnomeMagnifierFilter::setEnabled(bool enabled)
@@ -71,8 +89,8 @@ void GnomeMagnifierFilter::setEnabled(bool enabled)
             g_settings_set_double(m_magnifier.get(), saturationKey, 0.0);
         else
             writeGrayscaleConfiguration();
+        g_settings_set_boolean(m_applicationsInChangeSet.get(), enabledKey, TRUE);
         g_settings_apply(m_magnifier.get());
-        g_settings_set_boolean(m_applications.get(), enabledKey, TRUE);
         return;
     }
     if (!m_userSettings.hasKeptCopy()) {

@@ -44,6 +44,8 @@ private:
 
     GSettingsHandle m_applications;
     GSettingsHandle m_magnifier;
+    // The switch's schema, writing into the magnifier's pending change set.
+    GSettingsHandle m_applicationsInChangeSet;
     SavedUserSettings m_userSettings;
     QDBusServiceWatcher m_shellWatcher;
 };
