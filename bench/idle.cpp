@@ -17,6 +17,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QHash>
+#include <QMap>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <unistd.h>
@@ -30,6 +31,7 @@ namespace {
 struct Usage {
     qint64 cpuNanoseconds = 0;
     QHash<QString, qint64> contextSwitchesByThread;
+    QHash<QString, QString> threadNames;
 };
 
 Usage usageOf(qint64 pid)
@@ -55,6 +57,9 @@ Usage usageOf(qint64 pid)
                 switches += line.mid(line.indexOf(':') + 1).trimmed().toLongLong();
         }
         usage.contextSwitchesByThread.insert(task, switches);
+        QFile name(tasks + u'/' + task + QStringLiteral("/comm"));
+        if (name.open(QIODevice::ReadOnly))
+            usage.threadNames.insert(task, QString::fromUtf8(name.readAll().trimmed()));
     }
     return usage;
 }
@@ -90,6 +95,17 @@ void measure(const char *phase, qint64 pid, int seconds)
                 double(after.cpuNanoseconds - before.cpuNanoseconds) / 1e6,
                 double(switches) / (elapsed / 1e9), static_cast<long long>(switches),
                 static_cast<long long>(after.contextSwitchesByThread.size()));
+    // Which threads wake, by name, so that a change can be traced to its part.
+    QMap<QString, qint64> byName;
+    for (auto thread = after.contextSwitchesByThread.cbegin();
+         thread != after.contextSwitchesByThread.cend(); ++thread)
+        byName[after.threadNames.value(thread.key())] +=
+            thread.value() - before.contextSwitchesByThread.value(thread.key(), 0);
+    for (auto thread = byName.cbegin(); thread != byName.cend(); ++thread) {
+        if (thread.value() > 0)
+            std::printf("    %-16s %.2f/s\n", qPrintable(thread.key()),
+                        double(thread.value()) / (elapsed / 1e9));
+    }
     std::fflush(stdout);
 }
 

@@ -6,5 +6,5 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 cmake --preset release >/dev/null
-cmake --build --preset release --parallel "$(nproc)" --target bench_idle hushtone
+cmake --build --preset release --parallel 4 --target bench_idle hushtone
 tests/support/run-in-session.sh build/release/bench/bench_idle "$PWD/build/release/src/app/hushtone"
