@@ -29,6 +29,7 @@
 #include "platform/linux/session/TrayHostWatcher.h"
 #include "platform/linux/session/UnixSignalQuit.h"
 #include "platform/linux/shortcuts/GlobalShortcutsRoute.h"
+#include "ui/design/ChromeStyle.h"
 #include "ui/design/ColorSchemeSource.h"
 #include "ui/design/ColorSchemeWatcher.h"
 #include "ui/update/UpdateDialogDriver.h"
@@ -71,6 +72,7 @@ int main(int argc, char *argv[])
     QApplication::setApplicationVersion(QString::fromUtf8(BuildConfig::version));
     QApplication::setDesktopFileName(QString::fromUtf8(BuildConfig::appId));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/app/drop.svg")));
+    QApplication::setStyle(new ChromeStyle);
 
     const TranslationCatalogues translations;
     QCommandLineParser options;

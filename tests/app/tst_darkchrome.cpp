@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Shell.h"
+#include "ui/design/ChromeStyle.h"
 #include "ui/design/ColorSchemeSource.h"
+#include "ui/design/Palette.h"
 #include "ui/main/AppChooserDialog.h"
 
 #include <algorithm>
+#include <QFile>
 #include <QListWidget>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -30,6 +33,33 @@ qreal backgroundLightness(QWidget &widget)
     return *middle / 255.0;
 }
 
+// What the list shows of the row's check box: the style puts it at the row's leading edge,
+// a focus margin in, before the icon.
+QImage checkBoxArea(QListWidget &list, int row)
+{
+    const QRect item = list.visualItemRect(list.item(row));
+    const int margin = list.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &list) + 1;
+    const int width = margin + list.style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, &list);
+    return list.viewport()->grab(QRect(item.topLeft(), QSize(width, item.height()))).toImage();
+}
+
+// How far the check box stands out from the list around it: the largest difference in
+// lightness over it, from 0 to 1.
+qreal contrast(const QImage &image, qreal background)
+{
+    qreal most = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            most = std::max(most, std::abs(qGray(image.pixel(x, y)) / 255.0 - background));
+    return most;
+}
+
+int distance(const QColor &a, const QColor &b)
+{
+    return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) +
+           std::abs(a.blue() - b.blue());
+}
+
 bool looksLike(ColorScheme scheme, qreal lightness)
 {
     return scheme == ColorScheme::dark ? lightness < 0.3 : lightness > 0.7;
@@ -51,8 +81,25 @@ class TestDarkChrome : public QObject {
     Q_OBJECT
 
     QTemporaryDir dir;
+    QTemporaryDir desktop;
 
 private Q_SLOTS:
+    void initTestCase()
+    {
+        // The program's own style, as it starts, and a menu of two applications to choose.
+        QApplication::setStyle(new ChromeStyle);
+        qputenv("XDG_DATA_HOME", desktop.filePath(QStringLiteral("home")).toUtf8());
+        qputenv("XDG_DATA_DIRS", desktop.path().toUtf8());
+        QDir().mkpath(desktop.filePath(QStringLiteral("applications")));
+        for (const char *name : {"Alpha", "Beta"}) {
+            QFile entry(desktop.filePath(
+                QStringLiteral("applications/org.example.%1.desktop").arg(QLatin1String(name))));
+            QVERIFY(entry.open(QIODevice::WriteOnly));
+            entry.write(QByteArray("[Desktop Entry]\nType=Application\nExec=true\nName=") + name +
+                        "\n");
+        }
+    }
+
     void followsALiveSwitch_data()
     {
         QTest::addColumn<ColorScheme>("from");
@@ -88,6 +135,8 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(&chooser));
         QListWidget *list = chooser.findChild<QListWidget *>();
         QVERIFY(list);
+        QCOMPARE(list->count(), 2);
+        chooser.toggle(QStringLiteral("org.example.Alpha"));
         QToolTip::showText(window.mapToGlobal(QPoint(40, 40)), QStringLiteral("A tip"), &window);
         QTRY_VERIFY(shownToolTip());
 
@@ -104,6 +153,17 @@ private Q_SLOTS:
             QVERIFY2(looksLike(to, lightness),
                      qPrintable(QStringLiteral("%1: lightness %2").arg(name).arg(lightness)));
         }
+        // Both check boxes show against the list: the ticked one in the accent.
+        const qreal listBackground = backgroundLightness(*list->viewport());
+        const QImage ticked = checkBoxArea(*list, 0);
+        QVERIFY(contrast(ticked, listBackground) > 0.15);
+        QVERIFY(contrast(checkBoxArea(*list, 1), listBackground) > 0.15);
+        const QColor accent = paletteColor(PaletteRole::accent, to);
+        bool accentShown = false;
+        for (int y = 0; y < ticked.height(); ++y)
+            for (int x = 0; x < ticked.width(); ++x)
+                accentShown = accentShown || distance(ticked.pixelColor(x, y), accent) < 30;
+        QVERIFY(accentShown);
         menu->hide();
         QToolTip::hideText();
     }
