@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QSystemTrayIcon>
 #include <QTest>
 
@@ -235,6 +236,9 @@ private Q_SLOTS:
     // An XEmbed tray (Debian's trayer) starting and quitting on the X server.
     void xembedTrayManagerIsFollowed()
     {
+        // Debian dropped trayer after 12, and the suite starts no other XEmbed tray.
+        if (QStandardPaths::findExecutable(QStringLiteral("trayer")).isEmpty())
+            QSKIP("trayer is not installed: no XEmbed tray to start on this system");
         XEmbedTrayWatch watch;
         QVERIFY(!watch.isAvailable());
         QProcess trayer;
