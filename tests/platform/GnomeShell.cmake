@@ -6,6 +6,11 @@ hushtone_add_test(tst_gnomeshellfocus SESSION
     SOURCES tst_gnomeshellfocus.cpp
     LIBS hushtone_platform_linux hushtone_gnome_shell_session)
 
+# A just-started shell that is slow to answer, played by a stand-in on the private bus.
+hushtone_add_test(tst_gnomeshellslowstart SESSION
+    SOURCES tst_gnomeshellslowstart.cpp
+    LIBS hushtone_platform_linux Hushtone::Gio Qt6::DBus)
+
 # The copy the package installs for every user, found by the shell in a system data folder.
 hushtone_add_test(tst_gnomeshellpackaged SESSION
     SOURCES tst_gnomeshellpackaged.cpp

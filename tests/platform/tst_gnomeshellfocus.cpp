@@ -115,9 +115,9 @@ void TestGnomeShellFocus::setupInstallsTheExtensionForTheNextStart()
     QTRY_COMPARE_WITH_TIMEOUT(ensureShellExtension(store, consent, wayland),
                               ShellExtensionState::running, 10000);
     QCOMPARE(questions, 1);
-    // A shell that has just started may answer its first call later than the bound.
-    QTRY_VERIFY2_WITH_TIMEOUT(GnomeShellFocusSource::create(*entries),
-                              qPrintable(shell->shellLog()), 10000);
+    // A shell that has just started may answer its first call later than the program waits
+    // for it; with the extension enabled the source is there all the same.
+    QVERIFY2(GnomeShellFocusSource::create(*entries), qPrintable(shell->shellLog()));
 }
 
 void TestGnomeShellFocus::reportsEachApplicationChangeOnce()

@@ -271,6 +271,15 @@ std::optional<int> runningShellMajorVersion(const QDBusConnection &bus)
     return isNumber ? std::optional(major) : std::nullopt;
 }
 
+bool shellExtensionEnabledInSettings()
+{
+    const GSettingsHandle settings = openInstalledSettings(
+        shellSchema, {QString::fromLatin1(enabledKey), QString::fromLatin1(disabledKey),
+                      QString::fromLatin1(userExtensionsOffKey)});
+    return settings && enabledInSettings(settings.get()) &&
+           !g_settings_get_boolean(settings.get(), userExtensionsOffKey);
+}
+
 void forgetDeclinedShellExtension(DefaultsStore &defaults)
 {
     defaults.remove(QString::fromLatin1(declinedShellExtensionKey));

@@ -63,6 +63,10 @@ inline constexpr int firstShellWithoutX11 = 49;
 // The major version of the GNOME Shell on the bus, if one runs and says it. Bounded.
 std::optional<int> runningShellMajorVersion(const QDBusConnection &bus);
 
+// Whether GNOME's settings have Hushtone's extension enabled, with user extensions allowed: a
+// running shell loads it then. Reads the settings only, so it never waits for the shell.
+bool shellExtensionEnabledInSettings();
+
 // Forgets an earlier refusal, so the next ensureShellExtension() asks again.
 void forgetDeclinedShellExtension(DefaultsStore &defaults);
 

@@ -3,10 +3,14 @@
 
 #include "platform/linux/common/BoundedDBusCall.h"
 #include "platform/linux/desktop/WorkspaceLog.h"
+#include "platform/linux/frontmost/GnomeShellExtensionSetup.h"
 
+#include <algorithm>
+#include <chrono>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
+#include <QTimer>
 
 namespace {
 
@@ -26,6 +30,20 @@ QString path()
 QString interface()
 {
     return QString::fromLatin1(GnomeShellFocusSource::interfaceName);
+}
+
+// How long a shell that was slow to answer at the start is waited for, and how long each
+// call in that time may take: long enough for a login that starts many programs at once.
+constexpr std::chrono::seconds slowShellPatience{30};
+constexpr int slowShellCallTimeoutMs = 5000;
+// An extension the shell is still loading has no object on the bus yet.
+constexpr int extensionLoadingRetryMs = 500;
+
+bool timedOut(const QDBusMessage &reply)
+{
+    return reply.type() == QDBusMessage::ErrorMessage &&
+           (reply.errorName() == QLatin1String("org.freedesktop.DBus.Error.NoReply") ||
+            reply.errorName() == QLatin1String("org.freedesktop.DBus.Error.Timeout"));
 }
 
 struct FocusedApplication {
@@ -87,15 +105,62 @@ bool GnomeShellFocusSource::startWatching()
         return false;
     }
     const QDBusMessage reply = callBounded(m_bus, service(), path(), interface(), getMethod);
-    const std::optional<FocusedApplication> focused = focusedApplicationOf(reply);
-    if (!focused) {
-        qCInfo(
-            lcWorkspace, "GNOME Shell runs without Hushtone's extension answering: %s",
-            qPrintable(reply.errorMessage().isEmpty() ? reply.signature() : reply.errorMessage()));
-        return false;
+    if (const std::optional<FocusedApplication> focused = focusedApplicationOf(reply)) {
+        m_reporter.start(windowFactsOf(focused->appId, focused->pid));
+        return true;
     }
-    m_reporter.start(windowFactsOf(focused->appId, focused->pid));
-    return true;
+    if (timedOut(reply) && shellExtensionEnabledInSettings()) {
+        qCInfo(lcWorkspace, "GNOME Shell is slow to answer; the frontmost application is followed "
+                            "as soon as Hushtone's extension answers");
+        m_reporter.start(std::nullopt);
+        m_awaitingAnswer = QDeadlineTimer(slowShellPatience);
+        askUntilAnswered();
+        return true;
+    }
+    qCInfo(lcWorkspace, "GNOME Shell runs without Hushtone's extension answering: %s",
+           qPrintable(reply.errorMessage().isEmpty() ? reply.signature() : reply.errorMessage()));
+    return false;
+}
+
+void GnomeShellFocusSource::askUntilAnswered()
+{
+    const int timeoutMs =
+        int(std::min<qint64>(slowShellCallTimeoutMs, m_awaitingAnswer->remainingTime()));
+    QDBusMessage get = QDBusMessage::createMethodCall(service(), path(), interface(), getMethod);
+    auto *call = new QDBusPendingCallWatcher(m_bus.asyncCall(get, std::max(timeoutMs, 1)), this);
+    connect(call, &QDBusPendingCallWatcher::finished, this, &GnomeShellFocusSource::onLateAnswer);
+}
+
+void GnomeShellFocusSource::onLateAnswer(QDBusPendingCallWatcher *call)
+{
+    call->deleteLater();
+    // A focus report, or the shell leaving, settled it meanwhile.
+    if (!m_awaitingAnswer)
+        return;
+    const QDBusMessage reply = call->reply();
+    if (const std::optional<FocusedApplication> focused = focusedApplicationOf(reply)) {
+        qCInfo(lcWorkspace, "Hushtone's GNOME Shell extension answered; following the frontmost "
+                            "application");
+        m_awaitingAnswer.reset();
+        apply(focused->appId, focused->pid);
+        return;
+    }
+    if (m_awaitingAnswer->hasExpired()) {
+        qCWarning(lcWorkspace,
+                  "Hushtone's GNOME Shell extension did not answer within %lld s (%s); the "
+                  "frontmost application is followed from its next focus report",
+                  qint64(slowShellPatience.count()), qPrintable(reply.errorMessage()));
+        m_awaitingAnswer.reset();
+        return;
+    }
+    if (timedOut(reply)) {
+        askUntilAnswered();
+        return;
+    }
+    QTimer::singleShot(extensionLoadingRetryMs, this, [this] {
+        if (m_awaitingAnswer)
+            askUntilAnswered();
+    });
 }
 
 std::optional<RunningApplication> GnomeShellFocusSource::frontmostApplication() const
@@ -108,6 +173,7 @@ void GnomeShellFocusSource::onFocusedApplicationChanged(const QString &appId, ui
     if (!m_shellPresent)
         qCInfo(lcWorkspace, "GNOME Shell is back; following the frontmost application again");
     m_shellPresent = true;
+    m_awaitingAnswer.reset();
     apply(appId, pid);
 }
 
@@ -118,6 +184,7 @@ void GnomeShellFocusSource::onShellOwnerChanged(const QString &, const QString &
         qCWarning(lcWorkspace, "GNOME Shell left the session bus; no frontmost application "
                                "until it returns");
         m_shellPresent = false;
+        m_awaitingAnswer.reset();
         m_reporter.sourceLost();
     }
     if (newOwner.isEmpty())

@@ -5,8 +5,10 @@
 #include "platform/linux/frontmost/FrontmostApplicationSource.h"
 
 #include <memory>
+#include <optional>
 #include <QDBusConnection>
 #include <QDBusServiceWatcher>
+#include <QDeadlineTimer>
 
 class DesktopEntryIndex;
 class QDBusMessage;
@@ -15,7 +17,10 @@ class QDBusPendingCallWatcher;
 // Learns the focused application from Hushtone's own GNOME Shell extension, which answers
 // on the shell's bus connection and announces every focus change. Only the current owner of
 // org.gnome.Shell is listened to. When the shell leaves the bus nothing is in front until it
-// comes back (it restarts in place on X11). GUI thread.
+// comes back (it restarts in place on X11). A shell that has just started (at login, next to
+// Hushtone's own autostart) can take seconds to answer its first call; where the extension
+// is enabled, the source is made anyway and asks again in the background, with nothing in
+// front until the extension answers or reports. GUI thread.
 class GnomeShellFocusSource final : public FrontmostApplicationSource {
     Q_OBJECT
 
@@ -24,7 +29,9 @@ public:
     static constexpr auto objectPath = "/app/hushtone/Hushtone/FocusedApplication";
     static constexpr auto interfaceName = "app.hushtone.Hushtone.FocusedApplication";
 
-    // Null when GNOME Shell is not on the bus or the extension does not answer there.
+    // Null when GNOME Shell is not on the bus or the extension does not answer there; also
+    // when the shell is too slow to answer and the extension is not enabled in its settings,
+    // so that another route can be taken.
     static std::unique_ptr<GnomeShellFocusSource>
     create(const DesktopEntryIndex &entries,
            const QDBusConnection &bus = QDBusConnection::sessionBus());
@@ -42,6 +49,10 @@ private:
     void onShellOwnerChanged(const QString &service, const QString &oldOwner,
                              const QString &newOwner);
     void onResumeAnswer(QDBusPendingCallWatcher *call);
+    // Asks the slow shell again, without waiting for it, until the extension answers or the
+    // patience runs out.
+    void askUntilAnswered();
+    void onLateAnswer(QDBusPendingCallWatcher *call);
     void apply(const QString &appId, uint pid);
 
     QDBusConnection m_bus;
@@ -49,4 +60,6 @@ private:
     QDBusServiceWatcher m_shellWatcher;
     // False from the shell's leaving until the extension speaks again.
     bool m_shellPresent = true;
+    // Set while a shell that was slow at the start has not said what is focused.
+    std::optional<QDeadlineTimer> m_awaitingAnswer;
 };

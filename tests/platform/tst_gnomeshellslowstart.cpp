@@ -1,0 +1,146 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// A GNOME Shell that has just started and answers its first call later than the program
+// waits for: the focus source waits for the extension in the background where the extension
+// is enabled, and gives way to the next route where it is not. The shell is a stand-in that
+// owns org.gnome.Shell on the private bus; GNOME's settings are the real schemas on the
+// session's keyfile.
+#include "platform/linux/desktop/DesktopEntryIndex.h"
+#include "platform/linux/filters/GSettingsAccess.h"
+#include "platform/linux/frontmost/GnomeShellExtensionSetup.h"
+#include "platform/linux/frontmost/GnomeShellFocusSource.h"
+#include "support/PrivateSession.h"
+
+#include <atomic>
+#include <QDBusAbstractAdaptor>
+#include <QDBusConnection>
+#include <QSignalSpy>
+#include <QTest>
+#include <QThread>
+
+namespace {
+
+const QString editorId = QStringLiteral("org.example.Editor");
+constexpr qint64 editorPid = 4242;
+
+// Answers like the program's extension, each call after the delay the test sets: a shell
+// busy starting up.
+class BusyExtension : public QDBusAbstractAdaptor {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "app.hushtone.Hushtone.FocusedApplication")
+
+public:
+    explicit BusyExtension(QObject *parent) : QDBusAbstractAdaptor(parent) {}
+
+    std::atomic<int> delayMs{0};
+    std::atomic<int> answered{0};
+
+public Q_SLOTS:
+    QString GetFocusedApplication(uint &pid)
+    {
+        QThread::msleep(uint(delayMs.load()));
+        pid = editorPid;
+        ++answered;
+        return editorId + QStringLiteral(".desktop");
+    }
+};
+
+bool setExtensionEnabled(bool enabled)
+{
+    const GSettingsHandle settings =
+        openInstalledSettings("org.gnome.shell", {QStringLiteral("enabled-extensions")});
+    if (!settings)
+        return false;
+    const char *const on[] = {shellExtensionUuid, nullptr};
+    const char *const off[] = {nullptr};
+    const bool written =
+        g_settings_set_strv(settings.get(), "enabled-extensions", enabled ? on : off);
+    g_settings_sync();
+    return written;
+}
+
+} // namespace
+
+class TestGnomeShellSlowStart : public QObject {
+    Q_OBJECT
+
+    // The stand-in answers on a thread of its own: the source's first call blocks.
+    QThread shellThread;
+    BusyExtension *extension = nullptr;
+    std::unique_ptr<DesktopEntryIndex> entries;
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(addDesktopEntry(editorId));
+        entries = std::make_unique<DesktopEntryIndex>();
+        QDBusConnection shell =
+            QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("shell"));
+        auto *object = new QObject;
+        extension = new BusyExtension(object);
+        object->moveToThread(&shellThread);
+        connect(&shellThread, &QThread::finished, object, &QObject::deleteLater);
+        shellThread.start();
+        QVERIFY(
+            shell.registerObject(QString::fromLatin1(GnomeShellFocusSource::objectPath), object));
+        QVERIFY(ownBusName(shell, QString::fromLatin1(GnomeShellFocusSource::shellService)));
+    }
+
+    void cleanupTestCase()
+    {
+        shellThread.quit();
+        shellThread.wait();
+    }
+
+    void slowFirstAnswer_data()
+    {
+        QTest::addColumn<bool>("enabled");
+        QTest::newRow("extension enabled") << true;
+        QTest::newRow("extension not enabled") << false;
+    }
+    // Where the extension is enabled it is on its way: the source exists at once, with nothing
+    // in front, and reports the application once the shell gets round to answering. Where it
+    // is not, a shell too busy to answer says nothing about it, and the route moves on.
+    void slowFirstAnswer()
+    {
+        QFETCH(bool, enabled);
+        QVERIFY(setExtensionEnabled(enabled));
+        const int answeredBefore = extension->answered;
+        extension->delayMs = 2500;
+        std::unique_ptr<GnomeShellFocusSource> source = GnomeShellFocusSource::create(*entries);
+        extension->delayMs = 0;
+        if (!enabled) {
+            QVERIFY(!source);
+            // The next test needs the stand-in idle again.
+            QTRY_VERIFY_WITH_TIMEOUT(extension->answered > answeredBefore, 10000);
+            return;
+        }
+        QVERIFY(source);
+        QCOMPARE(source->frontmostApplication(), std::nullopt);
+        QSignalSpy changes(source.get(), &FrontmostApplicationSource::frontmostApplicationChanged);
+        QTRY_COMPARE_WITH_TIMEOUT(changes.size(), 1, 10000);
+        const std::optional<RunningApplication> expected = RunningApplication{editorId, editorPid};
+        QCOMPARE(changes.constFirst().constFirst().value<std::optional<RunningApplication>>(),
+                 expected);
+        QCOMPARE(source->frontmostApplication(), expected);
+    }
+
+    // The shell that answers in time is followed from the first call, as before.
+    void promptAnswerIsFollowedAtOnce()
+    {
+        QVERIFY(setExtensionEnabled(false));
+        std::unique_ptr<GnomeShellFocusSource> source = GnomeShellFocusSource::create(*entries);
+        QVERIFY(source);
+        QCOMPARE(source->frontmostApplication(),
+                 std::optional(RunningApplication{editorId, editorPid}));
+    }
+};
+
+int main(int argc, char **argv)
+{
+    // Before GLib picks its settings backend: the session's private keyfile.
+    qputenv("GSETTINGS_BACKEND", "keyfile");
+    QCoreApplication app(argc, argv);
+    TestGnomeShellSlowStart test;
+    return QTest::qExec(&test, argc, argv);
+}
+#include "tst_gnomeshellslowstart.moc"
