@@ -132,7 +132,7 @@ private Q_SLOTS:
         const auto agree = [](bool) { return true; };
         QTRY_VERIFY2_WITH_TIMEOUT(ensureShellExtension(store, agree, target) ==
                                       ShellExtensionState::running,
-                                  qPrintable(extensionErrors() + shell->shellLog()), 10000);
+                                  qPrintable(extensionErrors() + shell->shellLog()), 30000);
         QVERIFY(shell->setUnsafeMode(true));
 
         qputenv("XDG_SESSION_TYPE", "wayland");

@@ -67,11 +67,15 @@ void TestGnomeShellPackaged::enablesTheInstalledCopyWithoutAHomeCopy()
     QCOMPARE(target.systemExtensionsFolders.value(0),
              systemData.filePath(QStringLiteral("gnome-shell/extensions")));
 
-    QCOMPARE(ensureShellExtension(store, consent, target), ShellExtensionState::running);
+    // From 45 on the shell loads the module it was just told to enable after it answers.
+    const ShellExtensionState state = ensureShellExtension(store, consent, target);
+    QVERIFY2(state == ShellExtensionState::running || state == ShellExtensionState::starting,
+             qPrintable(QString::number(int(state))));
     QCOMPARE(questions, QList<bool>{false});
     QVERIFY(!QFileInfo::exists(target.extensionsFolder + QStringLiteral("/focus@hushtone.app")));
     DesktopEntryIndex entries;
-    QVERIFY2(GnomeShellFocusSource::create(entries), qPrintable(shell->shellLog()));
+    QTRY_VERIFY2_WITH_TIMEOUT(GnomeShellFocusSource::create(entries), qPrintable(shell->shellLog()),
+                              10000);
 }
 
 int main(int argc, char **argv)
