@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "support/GnomeShellSession.h"
 #include "model/DefaultsStore.h"
 #include "platform/linux/desktop/DesktopEntryIndex.h"
 #include "platform/linux/frontmost/GnomeShellExtensionSetup.h"
 #include "platform/linux/frontmost/GnomeShellFocusSource.h"
+#include "support/GnomeShellSession.h"
 #include "support/PrivateSession.h"
 
 #include <QDBusConnection>
@@ -116,8 +116,9 @@ void TestGnomeShellFocus::setupInstallsTheExtensionForTheNextStart()
                               ShellExtensionState::running, 10000);
     QCOMPARE(questions, 1);
     // A shell that has just started may answer its first call later than the program waits
-    // for it; with the extension enabled the source is there all the same.
-    QVERIFY2(GnomeShellFocusSource::create(*entries), qPrintable(shell->shellLog()));
+    // for it; with the extension running the source is there all the same.
+    QVERIFY2(GnomeShellFocusSource::create(*entries, GnomeShellFocusSource::LateAnswer::wait),
+             qPrintable(shell->shellLog()));
 }
 
 void TestGnomeShellFocus::reportsEachApplicationChangeOnce()

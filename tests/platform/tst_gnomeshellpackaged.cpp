@@ -74,8 +74,10 @@ void TestGnomeShellPackaged::enablesTheInstalledCopyWithoutAHomeCopy()
     QCOMPARE(questions, QList<bool>{false});
     QVERIFY(!QFileInfo::exists(target.extensionsFolder + QStringLiteral("/focus@hushtone.app")));
     DesktopEntryIndex entries;
-    QTRY_VERIFY2_WITH_TIMEOUT(GnomeShellFocusSource::create(entries), qPrintable(shell->shellLog()),
-                              10000);
+    // As the program follows it once the shell says the extension runs.
+    QTRY_VERIFY2_WITH_TIMEOUT(
+        GnomeShellFocusSource::create(entries, GnomeShellFocusSource::LateAnswer::wait),
+        qPrintable(shell->shellLog()), 10000);
 }
 
 int main(int argc, char **argv)

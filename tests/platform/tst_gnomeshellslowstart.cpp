@@ -60,6 +60,8 @@ bool setExtensionEnabled(bool enabled)
 
 } // namespace
 
+Q_DECLARE_METATYPE(GnomeShellFocusSource::LateAnswer)
+
 class TestGnomeShellSlowStart : public QObject {
     Q_OBJECT
 
@@ -93,22 +95,30 @@ private Q_SLOTS:
 
     void slowFirstAnswer_data()
     {
+        using LateAnswer = GnomeShellFocusSource::LateAnswer;
         QTest::addColumn<bool>("enabled");
-        QTest::newRow("extension enabled") << true;
-        QTest::newRow("extension not enabled") << false;
+        QTest::addColumn<LateAnswer>("late");
+        QTest::addColumn<bool>("waits");
+        QTest::newRow("extension enabled") << true << LateAnswer::waitWhereEnabled << true;
+        QTest::newRow("extension not enabled") << false << LateAnswer::waitWhereEnabled << false;
+        // The shell has just said the extension runs; the settings have not caught up yet.
+        QTest::newRow("said to run") << false << LateAnswer::wait << true;
     }
-    // Where the extension is enabled it is on its way: the source exists at once, with nothing
-    // in front, and reports the application once the shell gets round to answering. Where it
-    // is not, a shell too busy to answer says nothing about it, and the route moves on.
+    // Where the extension is on its way the source exists at once, with nothing in front, and
+    // reports the application once the shell gets round to answering. Elsewhere a shell too
+    // busy to answer says nothing about the extension, and the route moves on.
     void slowFirstAnswer()
     {
         QFETCH(bool, enabled);
+        QFETCH(GnomeShellFocusSource::LateAnswer, late);
+        QFETCH(bool, waits);
         QVERIFY(setExtensionEnabled(enabled));
         const int answeredBefore = extension->answered;
         extension->delayMs = 2500;
-        std::unique_ptr<GnomeShellFocusSource> source = GnomeShellFocusSource::create(*entries);
+        std::unique_ptr<GnomeShellFocusSource> source =
+            GnomeShellFocusSource::create(*entries, late);
         extension->delayMs = 0;
-        if (!enabled) {
+        if (!waits) {
             QVERIFY(!source);
             // The next test needs the stand-in idle again.
             QTRY_VERIFY_WITH_TIMEOUT(extension->answered > answeredBefore, 10000);

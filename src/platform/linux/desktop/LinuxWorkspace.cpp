@@ -211,7 +211,8 @@ void LinuxWorkspace::shellExtensionStarted()
 {
     if (qobject_cast<GnomeShellFocusSource *>(m_tracker.get()))
         return;
-    std::unique_ptr<GnomeShellFocusSource> source = GnomeShellFocusSource::create(*m_entries);
+    std::unique_ptr<GnomeShellFocusSource> source =
+        GnomeShellFocusSource::create(*m_entries, GnomeShellFocusSource::LateAnswer::wait);
     if (!source)
         return;
     qCInfo(lcWorkspace, "The frontmost application is followed through Hushtone's GNOME Shell "

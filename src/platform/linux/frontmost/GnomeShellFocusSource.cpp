@@ -73,12 +73,13 @@ std::optional<WindowFacts> windowFactsOf(const QString &appId, uint pid)
 } // namespace
 
 std::unique_ptr<GnomeShellFocusSource>
-GnomeShellFocusSource::create(const DesktopEntryIndex &entries, const QDBusConnection &bus)
+GnomeShellFocusSource::create(const DesktopEntryIndex &entries, LateAnswer late,
+                              const QDBusConnection &bus)
 {
     if (!bus.isConnected() || !nameHasOwner(bus, service()))
         return nullptr;
     std::unique_ptr<GnomeShellFocusSource> source(new GnomeShellFocusSource(entries, bus));
-    if (!source->startWatching())
+    if (!source->startWatching(late))
         return nullptr;
     return source;
 }
@@ -94,7 +95,7 @@ GnomeShellFocusSource::GnomeShellFocusSource(const DesktopEntryIndex &entries,
             &GnomeShellFocusSource::onShellOwnerChanged);
 }
 
-bool GnomeShellFocusSource::startWatching()
+bool GnomeShellFocusSource::startWatching(LateAnswer late)
 {
     // A well-known sender makes the bus deliver only what its current owner sends, and Qt
     // checks the sender against the owner it tracks.
@@ -109,7 +110,7 @@ bool GnomeShellFocusSource::startWatching()
         m_reporter.start(windowFactsOf(focused->appId, focused->pid));
         return true;
     }
-    if (timedOut(reply) && shellExtensionEnabledInSettings()) {
+    if (timedOut(reply) && (late == LateAnswer::wait || shellExtensionEnabledInSettings())) {
         qCInfo(lcWorkspace, "GNOME Shell is slow to answer; the frontmost application is followed "
                             "as soon as Hushtone's extension answers");
         m_reporter.start(std::nullopt);

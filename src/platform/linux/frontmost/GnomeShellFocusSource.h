@@ -29,11 +29,20 @@ public:
     static constexpr auto objectPath = "/app/hushtone/Hushtone/FocusedApplication";
     static constexpr auto interfaceName = "app.hushtone.Hushtone.FocusedApplication";
 
-    // Null when GNOME Shell is not on the bus or the extension does not answer there; also
-    // when the shell is too slow to answer and the extension is not enabled in its settings,
-    // so that another route can be taken.
+    // What a shell that does not answer the first call in time is taken to say.
+    enum class LateAnswer {
+        // The extension is on its way where GNOME's settings enable it; elsewhere another
+        // route should be taken.
+        waitWhereEnabled,
+        // The shell has just said that the extension runs: wait for it. Right after the
+        // shell enabled it, GNOME's settings as this process reads them may lag behind.
+        wait,
+    };
+
+    // Null when GNOME Shell is not on the bus or the extension does not answer there, and
+    // when the shell is too slow to answer and the late answer is not waited for.
     static std::unique_ptr<GnomeShellFocusSource>
-    create(const DesktopEntryIndex &entries,
+    create(const DesktopEntryIndex &entries, LateAnswer late = LateAnswer::waitWhereEnabled,
            const QDBusConnection &bus = QDBusConnection::sessionBus());
 
     std::optional<RunningApplication> frontmostApplication() const override;
@@ -45,7 +54,7 @@ private:
     GnomeShellFocusSource(const DesktopEntryIndex &entries, const QDBusConnection &bus);
 
     // Follows the signal first, then reads: a change in between is not lost.
-    bool startWatching();
+    bool startWatching(LateAnswer late);
     void onShellOwnerChanged(const QString &service, const QString &oldOwner,
                              const QString &newOwner);
     void onResumeAnswer(QDBusPendingCallWatcher *call);
