@@ -98,18 +98,16 @@ private Q_SLOTS:
         QTest::addColumn<QDateTime>("until");
         QTest::addColumn<QString>("words");
         const QDate today(2026, 12, 20);
-        const QDateTime afternoon(today, QTime(15, 10), Qt::LocalTime);
+        const QDateTime afternoon(today, QTime(15, 10));
         QTest::newRow("later today")
-            << afternoon << QDateTime(today, QTime(15, 25), Qt::LocalTime) << "until 15:25";
+            << afternoon << QDateTime(today, QTime(15, 25)) << "until 15:25";
         QTest::newRow("the next midnight")
-            << afternoon << QDateTime(today.addDays(1), QTime(0, 0), Qt::LocalTime)
-            << "until tomorrow";
+            << afternoon << QDateTime(today.addDays(1), QTime(0, 0)) << "until tomorrow";
         QTest::newRow("past midnight")
-            << QDateTime(today, QTime(23, 50), Qt::LocalTime)
-            << QDateTime(today.addDays(1), QTime(0, 5), Qt::LocalTime) << "until tomorrow, 00:05";
+            << QDateTime(today, QTime(23, 50)) << QDateTime(today.addDays(1), QTime(0, 5))
+            << "until tomorrow, 00:05";
         QTest::newRow("days ahead")
-            << afternoon << QDateTime(today.addDays(3), QTime(9, 0), Qt::LocalTime)
-            << "until 23/12/2026, 09:00";
+            << afternoon << QDateTime(today.addDays(3), QTime(9, 0)) << "until 23/12/2026, 09:00";
     }
 
     void pausedUntilInWords()

@@ -10,13 +10,14 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimeZone>
 
 namespace {
 
 using namespace std::chrono_literals;
 
 const QString listedApp = QStringLiteral("org.gnome.TextEditor");
-const QDateTime start = QDateTime(QDate(2026, 12, 20), QTime(15, 0), Qt::UTC);
+const QDateTime start = QDateTime(QDate(2026, 12, 20), QTime(15, 0), QTimeZone::utc());
 // Short, so that a test sees the schedule look at the clock again without waiting long.
 constexpr std::chrono::milliseconds longestWait = 20ms;
 
@@ -178,9 +179,8 @@ private Q_SLOTS:
     {
         QFETCH(QTime, now);
         const QDate today(2026, 12, 20);
-        const QDateTime until =
-            PauseSchedule::startOfNextDay(QDateTime(today, now, Qt::LocalTime).toUTC());
-        QCOMPARE(until.toLocalTime(), QDateTime(today.addDays(1), QTime(0, 0), Qt::LocalTime));
+        const QDateTime until = PauseSchedule::startOfNextDay(QDateTime(today, now).toUTC());
+        QCOMPARE(until.toLocalTime(), QDateTime(today.addDays(1), QTime(0, 0)));
     }
 
     // What a pause left in the file is read back only when it makes sense; anything else

@@ -38,8 +38,8 @@ public:
         while (file.size() == 0) {
             if (m_xvfb.waitForFinished(50) || waited.elapsed() > 60000) {
                 QFile said(log);
-                said.open(QIODevice::ReadOnly);
-                qWarning("Xvfb did not start: %s", said.readAll().constData());
+                const QByteArray words = said.open(QIODevice::ReadOnly) ? said.readAll() : "";
+                qWarning("Xvfb did not start: %s", words.constData());
                 stop();
                 return {};
             }
