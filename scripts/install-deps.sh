@@ -28,6 +28,7 @@ packages=(
   openssl  # the update tests make a throw-away certificate
   e2fsprogs  # chattr: the lockdown test makes a settings folder read-only even for root
   chromium firefox-esr at-spi2-core python3
+  python3-gi gir1.2-atspi-2.0  # the accessibility test reads the tree as a screen reader does
   # what a desktop machine has installed: the private buses must not start it
   xdg-desktop-portal xdg-desktop-portal-gtk
   fonts-inter fonts-dejavu-core  # the faces the views pin

@@ -618,6 +618,10 @@ world look to you?</source>
         <source>start hushtone at login</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Step %1 of %2</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>PausedUntilText</name>
@@ -908,6 +912,10 @@ world look to you?</source>
     </message>
     <message>
         <source>Chromium-family browsers and Firefox</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Website to add</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -4,6 +4,7 @@
 #include "app/HelpWindow.h"
 #include "app/MainWindow.h"
 #include "platform/linux/session/TaskbarPresence.h"
+#include "ui/design/AccessibleViews.h"
 #include "ui/design/FocusRing.h"
 #include "ui/design/ReadingOrder.h"
 #include "ui/design/ReturnActivatesButtons.h"
@@ -13,6 +14,7 @@
 WindowSet::WindowSet(ViewContext context) : m_context(std::move(context)), m_main(nullptr)
 {
     m_context.openWindow = [this](const QString &identifier) { openWindow(identifier); };
+    AccessibleViews::install();
     FocusRing::instance();
     ReturnActivatesButtons::install();
     ReadingOrder::install();

@@ -19,6 +19,8 @@ class QTextLayout;
 // its own. It is never elided.
 class StyledText : public QWidget {
     Q_OBJECT
+    // What assistive technologies read as the text's name.
+    Q_PROPERTY(QString text READ text)
 
 public:
     struct Run {

@@ -184,6 +184,8 @@ void AppTileView::lookUp()
     if (m_name.isEmpty())
         m_name = m_bundleId;
     m_badge->setToolTip(tr("Remove ") + m_name);
+    setAccessibleName(m_name);
+    m_badge->setAccessibleName(m_badge->toolTip());
     update();
 }
 

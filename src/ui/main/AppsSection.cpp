@@ -86,7 +86,9 @@ void AppsSection::follow()
 {
     const bool onlyListed = m_settings.mode() == FilterMode::filterOnlyIn;
     const QStringList ids = m_settings.appBundleIds();
-    showTitle(onlyListed ? tr("Marked for fadowing.") : tr("Apps that stay alive."));
+    const QString title = onlyListed ? tr("Marked for fadowing.") : tr("Apps that stay alive.");
+    showTitle(title);
+    m_area->grid()->setAccessibleName(title);
     m_header->setCount(int(ids.size()));
     m_empty->setText(onlyListed ? tr("No apps yet. Add the ones you want to fadow.")
                                 : tr("No apps yet. Add the ones that should stay alive."));

@@ -8,6 +8,8 @@ class StyledText;
 // The dashed box that stands in for the apps grid while no app is listed.
 class EmptyNote : public QWidget {
     Q_OBJECT
+    // What assistive technologies read as the text's name.
+    Q_PROPERTY(QString text READ text)
 
 public:
     explicit EmptyNote(QWidget *parent = nullptr);

@@ -67,6 +67,8 @@ WebsiteChipView::WebsiteChipView(const QString &host, QWidget *parent)
 {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     m_remove->setToolTip(tr("Remove ") + host);
+    m_remove->setAccessibleName(m_remove->toolTip());
+    setAccessibleName(host);
     m_remove->setAttribute(Qt::WA_TransparentForMouseEvents);
     connect(m_remove, &QAbstractButton::clicked, this, [this] { Q_EMIT removeRequested(m_host); });
     m_hover->followHover();

@@ -50,6 +50,7 @@ WebsitesSection::WebsitesSection(ViewContext &context, QWidget *parent)
           this))
 {
     m_field->setPlaceholderText(QStringLiteral("youtube.com"));
+    m_field->setAccessibleName(tr("Website to add"));
     m_field->setFont(DesignFonts::proportional(12, QFont::Normal));
     m_field->setFixedWidth(200);
     m_headerRow->setSpacing(16);
@@ -135,7 +136,9 @@ void WebsitesSection::follow()
 {
     const bool onlyListed = m_settings.mode() == FilterMode::filterOnlyIn;
     const QStringList hosts = m_settings.websiteHosts();
-    showTitle(onlyListed ? tr("Sites to fadow.") : tr("Sites that stay alive."));
+    const QString title = onlyListed ? tr("Sites to fadow.") : tr("Sites that stay alive.");
+    showTitle(title);
+    m_area->grid()->setAccessibleName(title);
     m_header->setCount(int(hosts.size()));
     m_area->grid()->setIds(hosts);
     for (QWidget *built : m_area->grid()->builtItems())

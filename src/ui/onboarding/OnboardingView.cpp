@@ -200,6 +200,7 @@ void OnboardingView::showStep()
     const int last = int(steps().size()) - 1;
     m_position->setText(twoDigits(m_step + 1));
     m_strip->setCurrent(m_step);
+    m_strip->setAccessibleName(tr("Step %1 of %2").arg(m_step + 1).arg(steps().size()));
     m_back->setEnabled(m_step > 0);
     // The fade is switched off rather than set to 1: an effect at full opacity still
     // redirects the button's painting, and renders of the window then miss it.
