@@ -64,11 +64,12 @@ void ColorFilterController::applicationActivated(
 void ColorFilterController::evaluate()
 {
     bool wish = false;
+    // Trying the filter outranks everything but quitting; a pause leaves the screen in colour
+    // at once, whatever is in front.
     if (m_previewing) {
         if (m_isQuitting)
             return;
         wish = true;
-        // A pause leaves the screen in colour at once, whatever is in front.
     } else if (m_settings.hasCompletedOnboarding() && m_settings.isEnabled() &&
                !m_settings.pause()) {
         if (m_browsers.isResolving())

@@ -17,14 +17,17 @@
 #include <QTemporaryDir>
 
 // The model objects of one program run over a settings file of its own, with the
-// desktop, the browsers' side and the colour filter faked.
+// desktop, the browsers' side and the colour filter faked. The filter is the fake one unless
+// the test chooses what the session offers.
 struct MainFixture {
-    MainFixture()
+    explicit MainFixture(std::function<DisplayFilterChoice()> choose = {})
         : settings(std::make_unique<DefaultsStore>(dir.filePath(QStringLiteral("settings.ini")))),
           fakeReader(new FakeFrontTabBackend), reader(std::unique_ptr<FrontTabBackend>(fakeReader)),
           watcher(settings, reader, workspace),
           filterState(std::make_shared<FakeDisplayFilterState>()),
-          filter([state = filterState] { return std::make_unique<FakeDisplayFilter>(state); }),
+          filter(choose ? std::move(choose) : SystemColorFilter::Resolver([state = filterState] {
+              return std::make_unique<FakeDisplayFilter>(state);
+          })),
           controller(settings, watcher, workspace, filter),
           context{settings, watcher, controller, workspace,
                   [this](const QString &identifier) { openedWindows.append(identifier); }}

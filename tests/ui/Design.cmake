@@ -8,11 +8,11 @@ hushtone_add_test(tst_designcontrols
     LIBS hushtone_ui_design)
 hushtone_add_test(tst_grayscaleguide
     SOURCES tst_grayscaleguide.cpp
-    LIBS hushtone_ui_guides hushtone_model)
+    LIBS hushtone_ui_guides hushtone_browsers hushtone_model)
 # Writes PNGs of the design's pieces in both schemes for people to look at.
 hushtone_add_test(tst_designscreenshots
     SOURCES tst_designscreenshots.cpp
-    LIBS hushtone_ui_guides)
+    LIBS hushtone_ui_guides hushtone_browsers)
 target_compile_definitions(tst_designscreenshots PRIVATE
     HUSHTONE_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots")
 # Against a private session bus, with the test playing the settings portal.

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "support/FakeWorkspace.h"
+#include "support/MainFixture.h"
 #include "ui/design/ColorSchemeEnvironment.h"
 #include "ui/design/DesignFonts.h"
 #include "ui/design/EasedProgress.h"
@@ -69,13 +69,43 @@ private Q_SLOTS:
     void guideSheet()
     {
         QFETCH(ColorScheme, scheme);
-        FakeWorkspace workspace;
-        GrayscaleGuideSheet sheet(workspace, [] {});
-        overrideColorScheme(&sheet, scheme);
-        // As the main window presents it: as tall as its content at its width.
-        const int width = std::max(sheet.sizeHint().width(), sheet.minimumWidth());
-        sheet.resize(width, std::max(sheet.heightForWidth(width), sheet.minimumHeight()));
-        save(sheet, QStringLiteral("guide-sheet"), scheme);
+        MainFixture main([] {
+            DisplayFilterChoice choice(
+                std::make_unique<FakeDisplayFilter>(std::make_shared<FakeDisplayFilterState>()));
+            choice.candidates = {{DisplayFilterKind::gnomeColorEffects, std::nullopt, QString()}};
+            return choice;
+        });
+        main.workspace.install(QStringLiteral("gnome-universal-access-panel"));
+        qputenv("XDG_CURRENT_DESKTOP", "GNOME");
+        GrayscaleGuideSheet sheet(main.workspace, main.controller, [] {});
+        qunsetenv("XDG_CURRENT_DESKTOP");
+        presentAndSave(sheet, QStringLiteral("guide-sheet"), scheme);
+    }
+
+    // Plasma 5.27 on Wayland: no filter, why, and the steps left to the user.
+    void guideSheetWithoutFilter_data() { schemes_data(); }
+    void guideSheetWithoutFilter()
+    {
+        QFETCH(ColorScheme, scheme);
+        MainFixture main([] {
+            using Why = FilterUnavailability;
+            DisplayFilterChoice choice;
+            choice.candidates = {
+                {DisplayFilterKind::gnomeColorEffects, Why::notRunning, {}},
+                {DisplayFilterKind::elementaryMonochrome, Why::notRunning, {}},
+                {DisplayFilterKind::kwinColorBlindnessCorrection, Why::tooOld, {}},
+                {DisplayFilterKind::hyprlandScreenShader, Why::notRunning, {}},
+                {DisplayFilterKind::xServerColorMatrix, Why::noColorMatrix, {}},
+            };
+            return choice;
+        });
+        main.workspace.install(QStringLiteral("kcm_access"));
+        qputenv("XDG_CURRENT_DESKTOP", "KDE");
+        qputenv("XDG_SESSION_TYPE", "wayland");
+        GrayscaleGuideSheet sheet(main.workspace, main.controller, [] {});
+        qunsetenv("XDG_CURRENT_DESKTOP");
+        qunsetenv("XDG_SESSION_TYPE");
+        presentAndSave(sheet, QStringLiteral("guide-sheet-nofilter"), scheme);
     }
 
     void stepCard_data() { schemes_data(); }
@@ -83,7 +113,9 @@ private Q_SLOTS:
     {
         QFETCH(ColorScheme, scheme);
         Paper surface;
-        auto *card = new GrayscaleStepCard(&surface);
+        auto *card = new GrayscaleStepCard({QStringLiteral("Update to Plasma 6.6 or newer"),
+                                            QStringLiteral("Open Hushtone again")},
+                                           &surface);
         card->move(16, 16);
         surface.resize(card->sizeHint() + QSize(32, 32));
         overrideColorScheme(&surface, scheme);
@@ -162,6 +194,15 @@ private Q_SLOTS:
 
 private:
     static QString directory() { return QStringLiteral(HUSHTONE_SCREENSHOT_DIR); }
+
+    // As the main window presents the sheet: as tall as its content at its width.
+    static void presentAndSave(GrayscaleGuideSheet &sheet, const QString &name, ColorScheme scheme)
+    {
+        overrideColorScheme(&sheet, scheme);
+        const int width = std::max(sheet.sizeHint().width(), sheet.minimumWidth());
+        sheet.resize(width, std::max(sheet.heightForWidth(width), sheet.minimumHeight()));
+        save(sheet, name, scheme);
+    }
 
     static void save(QWidget &widget, const QString &name, ColorScheme scheme)
     {

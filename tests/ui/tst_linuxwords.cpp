@@ -4,6 +4,7 @@
 #include "support/MainFixture.h"
 #include "ui/design/FadowButton.h"
 #include "ui/design/StyledText.h"
+#include "ui/guides/FilterCheck.h"
 #include "ui/guides/GrayscaleGuideSheet.h"
 #include "ui/guides/GrayscaleStepCard.h"
 #include "ui/help/HelpView.h"
@@ -101,11 +102,31 @@ private Q_SLOTS:
             FakeWorkspace workspace;
             HelpView help(workspace);
             QTest::newRow("help") << textsOf(help);
-            GrayscaleGuideSheet guide(workspace, {});
-            QStringList texts = textsOf(guide);
-            for (const GrayscaleStepCard::Step &step : GrayscaleStepCard::steps())
-                texts << step.title;
-            QTest::newRow("grayscale guide") << texts;
+            MainFixture ready;
+            GrayscaleGuideSheet guide(ready.workspace, ready.controller, {});
+            QTest::newRow("grayscale guide") << textsOf(guide);
+        }
+        {
+            // What the guide says on a desktop without a filter, for every reason a filter
+            // can be missing.
+            QStringList texts;
+            const QList<DisplayFilterKind> kinds{
+                DisplayFilterKind::gnomeColorEffects, DisplayFilterKind::elementaryMonochrome,
+                DisplayFilterKind::kwinColorBlindnessCorrection,
+                DisplayFilterKind::hyprlandScreenShader, DisplayFilterKind::xServerColorMatrix};
+            for (int reason = int(FilterUnavailability::notRunning);
+                 reason <= int(FilterUnavailability::unusable); ++reason) {
+                QList<DisplayFilterCandidate> candidates;
+                for (DisplayFilterKind kind : kinds)
+                    candidates.append({kind, FilterUnavailability(reason), QString()});
+                for (const QString &session : {QStringLiteral("x11"), QStringLiteral("wayland")}) {
+                    const FilterCheck check = FilterCheck::of(false, candidates, session);
+                    texts << check.status << check.reasons << check.steps;
+                }
+            }
+            for (DisplayFilterKind kind : kinds)
+                texts << FilterCheck::of(true, {{kind, std::nullopt, QString()}}, {}).status;
+            QTest::newRow("filter check, every case") << texts;
         }
         {
             MainFixture first;

@@ -50,11 +50,15 @@ struct Program {
         auto workspace = std::make_unique<FakeWorkspace>();
         workspace->front = RunningApplication{distracting, 42};
         workspace->running.insert(distracting, {*workspace->front});
+        workspace->install(QStringLiteral("gnome-universal-access-panel"));
         PlatformServices services;
         services.workspace = std::move(workspace);
         services.frontTabBackend = std::make_unique<FakeFrontTabBackend>();
+        // As GNOME's would be: found first, under its own name.
         services.displayFilter = [state = filter](DefaultsStore &) {
-            return std::make_unique<FakeDisplayFilter>(state);
+            DisplayFilterChoice choice(std::make_unique<FakeDisplayFilter>(state));
+            choice.candidates = {{DisplayFilterKind::gnomeColorEffects, std::nullopt, QString()}};
+            return choice;
         };
         return services;
     }
@@ -353,7 +357,9 @@ private Q_SLOTS:
         Program program(
             dir.iniPath(), false,
             {distracting, QStringLiteral("org.example.Mail"), QStringLiteral("org.example.Chat")});
+        qputenv("XDG_CURRENT_DESKTOP", "GNOME");
         OnboardingView view(program.context);
+        qunsetenv("XDG_CURRENT_DESKTOP");
         overrideColorScheme(&view, scheme);
         view.resize(view.minimumSize());
         view.show();

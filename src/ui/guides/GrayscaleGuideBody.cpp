@@ -1,15 +1,27 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/guides/GrayscaleGuideBody.h"
 
+#include "engine/ColorFilterController.h"
+#include "engine/SystemColorFilter.h"
 #include "ui/design/DesignFonts.h"
 #include "ui/design/FadowButton.h"
 #include "ui/design/StyledText.h"
+#include "ui/guides/FilterCheckView.h"
 #include "ui/guides/GrayscaleStepCard.h"
 #include "ui/guides/OpenColorFilterSettings.h"
 
 #include <QVBoxLayout>
 
-GrayscaleGuideBody::GrayscaleGuideBody(bool isCompact, Workspace &workspace, QWidget *parent)
+namespace {
+FilterCheck checkOf(SystemColorFilter &filter)
+{
+    return FilterCheck::of(filter.isAvailable(), filter.candidates(),
+                           qEnvironmentVariable("XDG_SESSION_TYPE"));
+}
+} // namespace
+
+GrayscaleGuideBody::GrayscaleGuideBody(bool isCompact, Workspace &workspace,
+                                       ColorFilterController &controller, QWidget *parent)
     : QWidget(parent), m_compact(isCompact),
       m_titleText(new StyledText(
           tr("The filter\nHushtone will apply."),
@@ -21,7 +33,7 @@ GrayscaleGuideBody::GrayscaleGuideBody(bool isCompact, Workspace &workspace, QWi
              "colour-blindness correction, Hyprland's screen shader or the X server's colour "
              "matrix, whichever this desktop has."),
           DesignFonts::proportional(13, QFont::Normal), PaletteRole::inkSecondary, this)),
-      m_card(new GrayscaleStepCard(this)),
+      m_check(new FilterCheckView(checkOf(controller.filter()), controller, this)),
       m_openButton(new FadowButton(tr("Open Accessibility settings"),
                                    FadowButtonStyle::Variant::fadow, this))
 {
@@ -44,7 +56,12 @@ GrayscaleGuideBody::GrayscaleGuideBody(bool isCompact, Workspace &workspace, QWi
     stack->addSpacing(14);
     stack->addWidget(m_explanationText);
     stack->addSpacing(24);
-    stack->addWidget(m_card, 0, Qt::AlignLeft);
+    stack->addWidget(m_check);
     stack->addSpacing(18);
+    if (const FilterCheck check = checkOf(controller.filter()); !check.steps.isEmpty()) {
+        m_card = new GrayscaleStepCard(check.steps, this);
+        stack->addWidget(m_card, 0, Qt::AlignLeft);
+        stack->addSpacing(18);
+    }
     stack->addWidget(m_openButton);
 }

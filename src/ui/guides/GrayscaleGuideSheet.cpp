@@ -11,10 +11,10 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
-GrayscaleGuideSheet::GrayscaleGuideSheet(Workspace &workspace, std::function<void()> onClose,
-                                         QWidget *parent)
+GrayscaleGuideSheet::GrayscaleGuideSheet(Workspace &workspace, ColorFilterController &controller,
+                                         std::function<void()> onClose, QWidget *parent)
     : QWidget(parent), m_caption(new MicroLabel(tr("00 — Filter"), std::nullopt, this)),
-      m_guide(new GrayscaleGuideBody(true, workspace, this)),
+      m_guide(new GrayscaleGuideBody(true, workspace, controller, this)),
       m_gotIt(new FadowButton(tr("Got it"), FadowButtonStyle::Variant::ghost, this))
 {
     m_gotIt->setFont(DesignFonts::proportional(13, QFont::Medium));
@@ -35,8 +35,9 @@ GrayscaleGuideSheet::GrayscaleGuideSheet(Workspace &workspace, std::function<voi
     stack->addWidget(m_gotIt);
     stack->addStretch();
     // Below its content's height for a width the presenter does not go: the explanation
-    // wraps, so that height depends on the width.
-    setMinimumSize(460, 480);
+    // wraps, so that height depends on the width. Where the filter is ready there are no
+    // steps to show, and the shorter content sets the height alone.
+    setMinimumSize(460, m_guide->stepCard() ? 480 : 0);
 }
 
 void GrayscaleGuideSheet::paintEvent(QPaintEvent *)

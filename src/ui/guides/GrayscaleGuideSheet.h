@@ -4,6 +4,7 @@
 #include <functional>
 #include <QWidget>
 
+class ColorFilterController;
 class FadowButton;
 class GrayscaleGuideBody;
 class MicroLabel;
@@ -15,8 +16,8 @@ class GrayscaleGuideSheet : public QWidget {
     Q_OBJECT
 
 public:
-    GrayscaleGuideSheet(Workspace &workspace, std::function<void()> onClose,
-                        QWidget *parent = nullptr);
+    GrayscaleGuideSheet(Workspace &workspace, ColorFilterController &controller,
+                        std::function<void()> onClose, QWidget *parent = nullptr);
 
     const GrayscaleGuideBody *body() const { return m_guide; }
     FadowButton *gotItButton() const { return m_gotIt; }

@@ -31,20 +31,12 @@ QFont titleFont()
 
 } // namespace
 
-GrayscaleStepCard::GrayscaleStepCard(QWidget *parent) : QWidget(parent)
+GrayscaleStepCard::GrayscaleStepCard(const QStringList &titles, QWidget *parent) : QWidget(parent)
 {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-}
-
-QList<GrayscaleStepCard::Step> GrayscaleStepCard::steps()
-{
-    return {
-        {QStringLiteral("01"), tr("Hushtone finds the desktop's filter")},
-        {QStringLiteral("02"), tr("A listed app comes to the front")},
-        {QStringLiteral("03"), tr("The filter turns to grayscale")},
-        {QStringLiteral("04"), tr("Another app comes to the front")},
-        {QStringLiteral("05"), tr("Colour comes back")},
-    };
+    for (const QString &title : titles)
+        m_steps.append(
+            {QStringLiteral("%1").arg(m_steps.size() + 1, 2, 10, QLatin1Char('0')), title});
 }
 
 QColor GrayscaleStepCard::titleColor()
@@ -63,12 +55,11 @@ QSize GrayscaleStepCard::sizeHint() const
 {
     const QFontMetricsF titles(titleFont());
     qreal widest = 0;
-    const auto all = steps();
-    for (const Step &step : all)
+    for (const Step &step : m_steps)
         widest = std::max(widest, titles.horizontalAdvance(step.title));
     const int width =
         cardPadding + numberBoxWidth + numberToTitle + int(std::ceil(widest)) + cardPadding;
-    return {width, 2 * cardPadding + rowHeight() * int(all.size())};
+    return {width, 2 * cardPadding + rowHeight() * int(m_steps.size())};
 }
 
 void GrayscaleStepCard::paintEvent(QPaintEvent *)
@@ -89,8 +80,7 @@ void GrayscaleStepCard::paintEvent(QPaintEvent *)
 
     const int row = rowHeight();
     int top = cardPadding;
-    const auto all = steps();
-    for (const Step &step : all) {
+    for (const Step &step : m_steps) {
         const QRect text(cardPadding, top + rowPadding, width() - 2 * cardPadding,
                          row - 2 * rowPadding);
         painter.setFont(numberFont());

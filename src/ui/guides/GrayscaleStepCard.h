@@ -4,9 +4,9 @@
 #include <QList>
 #include <QWidget>
 
-// The black card with the five numbered steps of how the desktop's filter follows the apps. It
-// stays black with light gray titles in both schemes; only its numbers and outline follow
-// the scheme.
+// The black card with the numbered steps the user must take on this desktop before Hushtone
+// can gray the screen. It stays black with light gray titles in both schemes; only its
+// numbers and outline follow the scheme.
 class GrayscaleStepCard : public QWidget {
     Q_OBJECT
 
@@ -16,10 +16,10 @@ public:
         QString title;
     };
 
-    explicit GrayscaleStepCard(QWidget *parent = nullptr);
+    explicit GrayscaleStepCard(const QStringList &titles, QWidget *parent = nullptr);
 
-    // The steps in order, titles translated.
-    static QList<Step> steps();
+    // The steps in order, numbered from "01".
+    const QList<Step> &steps() const { return m_steps; }
     // The fixed colour of the step titles.
     static QColor titleColor();
 
@@ -31,4 +31,6 @@ protected:
 
 private:
     int rowHeight() const;
+
+    QList<Step> m_steps;
 };

@@ -107,7 +107,8 @@ void ContentView::showGrayscaleGuide()
 {
     if (m_guide)
         return;
-    auto *sheet = new GrayscaleGuideSheet(m_context.workspace, [this] { closeGrayscaleGuide(); });
+    auto *sheet = new GrayscaleGuideSheet(m_context.workspace, m_context.controller,
+                                          [this] { closeGrayscaleGuide(); });
     m_guide = new SheetOverlay(sheet, this);
     connect(m_guide, &SheetOverlay::dismissed, this, &ContentView::closeGrayscaleGuide);
 }

@@ -275,7 +275,8 @@ QWidget *OnboardingView::buildFilter()
     column.stack->addWidget(new MicroLabel(tr("02 — Filter"), std::nullopt, column.widget), 0,
                             Qt::AlignLeft);
     column.stack->addSpacing(12);
-    m_guideBody = new GrayscaleGuideBody(false, m_context.workspace, column.widget);
+    m_guideBody =
+        new GrayscaleGuideBody(false, m_context.workspace, m_context.controller, column.widget);
     column.stack->addWidget(m_guideBody);
     return column.widget;
 }
