@@ -42,6 +42,7 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QStyle>
 
 namespace {
 PlatformServices linuxPlatform()
@@ -72,7 +73,8 @@ int main(int argc, char *argv[])
     QApplication::setApplicationVersion(QString::fromUtf8(BuildConfig::version));
     QApplication::setDesktopFileName(QString::fromUtf8(BuildConfig::appId));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/app/drop.svg")));
-    QApplication::setStyle(new ChromeStyle);
+    // Over the style the desktop or the user chose (-style, QT_STYLE_OVERRIDE).
+    QApplication::setStyle(new ChromeStyle(QApplication::style()->name()));
 
     const TranslationCatalogues translations;
     QCommandLineParser options;
