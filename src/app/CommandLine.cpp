@@ -47,8 +47,8 @@ void describeOptions(QCommandLineParser &options)
     options.setApplicationDescription(
         options.applicationDescription() + u'\n' +
         QCoreApplication::translate("main", "Exit status of the options that drive the running "
-                                            "Hushtone: 0 done, 1 refused, 2 no session bus or "
-                                            "a wrong option, 3 Hushtone is not running."));
+                                            "Hushtone: 0 done, 1 refused, 2 a wrong option, "
+                                            "3 Hushtone is not running."));
 }
 
 void answerInformationOptions(int argc, char *argv[])

@@ -131,14 +131,8 @@ void HushtoneService::Toggle()
 
 void HushtoneService::Pause(uint minutes, const QDBusMessage &call)
 {
-    if (minutes == 0 || minutes > longestPauseMinutes) {
-        refuse(call, errorName("InvalidDuration"),
-               QStringLiteral("A pause lasts from 1 to %1 minutes (a week); %2 is outside that")
-                   .arg(longestPauseMinutes)
-                   .arg(minutes));
-        return;
-    }
-    m_pause.pauseFor(std::chrono::minutes(minutes));
+    if (const std::optional<Refusal> refusal = pause(minutes))
+        refuse(call, refusal->error, refusal->message);
 }
 
 void HushtoneService::Resume()
@@ -148,30 +142,53 @@ void HushtoneService::Resume()
 
 void HushtoneService::AddApplication(const QString &id, const QDBusMessage &call)
 {
-    if (id.trimmed().isEmpty() || id.contains(u'/')) {
-        refuse(call, errorName("InvalidApplication"),
-               QStringLiteral("“%1” is not an application id (the name of its desktop entry "
-                              "without .desktop, such as org.gnome.TextEditor)")
-                   .arg(id));
-        return;
-    }
-    if (!m_settings.addAppBundleId(id))
-        refuse(call, errorName("NotAdded"),
-               QStringLiteral("“%1” is already on the list, or is Hushtone's own").arg(id));
+    if (const std::optional<Refusal> refusal = addApplication(id))
+        refuse(call, refusal->error, refusal->message);
 }
 
 void HushtoneService::AddWebsite(const QString &text, const QDBusMessage &call)
 {
+    if (const std::optional<Refusal> refusal = addWebsite(text))
+        refuse(call, refusal->error, refusal->message);
+}
+
+std::optional<HushtoneService::Refusal> HushtoneService::pause(uint minutes)
+{
+    if (minutes == 0 || minutes > longestPauseMinutes)
+        return Refusal{errorName("InvalidDuration"),
+                       QStringLiteral("A pause lasts from 1 to %1 minutes (a week); %2 is "
+                                      "outside that")
+                           .arg(longestPauseMinutes)
+                           .arg(minutes)};
+    m_pause.pauseFor(std::chrono::minutes(minutes));
+    return std::nullopt;
+}
+
+std::optional<HushtoneService::Refusal> HushtoneService::addApplication(const QString &id)
+{
+    if (id.trimmed().isEmpty() || id.contains(u'/'))
+        return Refusal{errorName("InvalidApplication"),
+                       QStringLiteral("“%1” is not an application id (the name of its desktop "
+                                      "entry without .desktop, such as org.gnome.TextEditor)")
+                           .arg(id)};
+    if (!m_settings.addAppBundleId(id))
+        return Refusal{errorName("NotAdded"),
+                       QStringLiteral("“%1” is already on the list, or is Hushtone's own").arg(id)};
+    return std::nullopt;
+}
+
+std::optional<HushtoneService::Refusal> HushtoneService::addWebsite(const QString &text)
+{
     const std::optional<QString> host = normalizedWebsiteHost(text);
-    if (!host) {
-        refuse(call, errorName("InvalidWebsite"),
-               QStringLiteral("“%1” is not a website: give a host name such as example.com "
-                              "or an address such as https://example.com/")
-                   .arg(text));
-        return;
-    }
+    if (!host)
+        return Refusal{errorName("InvalidWebsite"),
+                       QStringLiteral("“%1” is not a website: give a host name such as "
+                                      "example.com or an address such as https://example.com/")
+                           .arg(text)};
     if (!m_settings.addWebsiteHost(*host))
-        refuse(call, errorName("NotAdded"), QStringLiteral("%1 is already on the list").arg(*host));
+        return Refusal{errorName("NotAdded"),
+                       QStringLiteral("%1 is already on the list").arg(*host)};
+    return std::nullopt;
 }
 
 QVariantMap HushtoneService::properties() const

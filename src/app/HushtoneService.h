@@ -55,6 +55,11 @@ public:
     QVariantMap properties() const;
     // Writes a property as a caller on the bus asked; answers why not where it cannot.
     std::optional<Refusal> writeProperty(const QString &name, const QVariant &value);
+    // The methods' work, for the bus and for the socket used without one; each answers why not
+    // where it cannot.
+    std::optional<Refusal> pause(uint minutes);
+    std::optional<Refusal> addApplication(const QString &id);
+    std::optional<Refusal> addWebsite(const QString &text);
     // Answers a call with an error; the call's own reply is then not sent.
     void refuse(const QDBusMessage &call, const QString &error, const QString &message);
 

@@ -3,6 +3,7 @@
 
 #include "app/EarlyAnswer.h"
 #include "app/SingleInstance.h"
+#include "platform/linux/session/UnixCommandSocket.h"
 #include "ui/main/PausedUntilText.h"
 
 #include <cstdio>
@@ -66,13 +67,9 @@ int answered(const QDBusMessage &reply)
     return refused;
 }
 
-int showStatus(const QDBusConnection &bus, bool json)
+// The properties as the bus or the socket gave them.
+int printStatus(const QVariantMap &values, bool json)
 {
-    const QDBusMessage reply = call(bus, QStringLiteral("org.freedesktop.DBus.Properties"),
-                                    QStringLiteral("GetAll"), {interface});
-    if (reply.type() != QDBusMessage::ReplyMessage)
-        return answered(reply);
-    const QVariantMap values = qdbus_cast<QVariantMap>(reply.arguments().value(0));
     const bool enabled = values.value(QStringLiteral("Enabled")).toBool();
     const bool gray = values.value(QStringLiteral("Gray")).toBool();
     const QString mode = values.value(QStringLiteral("Mode")).toString();
@@ -110,15 +107,57 @@ int showStatus(const QDBusConnection &bus, bool json)
     return done;
 }
 
+int showStatus(const QDBusConnection &bus, bool json)
+{
+    const QDBusMessage reply = call(bus, QStringLiteral("org.freedesktop.DBus.Properties"),
+                                    QStringLiteral("GetAll"), {interface});
+    if (reply.type() != QDBusMessage::ReplyMessage)
+        return answered(reply);
+    return printStatus(qdbus_cast<QVariantMap>(reply.arguments().value(0)), json);
+}
+
+// Without a session bus the running instance listens on its socket for the same commands.
+int driveOverSocket(const QCommandLineParser &options)
+{
+    QByteArray command;
+    for (const char *plain : {"on", "off", "toggle", "resume", "status"}) {
+        if (options.isSet(QString::fromLatin1(plain)))
+            command = plain;
+    }
+    for (const char *valued : {"pause", "add-app", "add-site"}) {
+        const QString name = QString::fromLatin1(valued);
+        if (options.isSet(name))
+            // A line is one command: a value cannot carry another after it.
+            command = QByteArray(valued) + ' ' + options.value(name).simplified().toUtf8();
+    }
+    const std::optional<QByteArray> reply =
+        UnixCommandSocket::send(SingleInstance::defaultSocketPath(), command, callTimeoutMs);
+    if (!reply) {
+        say(stderr, QCoreApplication::translate("main", "Hushtone is not running."));
+        return notRunning;
+    }
+    if (reply->startsWith("error")) {
+        say(stderr, QString::fromUtf8(reply->mid(6)));
+        return refused;
+    }
+    if (command == "status")
+        return printStatus(QJsonDocument::fromJson(reply->mid(3)).object().toVariantMap(),
+                           options.isSet(QStringLiteral("json")));
+    return done;
+}
+
 int drive(const QCommandLineParser &options)
 {
-    const QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected()) {
-        say(stderr, QCoreApplication::translate(
-                        "main", "No session bus: Hushtone can only be driven from your desktop "
-                                "session."));
+    bool isNumber = true;
+    const uint minutes = options.value(QStringLiteral("pause")).toUInt(&isNumber);
+    if (options.isSet(QStringLiteral("pause")) && !isNumber) {
+        say(stderr, QCoreApplication::translate("main", "--pause takes a number of minutes, "
+                                                        "such as --pause 15."));
         return unusable;
     }
+    const QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected())
+        return driveOverSocket(options);
     if (!bus.interface()->isServiceRegistered(SingleInstance::busName())) {
         say(stderr, QCoreApplication::translate("main", "Hushtone is not running."));
         return notRunning;
@@ -132,16 +171,8 @@ int drive(const QCommandLineParser &options)
     }
     if (options.isSet(QStringLiteral("toggle")))
         return answered(call(bus, interface, QStringLiteral("Toggle"), {}));
-    if (options.isSet(QStringLiteral("pause"))) {
-        bool isNumber = false;
-        const uint minutes = options.value(QStringLiteral("pause")).toUInt(&isNumber);
-        if (!isNumber) {
-            say(stderr, QCoreApplication::translate("main", "--pause takes a number of minutes, "
-                                                            "such as --pause 15."));
-            return unusable;
-        }
+    if (options.isSet(QStringLiteral("pause")))
         return answered(call(bus, interface, QStringLiteral("Pause"), {minutes}));
-    }
     if (options.isSet(QStringLiteral("resume")))
         return answered(call(bus, interface, QStringLiteral("Resume"), {}));
     if (options.isSet(QStringLiteral("add-app")))

@@ -4,31 +4,20 @@
 #include "app/ApplicationActivation.h"
 #include "BuildConfig.h"
 #include "platform/linux/session/ApplicationLog.h"
-#include "platform/linux/session/PeerCredentials.h"
+#include "platform/linux/session/UnixCommandSocket.h"
 
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFileInfo>
-#include <QLocalServer>
-#include <QLocalSocket>
-#include <QLockFile>
 #include <QStandardPaths>
 #include <QThread>
-#include <QTimer>
 
 namespace {
-const QByteArray showRequest = "show\n";
+const QByteArray showCommand = "show";
 constexpr int timeoutMs = 1000;
 // An owner that has just taken the lock may not listen yet; a later launch waits this long.
 constexpr int ownerStartMs = 5000;
-// Same-user connections that send nothing, or too slowly, would hold a descriptor each:
-// only a few are kept at once, and none for long.
-constexpr int maxOpenConnections = 8;
-constexpr int connectionLifetimeMs = 2000;
-// How often the owner checks that its socket still listens.
-constexpr int listenerCheckMs = 2000;
 constexpr int handOverAttempts = 3;
 } // namespace
 
@@ -107,20 +96,20 @@ bool SingleInstance::askOwnerOnBus() const
 
 bool SingleInstance::claimWithLockFile()
 {
-    m_lock = std::make_unique<QLockFile>(m_path + QStringLiteral(".lock"));
-    // Only a lock whose process is gone is stale, however old it is.
-    m_lock->setStaleLockTime(0);
-    if (m_lock->tryLock(0)) {
-        listen();
+    m_socket = std::make_unique<UnixCommandSocket>(
+        m_path, [this](const QByteArray &command) { return answer(command); });
+    switch (m_socket->claim()) {
+    case UnixCommandSocket::Claim::listening:
         return true;
-    }
-    if (m_lock->error() != QLockFile::LockFailedError) {
+    case UnixCommandSocket::Claim::failed:
         qCWarning(lcApplication,
                   "Cannot take the lock %s; a second launch may start a second instance",
-                  qPrintable(m_path + QStringLiteral(".lock")));
-        listen();
+                  qPrintable(m_socket->lockPath()));
         return true;
+    case UnixCommandSocket::Claim::heldElsewhere:
+        break;
     }
+    m_socket.reset();
     QElapsedTimer waited;
     waited.start();
     while (!askRunningInstance()) {
@@ -133,71 +122,23 @@ bool SingleInstance::claimWithLockFile()
     return false;
 }
 
-void SingleInstance::listen()
-{
-    // The lock is ours: whatever socket file is left belongs to an instance that is gone.
-    QLocalServer::removeServer(m_path);
-    if (!m_server) {
-        m_server = new QLocalServer(this);
-        m_server->setSocketOptions(QLocalServer::UserAccessOption);
-        connect(m_server, &QLocalServer::newConnection, this, &SingleInstance::acceptConnection);
-        m_watch = new QTimer(this);
-        m_watch->setInterval(listenerCheckMs);
-        connect(m_watch, &QTimer::timeout, this, &SingleInstance::keepListening);
-        m_watch->start();
-    }
-    if (!m_server->listen(m_path)) {
-        qCWarning(lcApplication, "Cannot listen on %s (%s); trying again", qPrintable(m_path),
-                  qPrintable(m_server->errorString()));
-    }
-}
-
-void SingleInstance::keepListening()
-{
-    // Qt closes a server whose accept failed, and its socket file may be removed under it.
-    if (m_server->isListening() && QFileInfo::exists(m_path))
-        return;
-    qCWarning(lcApplication, "The single-instance socket stopped listening; listening again");
-    m_server->close();
-    listen();
-}
-
 bool SingleInstance::askRunningInstance() const
 {
-    QLocalSocket socket;
-    socket.connectToServer(m_path);
-    if (!socket.waitForConnected(timeoutMs))
-        return false;
-    socket.write(showRequest);
-    socket.waitForBytesWritten(timeoutMs);
-    socket.disconnectFromServer();
-    return true;
+    const QString token =
+        ApplicationActivation::activationToken(ApplicationActivation::ownPlatformData());
+    QByteArray request = showCommand;
+    if (!token.isEmpty())
+        request += ' ' + token.toUtf8();
+    return UnixCommandSocket::send(m_path, request, timeoutMs).has_value();
 }
 
-void SingleInstance::acceptConnection()
+QByteArray SingleInstance::answer(const QByteArray &command)
 {
-    while (QLocalSocket *socket = m_server->nextPendingConnection()) {
-        if (m_openConnections >= maxOpenConnections || !isSameUser(socket->socketDescriptor())) {
-            socket->abort();
-            socket->deleteLater();
-            continue;
-        }
-        ++m_openConnections;
-        connect(socket, &QObject::destroyed, this, [this] { --m_openConnections; });
-        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        QTimer::singleShot(connectionLifetimeMs, socket, [socket] {
-            socket->abort();
-            socket->deleteLater();
-        });
-        connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
-            // Only the one request is understood; anything else is dropped with the
-            // connection.
-            if (socket->bytesAvailable() < showRequest.size())
-                return;
-            const QByteArray received = socket->read(showRequest.size());
-            if (received == showRequest)
-                Q_EMIT showRequested(QString());
-            socket->abort();
-        });
+    if (command == showCommand || command.startsWith(showCommand + ' ')) {
+        Q_EMIT showRequested(QString::fromUtf8(command.mid(showCommand.size() + 1)));
+        return QByteArrayLiteral("ok");
     }
+    if (m_commands)
+        return m_commands(command);
+    return QByteArrayLiteral("error Hushtone is still starting");
 }

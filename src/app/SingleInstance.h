@@ -1,25 +1,28 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <QByteArray>
 #include <QDBusConnection>
 #include <QObject>
 #include <QString>
 
-class QLocalServer;
-class QLockFile;
-class QTimer;
+class UnixCommandSocket;
 
 // Keeps one running instance per user. On the session bus the well-known name is the lock:
 // the bus gives it to one process only, and a later one asks its owner to show its window
 // (org.freedesktop.Application.Activate, with its activation token) and exits. Without a
 // session bus an exclusive lock file in the user's runtime directory decides, and the owner
-// listens on a local socket beside it, open to the same user only; what arrives there can
-// ask for nothing but the window.
+// listens on a socket beside it, open to the same user only, for the window and for the same
+// commands the bus takes.
 class SingleInstance final : public QObject {
     Q_OBJECT
 
 public:
+    // Answers a command that came over the socket (anything but "show"), one line.
+    using Commands = std::function<QByteArray(const QByteArray &command)>;
+
     // The bus may be a disconnected connection: then only the socket and lock file are used.
     SingleInstance(QString socketPath, QDBusConnection bus, QObject *parent = nullptr);
     ~SingleInstance() override;
@@ -35,6 +38,7 @@ public:
     bool claim();
     // Whether the claim was made on the session bus, where the program's objects then live.
     bool isOnBus() const { return m_bus.isConnected(); }
+    void setCommands(Commands commands) { m_commands = std::move(commands); }
 
 Q_SIGNALS:
     // The token lets the window come to the front where the compositor asks for one; it is
@@ -46,14 +50,10 @@ private:
     bool claimWithLockFile();
     bool askOwnerOnBus() const;
     bool askRunningInstance() const;
-    void listen();
-    void keepListening();
-    void acceptConnection();
+    QByteArray answer(const QByteArray &command);
 
     QString m_path;
     QDBusConnection m_bus;
-    std::unique_ptr<QLockFile> m_lock;
-    QLocalServer *m_server = nullptr;
-    QTimer *m_watch = nullptr;
-    int m_openConnections = 0;
+    std::unique_ptr<UnixCommandSocket> m_socket;
+    Commands m_commands;
 };

@@ -13,6 +13,7 @@
 #include "app/ShellExtensionStartup.h"
 #include "app/ShortcutActions.h"
 #include "app/SingleInstance.h"
+#include "app/SocketCommands.h"
 #include "app/TranslationCatalogues.h"
 #include "app/WindowSet.h"
 #include "BuildConfig.h"
@@ -101,6 +102,8 @@ int main(int argc, char *argv[])
                                         fadow.pause(), &instance);
     if (instance.isOnBus())
         service->announceOn(QDBusConnection::sessionBus(), SingleInstance::objectPath());
+    instance.setCommands(
+        [service](const QByteArray &command) { return answerSocketCommand(*service, command); });
     TrayHostWatcher tray;
     BackgroundPortal portal;
     const std::unique_ptr<LoginStart> loginStart =

@@ -11,6 +11,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -60,10 +61,10 @@ Answer method(const QString &member, const QStringList &arguments = {})
 }
 
 // The program's own command line, as a script or a key binding runs it.
-Answer hushtone(const QStringList &arguments)
+Answer hushtone(const QStringList &arguments,
+                QProcessEnvironment environment = QProcessEnvironment::systemEnvironment())
 {
     QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
     process.setProcessEnvironment(environment);
     process.start(QStringLiteral(HUSHTONE_BINARY), arguments);
@@ -360,6 +361,54 @@ private Q_SLOTS:
                  qPrintable(notMinutes.error));
         QCOMPARE(hushtone({QStringLiteral("--pause"), QStringLiteral("0")}).exitCode, 1);
         QCOMPARE(hushtone({QStringLiteral("--on"), QStringLiteral("--off")}).exitCode, 2);
+    }
+
+    // Without a session bus the running program listens on its socket for the same commands,
+    // and the command line finds it there.
+    void withoutABusTheSocketTakesTheSameCommands()
+    {
+        QTemporaryDir home;
+        QProcessEnvironment noBus = QProcessEnvironment::systemEnvironment();
+        noBus.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
+                     QStringLiteral("unix:path=/nonexistent/hushtone-test-bus"));
+        noBus.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
+        noBus.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.path());
+        const QString ini = home.filePath(QStringLiteral("config/hushtone/hushtone.ini"));
+        QDir().mkpath(QFileInfo(ini).path());
+        AppSettings(std::make_unique<DefaultsStore>(ini)).setHasCompletedOnboarding(true);
+        QCOMPARE(hushtone({QStringLiteral("--toggle")}, noBus).exitCode, 3);
+
+        QProcess alone;
+        alone.setProcessEnvironment(noBus);
+        alone.setProcessChannelMode(QProcess::ForwardedChannels);
+        alone.start(QStringLiteral(HUSHTONE_BINARY), {QStringLiteral("--background")});
+        QVERIFY(alone.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(hushtone({QStringLiteral("--status")}, noBus).exitCode == 0,
+                                 15000);
+        QCOMPARE(hushtone({QStringLiteral("--off")}, noBus).exitCode, 0);
+        QCOMPARE(hushtone({QStringLiteral("--pause"), QStringLiteral("30")}, noBus).exitCode, 0);
+        QCOMPARE(hushtone({QStringLiteral("--add-site"), QStringLiteral("Example.org/x")}, noBus)
+                     .exitCode,
+                 0);
+        const Answer refused = hushtone({QStringLiteral("--add-app=../x")}, noBus);
+        QCOMPARE(refused.exitCode, 1);
+        QVERIFY2(refused.error.contains(QStringLiteral("is not an application id")),
+                 qPrintable(refused.error));
+        const Answer status =
+            hushtone({QStringLiteral("--status"), QStringLiteral("--json")}, noBus);
+        QCOMPARE(status.exitCode, 0);
+        const QJsonObject parsed = QJsonDocument::fromJson(status.output.toUtf8()).object();
+        QCOMPARE(parsed.value(QStringLiteral("enabled")).toBool(true), false);
+        QVERIFY(parsed.value(QStringLiteral("pausedUntil")).isString());
+        QCOMPARE(hushtone({QStringLiteral("--toggle")}, noBus).exitCode, 0);
+        QCOMPARE(hushtone({QStringLiteral("--resume")}, noBus).exitCode, 0);
+
+        const AppSettings stored(std::make_unique<DefaultsStore>(ini));
+        QVERIFY(stored.isEnabled());
+        QVERIFY(!stored.pause());
+        QCOMPARE(stored.websiteHosts(), QStringList{QStringLiteral("example.org")});
+        ::kill(pid_t(alone.processId()), SIGTERM);
+        QVERIFY(alone.waitForFinished(15000));
     }
 
     void activateIsAnswered()
