@@ -3,7 +3,7 @@
 # the private session bus.
 hushtone_add_test(tst_kwinscript SESSION
     SOURCES tst_kwinscript.cpp
-    LIBS hushtone_platform_linux)
+    LIBS hushtone_platform_linux hushtone_ui_main)
 target_compile_definitions(tst_kwinscript PRIVATE
     HUSHTONE_KWIN_TEST_CLIENT="$<TARGET_FILE:kwin_test_client>")
 add_dependencies(tst_kwinscript kwin_test_client)

@@ -2,10 +2,12 @@
 #include "model/DefaultsStore.h"
 #include "platform/linux/common/BoundedDBusCall.h"
 #include "platform/linux/desktop/DesktopEntryIndex.h"
+#include "platform/linux/filters/DisplayFilterBackends.h"
 #include "platform/linux/filters/KWinMonochromeFilter.h"
 #include "platform/linux/frontmost/KWinScriptSource.h"
 #include "support/PrivateSession.h"
 #include "support/VirtualKWin.h"
+#include "ui/main/ErrorBanner.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -268,6 +270,12 @@ void TestKWinScript::monochromeFilterSaysWhyItIsUnavailable()
                : QStringLiteral("KWin %1 has no monochrome filter; it needs 6.6 or newer")
                      .arg(version->toString());
     QVERIFY2(probe.detail.startsWith(why), qPrintable(probe.detail));
+    // With no other filter in this session, the banner tells the same reason in its words.
+    const DisplayFilterChoice choice = chooseDisplayFilter(store);
+    QVERIFY(!choice.backend);
+    const QString banner = ErrorBanner::switchFailureText(choice.candidates);
+    QVERIFY2(banner.contains(recent ? QLatin1String("OpenGL") : QLatin1String("version 6.6")),
+             qPrintable(banner));
 }
 
 void TestKWinScript::unloadsWhenDestroyed()

@@ -213,6 +213,52 @@ private Q_SLOTS:
         QTRY_COMPARE(shown.view.modeRow()->y(), modeTop);
     }
 
+    void bannerSaysWhyNoFilterWasFound_data()
+    {
+        using Candidates = QList<DisplayFilterCandidate>;
+        const DisplayFilterCandidate noGnome{DisplayFilterKind::gnomeColorEffects,
+                                             FilterUnavailability::notRunning,
+                                             QStringLiteral("GNOME Shell is not running")};
+        const DisplayFilterCandidate noMatrix{DisplayFilterKind::xServerColorMatrix,
+                                              FilterUnavailability::notRunning,
+                                              QStringLiteral("not an X11 session")};
+        const auto kwin = [](FilterUnavailability why) {
+            return DisplayFilterCandidate{DisplayFilterKind::kwinColorBlindnessCorrection, why,
+                                          QStringLiteral("KWin said so")};
+        };
+        QTest::addColumn<Candidates>("candidates");
+        QTest::addColumn<QString>("why");
+        QTest::newRow("KWin without OpenGL")
+            << Candidates{noGnome, kwin(FilterUnavailability::needsOpenGL), noMatrix}
+            << QStringLiteral("needs KWin to draw the screen with OpenGL");
+        QTest::newRow("KWin before 6.6")
+            << Candidates{noGnome, kwin(FilterUnavailability::tooOld), noMatrix}
+            << QStringLiteral("KDE Plasma has one from version 6.6 on");
+        QTest::newRow("no desktop with a filter")
+            << Candidates{noGnome, kwin(FilterUnavailability::notRunning), noMatrix}
+            << QStringLiteral("grayscale filter. Open Help");
+    }
+    // The banner says what stands in the way where the user can make sense of it.
+    void bannerSaysWhyNoFilterWasFound()
+    {
+        QFETCH(QList<DisplayFilterCandidate>, candidates);
+        QFETCH(QString, why);
+        MainFixture f([candidates] {
+            DisplayFilterChoice none;
+            none.candidates = candidates;
+            return none;
+        });
+        Shown shown(f);
+        QVERIFY(shown.ok);
+        f.settings.setMode(FilterMode::filterExceptIn);
+        QTRY_VERIFY(shown.view.banner()->isVisible());
+        const QString text = shown.view.banner()->message()->text();
+        QVERIFY2(text.startsWith(QLatin1String("Hushtone couldn't switch the desktop's grayscale "
+                                               "filter")),
+                 qPrintable(text));
+        QVERIFY2(text.contains(why), qPrintable(text));
+    }
+
     void bannerSaysTheFrontmostApplicationCannotBeSeen_data()
     {
         QTest::addColumn<FrontmostFollowing>("following");

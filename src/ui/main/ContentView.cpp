@@ -3,6 +3,7 @@
 
 #include "browsers/BrowserWatcher.h"
 #include "engine/ColorFilterController.h"
+#include "engine/SystemColorFilter.h"
 #include "platform/Workspace.h"
 #include "ui/design/ColorSchemeEnvironment.h"
 #include "ui/design/Palette.h"
@@ -78,9 +79,13 @@ void ContentView::followController()
 {
     // A failed switch comes first: it is what the screen shows now.
     const FrontmostFollowing following = m_context.workspace.frontmostFollowing();
-    if (m_context.controller.lastRunFailed())
-        m_banner->showFailure(m_context.controller.unsavedSettings());
-    else if (following != FrontmostFollowing::following)
+    if (m_context.controller.lastRunFailed()) {
+        // A switch was tried by now, so the filter has been looked for and its reasons are
+        // there; a settings file that could not be written may have stopped the run before.
+        const std::optional<WriteFailure> unsaved = m_context.controller.unsavedSettings();
+        m_banner->showFailure(unsaved, unsaved ? QList<DisplayFilterCandidate>()
+                                               : m_context.controller.filter().candidates());
+    } else if (following != FrontmostFollowing::following)
         m_banner->showNotFollowing(following);
     m_banner->setVisible(m_context.controller.lastRunFailed() ||
                          following != FrontmostFollowing::following);

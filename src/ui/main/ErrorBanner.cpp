@@ -7,6 +7,7 @@
 #include "ui/design/MicroLabel.h"
 #include "ui/design/Palette.h"
 
+#include <algorithm>
 #include <QDir>
 #include <QHBoxLayout>
 #include <QPainter>
@@ -56,12 +57,36 @@ ErrorBanner::ErrorBanner(std::function<void()> openHelp, std::function<void()> s
     });
 }
 
-void ErrorBanner::showFailure(const std::optional<WriteFailure> &unsaved)
+QString ErrorBanner::switchFailureText(const QList<DisplayFilterCandidate> &candidates)
+{
+    // Where no filter was found, KWin's two reasons are the ones a KDE user can act on (or at
+    // least understand); a filter that was found and failed is a matter for the help.
+    const bool noneFound = std::all_of(
+        candidates.cbegin(), candidates.cend(),
+        [](const DisplayFilterCandidate &candidate) { return candidate.unavailable.has_value(); });
+    for (const DisplayFilterCandidate &candidate : candidates) {
+        if (!noneFound || candidate.kind != DisplayFilterKind::kwinColorBlindnessCorrection)
+            continue;
+        if (candidate.unavailable == FilterUnavailability::needsOpenGL)
+            return tr("Hushtone couldn't switch the desktop's grayscale filter: KWin's "
+                      "colour-blindness correction needs KWin to draw the screen with OpenGL, "
+                      "and this session has no OpenGL driver that works. Open Help for "
+                      "troubleshooting.");
+        if (candidate.unavailable == FilterUnavailability::tooOld)
+            return tr("Hushtone couldn't switch the desktop's grayscale filter: KDE Plasma has one "
+                      "from version 6.6 on, and this KWin is older. Open Help for "
+                      "troubleshooting.");
+    }
+    return tr("Hushtone couldn't switch the desktop's grayscale filter. Open Help for "
+              "troubleshooting.");
+}
+
+void ErrorBanner::showFailure(const std::optional<WriteFailure> &unsaved,
+                              const QList<DisplayFilterCandidate> &candidates)
 {
     m_setUp->hide();
     if (!unsaved) {
-        m_text->setText(tr("Hushtone couldn't switch the desktop's grayscale filter. Open Help for "
-                           "troubleshooting."));
+        m_text->setText(switchFailureText(candidates));
         return;
     }
     const QString file = QDir::toNativeSeparators(unsaved->path);

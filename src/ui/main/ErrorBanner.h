@@ -2,10 +2,12 @@
 #pragma once
 
 #include "model/WriteFailure.h"
+#include "platform/DisplayFilterCandidate.h"
 #include "platform/FrontmostFollowing.h"
 
 #include <functional>
 #include <optional>
+#include <QList>
 #include <QWidget>
 
 class FadowButton;
@@ -24,8 +26,12 @@ public:
 
     static constexpr int maximumBannerWidth = 560;
 
-    // The failure to tell: none for a switch the desktop did not make.
-    void showFailure(const std::optional<WriteFailure> &unsaved);
+    // The failure to tell: none for a switch the desktop did not make, with the filters the
+    // session was searched for, so that a reason the user can act on is told.
+    void showFailure(const std::optional<WriteFailure> &unsaved,
+                     const QList<DisplayFilterCandidate> &candidates = {});
+    // What the banner says about a switch the desktop did not make.
+    static QString switchFailureText(const QList<DisplayFilterCandidate> &candidates);
     // The frontmost application cannot be followed, for this reason (never following).
     void showNotFollowing(FrontmostFollowing following);
 
