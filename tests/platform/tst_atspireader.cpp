@@ -84,6 +84,7 @@ private Q_SLOTS:
     void chromiumBuildsPageTreesOnFirstUse();
     void frontTabAddress_data() { browserRows(); }
     void frontTabAddress();
+    void switchTurnedOffElsewhere();
     void secondTabAndSwitch_data() { browserRows(); }
     void secondTabAndSwitch();
     void twoWindows_data() { browserRows(); }
@@ -307,6 +308,26 @@ void TestAtspiReader::frontTabAddress()
     QCOMPARE(bus->documentAttribute(documents.value.constFirst(), reading.urlProperty).value,
              session.pageUrl(QStringLiteral("one.html")));
     AtspiBus(*bus).disconnect();
+}
+
+// The switch is kept between reads; the desktop's settings turning it off still end the
+// reading at once, and turning it on again resumes it.
+void TestAtspiReader::switchTurnedOffElsewhere()
+{
+    const Browser chromium = browserOf(Kind::chromium);
+    const QString one = window(Kind::chromium, QStringLiteral("One"));
+    QVERIFY(BrowserSession::activateWindow(one));
+    const FrontTabReply reading = address(session.pageUrl(QStringLiteral("one.html")));
+    QTRY_COMPARE_WITH_TIMEOUT(reader.requestFrontTabAddress(chromium, chromiumPid), reading,
+                              browserTimeoutMs);
+
+    QVERIFY(AccessibilitySwitch::setEnabled(false));
+    QTRY_COMPARE(reader.requestFrontTabAddress(chromium, chromiumPid),
+                 sendError(ReaderStatus::consentRequired));
+    QCOMPARE(reader.determinePermission(chromium, {chromiumPid}, false),
+             ReaderStatus::consentRequired);
+    QVERIFY(AccessibilitySwitch::setEnabled(true));
+    QTRY_COMPARE(reader.requestFrontTabAddress(chromium, chromiumPid), reading);
 }
 
 void TestAtspiReader::secondTabAndSwitch()

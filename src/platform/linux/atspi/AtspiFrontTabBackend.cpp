@@ -58,7 +58,10 @@ FrontTabReply failedCall(AtspiError error)
 
 } // namespace
 
-AtspiFrontTabBackend::AtspiFrontTabBackend(AskUser askUser) : m_askUser(std::move(askUser)) {}
+AtspiFrontTabBackend::AtspiFrontTabBackend(AskUser askUser) : m_askUser(std::move(askUser))
+{
+    m_switch.moveToThread(m_events.thread());
+}
 
 AtspiFrontTabBackend::~AtspiFrontTabBackend()
 {
@@ -71,11 +74,11 @@ void AtspiFrontTabBackend::setTabChangeListener(std::function<void()> listener)
     m_events.setListener(std::move(listener));
 }
 
-ReaderStatus AtspiFrontTabBackend::switchStatus() const
+ReaderStatus AtspiFrontTabBackend::switchStatus()
 {
     if (m_userDeclined)
         return ReaderStatus::notPermitted;
-    const std::optional<bool> enabled = AccessibilitySwitch::isEnabled();
+    const std::optional<bool> enabled = m_switch.isEnabled();
     if (!enabled)
         return ReaderStatus::browserNotAccessible;
     return *enabled ? ReaderStatus::ok : ReaderStatus::consentRequired;
@@ -272,7 +275,9 @@ ReaderStatus AtspiFrontTabBackend::determinePermission(const Browser &browser,
             m_userDeclined = true;
             return ReaderStatus::notPermitted;
         }
-        if (!AccessibilitySwitch::setEnabled(true))
+        const bool switched = AccessibilitySwitch::setEnabled(true);
+        m_switch.forget();
+        if (!switched)
             return ReaderStatus::browserNotAccessible;
         if (pids.isEmpty() || !buildsTreeOnlyAtStart(browser))
             return ReaderStatus::ok;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "browsers/FrontTabBackend.h"
+#include "platform/linux/atspi/AccessibilitySwitchState.h"
 #include "platform/linux/atspi/AtspiBus.h"
 #include "platform/linux/atspi/AtspiTabEvents.h"
 
@@ -46,7 +47,7 @@ private:
     };
 
     // ok when the switch allows reading; otherwise the status to answer with.
-    ReaderStatus switchStatus() const;
+    ReaderStatus switchStatus();
     const AtspiBus *ensureBus();
     Lookup findApplication(const Browser &browser, const QList<qint64> &pids);
     Application *applicationOf(const AtspiObject &root);
@@ -59,6 +60,9 @@ private:
     void reportNotAccessible(const Browser &browser);
 
     AskUser m_askUser;
+    // Before the events, whose thread it takes its announcements on: that thread has ended by
+    // the time it goes.
+    AccessibilitySwitchState m_switch;
     AtspiTabEvents m_events;
     std::optional<AtspiBus> m_bus;
     // What is known of each application on the bus, by its connection's unique name (a
