@@ -119,6 +119,39 @@ private Q_SLOTS:
         QVERIFY2(find(role, name) >= 0, qPrintable(role + u' ' + name));
     }
 
+    // A screen reader going through the window meets its parts as they are read.
+    void partsComeInReadingOrder_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("wordmark, status")
+            << QStringLiteral("hushtone.") << QStringLiteral("Hushtone is on");
+        QTest::newRow("status, switch") << QStringLiteral("active") << QStringLiteral("Hushtone");
+        QTest::newRow("caption, title")
+            << QStringLiteral("01 — Mode") << QStringLiteral("Fadow only these apps.");
+        QTest::newRow("heading, add") << QStringLiteral("02 — Apps Marked for fadowing. 1 app")
+                                      << QStringLiteral("＋ Add app");
+        QTest::newRow("field, add")
+            << QStringLiteral("Website to add") << QStringLiteral("＋ Add site");
+        QTest::newRow("sites, footer")
+            << QStringLiteral("example.com") << QStringLiteral("Grayscale guide");
+    }
+
+    void partsComeInReadingOrder()
+    {
+        QFETCH(QString, before);
+        QFETCH(QString, after);
+        const auto at = [this](const QString &name) {
+            for (qsizetype index = 0; index < tree.size(); ++index) {
+                if (tree[index].name == name && tree[index].role != QLatin1String("frame"))
+                    return index;
+            }
+            return qsizetype(-1);
+        };
+        QVERIFY(at(before) >= 0);
+        QVERIFY2(at(before) < at(after), qPrintable(before + QStringLiteral(" after ") + after));
+    }
+
     // Every control and text has a name; only containers without a text of their own may
     // go without.
     void nothingShownIsUnnamed()

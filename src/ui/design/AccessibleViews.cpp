@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/design/AccessibleViews.h"
 
+#include "ui/design/ReadingOrder.h"
+
 #include <QAccessibleWidget>
+#include <QMenu>
 #include <QStringList>
 #include <QWidget>
 
@@ -26,9 +29,24 @@ constexpr ClassRole classRoles[] = {
     {"ProgressStrip", QAccessible::ProgressBar},
 };
 
+// Children are listed in reading order, as Tab goes, not in the order they were made.
 class ViewAccessible final : public QAccessibleWidget {
 public:
     ViewAccessible(QWidget *widget, QAccessible::Role role) : QAccessibleWidget(widget, role) {}
+
+    int childCount() const override { return int(parts().size()); }
+
+    QAccessibleInterface *child(int index) const override
+    {
+        const QList<QWidget *> all = parts();
+        return index >= 0 && index < all.size() ? QAccessible::queryAccessibleInterface(all[index])
+                                                : nullptr;
+    }
+
+    int indexOfChild(const QAccessibleInterface *inner) const override
+    {
+        return inner ? int(parts().indexOf(qobject_cast<QWidget *>(inner->object()))) : -1;
+    }
 
     QString text(QAccessible::Text kind) const override
     {
@@ -37,13 +55,22 @@ public:
                 return name;
             if (const QVariant shown = widget()->property("text"); shown.isValid())
                 return shown.toString();
-            if (role() != QAccessible::List && role() != QAccessible::ListItem)
+            if (role() == QAccessible::Heading || role() == QAccessible::AlertMessage ||
+                role() == QAccessible::Grouping)
                 return textsInside();
         }
         return QAccessibleWidget::text(kind);
     }
 
 private:
+    QList<QWidget *> parts() const
+    {
+        QList<QWidget *> shown = ReadingOrder::childrenInOrder(*widget());
+        // Menus are windows of their own when open; Qt leaves them out of the tree too.
+        shown.removeIf([](const QWidget *part) { return qobject_cast<const QMenu *>(part); });
+        return shown;
+    }
+
     // A heading, banner or group made of texts is named by them, as they read, also by
     // those in the plain boxes that lay it out.
     QString textsInside() const
@@ -80,6 +107,12 @@ QAccessibleInterface *viewInterface(const QString &className, QObject *object)
         if (className == QLatin1String(entry.className))
             return new ViewAccessible(widget, entry.role);
     }
+    // Our own plain boxes (sections, rows) list their parts in reading order too. Qt's
+    // classes, and ours built on Qt's controls, keep Qt's interfaces.
+    const QMetaObject *type = widget->metaObject();
+    if (className == QLatin1String(type->className()) && !className.startsWith(u'Q') &&
+        type->superClass() == &QWidget::staticMetaObject)
+        return new ViewAccessible(widget, QAccessible::Client);
     return nullptr;
 }
 

@@ -31,22 +31,7 @@ void collect(QWidget &widget, QList<QWidget *> &out)
 {
     if (stopsTab(widget))
         out.append(&widget);
-    QList<QWidget *> children;
-    if (const QLayout *layout = widget.layout())
-        collectLaidOut(*layout, widget, children);
-    QList<QWidget *> placed;
-    for (QObject *object : widget.children()) {
-        auto *child = qobject_cast<QWidget *>(object);
-        if (child && !child->isWindow() && !children.contains(child))
-            placed.append(child);
-    }
-    std::stable_sort(placed.begin(), placed.end(), [](const QWidget *a, const QWidget *b) {
-        const QPoint first = a->pos();
-        const QPoint second = b->pos();
-        return first.y() != second.y() ? first.y() < second.y() : first.x() < second.x();
-    });
-    children.append(placed);
-    for (QWidget *child : children)
+    for (QWidget *child : ReadingOrder::childrenInOrder(widget))
         collect(*child, out);
 }
 
@@ -58,6 +43,26 @@ bool takesPart(const QWidget &window)
 }
 
 } // namespace
+
+QList<QWidget *> ReadingOrder::childrenInOrder(const QWidget &parent)
+{
+    QList<QWidget *> children;
+    if (const QLayout *layout = parent.layout())
+        collectLaidOut(*layout, parent, children);
+    QList<QWidget *> placed;
+    for (QObject *object : parent.children()) {
+        auto *child = qobject_cast<QWidget *>(object);
+        if (child && !child->isWindow() && !children.contains(child))
+            placed.append(child);
+    }
+    std::stable_sort(placed.begin(), placed.end(), [](const QWidget *a, const QWidget *b) {
+        const QPoint first = a->pos();
+        const QPoint second = b->pos();
+        return first.y() != second.y() ? first.y() < second.y() : first.x() < second.x();
+    });
+    children.append(placed);
+    return children;
+}
 
 void ReadingOrder::install()
 {

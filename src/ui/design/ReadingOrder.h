@@ -20,6 +20,8 @@ public:
     // order is brought up to date on the next turn of the event loop.
     static void install();
 
+    // The parent's child widgets (windows left out) in reading order.
+    static QList<QWidget *> childrenInOrder(const QWidget &parent);
     // The widgets Tab stops at under the root, in reading order, hidden or disabled ones
     // included (Tab passes over those itself).
     static QList<QWidget *> tabStops(QWidget *root);
