@@ -46,6 +46,9 @@ public:
     // Sets up again what following needs, asking the user where that takes consent (the GNOME
     // Shell extension, also after a refusal). Reports through frontmostFollowingChanged.
     virtual void setUpFrontmostFollowing() {}
+    // How the frontmost application is followed and which ways this session lacks, with why,
+    // in plain words for a support request; empty where nothing was chosen yet.
+    virtual QStringList frontmostRouteFacts() const { return {}; }
 
 Q_SIGNALS:
     // Once per change of the frontmost application, carrying the new one (or none).

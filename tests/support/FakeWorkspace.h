@@ -33,6 +33,8 @@ public:
     // Whether the frontmost application is followed, and how often its setup was asked for.
     FrontmostFollowing following = FrontmostFollowing::following;
     int setUpRequests = 0;
+    // How following is said to run, for a support request.
+    QStringList routeFacts;
 
     void activate(const std::optional<QString> &bundleId)
     {
@@ -58,6 +60,7 @@ public:
     std::optional<RunningApplication> frontmostApplication() const override { return front; }
     FrontmostFollowing frontmostFollowing() const override { return following; }
     void setUpFrontmostFollowing() override { ++setUpRequests; }
+    QStringList frontmostRouteFacts() const override { return routeFacts; }
     QList<RunningApplication> runningApplications(const QString &bundleId) const override
     {
         return running.value(bundleId);

@@ -1,15 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "BuildConfig.h"
 #include "support/FakeWorkspace.h"
+#include "support/MainFixture.h"
 #include "ui/design/ColorSchemeEnvironment.h"
 #include "ui/design/FadowButton.h"
 #include "ui/design/MicroLabel.h"
 #include "ui/design/Palette.h"
 #include "ui/guides/OpenColorFilterSettings.h"
+#include "ui/help/Diagnostics.h"
 #include "ui/help/HelpView.h"
 #include "ui/help/SupportMail.h"
 
+#include <QClipboard>
 #include <QDir>
+#include <QGuiApplication>
 #include <QScrollBar>
 #include <QTest>
 
@@ -67,6 +71,77 @@ private Q_SLOTS:
                  QStringList{QStringLiteral("/usr/share/applications/kcm_access.desktop")});
         QCOMPARE(workspace.openedLinks.size(), 1);
         qunsetenv("XDG_CURRENT_DESKTOP");
+    }
+
+    // What "Copy diagnostics" puts on the clipboard: the facts a support request needs, read
+    // from the running program, and nothing else.
+    void diagnosticsTellWhatSupportNeeds()
+    {
+        MainFixture main([] {
+            DisplayFilterChoice choice(
+                std::make_unique<FakeDisplayFilter>(std::make_shared<FakeDisplayFilterState>()));
+            choice.candidates = {
+                {DisplayFilterKind::gnomeColorEffects, FilterUnavailability::notRunning,
+                 QStringLiteral("GNOME Shell is not running")},
+                {DisplayFilterKind::elementaryMonochrome, FilterUnavailability::notRunning,
+                 QStringLiteral("Gala is not running")},
+                {DisplayFilterKind::kwinColorBlindnessCorrection, std::nullopt, QString()},
+            };
+            return choice;
+        });
+        main.workspace.routeFacts = {
+            QStringLiteral("followed through Hushtone's KWin script"),
+            QStringLiteral("not available: Hushtone's GNOME Shell extension (not running)")};
+        main.workspace.install(QStringLiteral("chromium"));
+        main.workspace.install(QStringLiteral("firefox-esr"));
+        const auto browsers = main.watcher.installedBrowsers();
+        QCOMPARE(browsers.size(), 2);
+        main.watcher.setAccess(Access::granted(), browsers[0]);
+        qputenv("XDG_CURRENT_DESKTOP", "KDE");
+        qputenv("XDG_SESSION_TYPE", "wayland");
+        HelpView view(main.workspace, [&main] { return Diagnostics::of(main.context).text(); });
+        QVERIFY(view.copyDiagnosticsButton());
+        view.copyDiagnosticsButton()->click();
+        qunsetenv("XDG_CURRENT_DESKTOP");
+        qunsetenv("XDG_SESSION_TYPE");
+        const QString expected =
+            QStringLiteral("Hushtone 1.2.3\n"
+                           "Desktop: KDE; session: wayland\n"
+                           "Application in front: followed\n"
+                           "  followed through Hushtone's KWin script\n"
+                           "  not available: Hushtone's GNOME Shell extension (not running)\n"
+                           "Grayscale filter: KWin's colour-blindness correction\n"
+                           "  not used: GNOME's colour effects (GNOME Shell is not running)\n"
+                           "  not used: elementary's monochrome filter (Gala is not running)\n"
+                           "Browser: %1, front tab readable\n"
+                           "Browser: %2, not checked yet\n")
+                .arg(browsers[0].name, browsers[1].name);
+        QCOMPARE(QGuiApplication::clipboard()->text(), expected);
+        QCOMPARE(view.copyDiagnosticsButton()->text(), QStringLiteral("Diagnostics copied"));
+        // Copying is all it does: nothing is opened or sent.
+        QVERIFY(main.workspace.openedLinks.isEmpty());
+        QVERIFY(main.workspace.opened.isEmpty());
+    }
+
+    void diagnosticsWithoutAFilter()
+    {
+        MainFixture main([] {
+            DisplayFilterChoice choice;
+            choice.candidates = {{DisplayFilterKind::xServerColorMatrix,
+                                  FilterUnavailability::noColorMatrix,
+                                  QStringLiteral("no output offers the CTM property")}};
+            return choice;
+        });
+        main.workspace.version.reset();
+        main.workspace.following = FrontmostFollowing::unsupported;
+        const QString text = Diagnostics::of(main.context).text();
+        QVERIFY2(text.startsWith(QStringLiteral("Hushtone (not set)\n")), qPrintable(text));
+        QVERIFY(text.contains(
+            QStringLiteral("Application in front: not followed: this desktop offers no way\n")));
+        QVERIFY(text.contains(QStringLiteral(
+            "Grayscale filter: none\n  not used: the X server's colour matrix (no output offers "
+            "the CTM property)\n")));
+        QVERIFY(text.endsWith(QStringLiteral("Browsers: none of the supported ones found\n")));
     }
 
     void captionsAndTexts()

@@ -100,7 +100,7 @@ private Q_SLOTS:
         }
         {
             FakeWorkspace workspace;
-            HelpView help(workspace);
+            HelpView help(workspace, [] { return QString(); });
             QTest::newRow("help") << textsOf(help);
             MainFixture ready;
             GrayscaleGuideSheet guide(ready.workspace, ready.controller, {});

@@ -8,9 +8,12 @@
 #include "ui/design/MicroLabel.h"
 #include "ui/design/Palette.h"
 #include "ui/guides/OpenColorFilterSettings.h"
+#include "ui/help/Diagnostics.h"
 #include "ui/help/SupportMail.h"
 #include "ui/ViewContext.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -40,7 +43,8 @@ StyledText *paragraph(const QString &text, QWidget *parent)
 
 } // namespace
 
-HelpView::HelpView(Workspace &workspace, QWidget *parent) : QScrollArea(parent)
+HelpView::HelpView(Workspace &workspace, std::function<QString()> diagnostics, QWidget *parent)
+    : QScrollArea(parent)
 {
     auto *page = new HelpPage;
     m_column = new QWidget(page);
@@ -167,7 +171,8 @@ HelpView::HelpView(Workspace &workspace, QWidget *parent) : QScrollArea(parent)
 
     sectionLabel(tr("03 — Contact"));
     addText(paragraph(tr("Still stuck? Write to us and include the Hushtone version and your "
-                         "desktop."),
+                         "desktop: \"Copy diagnostics\" puts both on the clipboard, with the "
+                         "filter and the browsers found."),
                       m_column),
             10);
     m_mail = new FadowButton(tr("Email ") + QString::fromUtf8(BuildConfig::supportAddress),
@@ -175,6 +180,20 @@ HelpView::HelpView(Workspace &workspace, QWidget *parent) : QScrollArea(parent)
     connect(m_mail, &QAbstractButton::clicked, this,
             [&workspace] { composeSupportMail(workspace); });
     add(m_mail, 0);
+    if (diagnostics) {
+        stack->addSpacing(8);
+        m_copyDiagnostics =
+            new FadowButton(tr("Copy diagnostics"), FadowButtonStyle::Variant::ghost, m_column);
+        m_copyDiagnostics->setToolTip(
+            tr("Copies the Hushtone version, your desktop, the filter and the browsers found to "
+               "the clipboard, to paste into your message. Nothing is sent."));
+        connect(m_copyDiagnostics, &QAbstractButton::clicked, this,
+                [this, facts = std::move(diagnostics)] {
+                    QGuiApplication::clipboard()->setText(facts());
+                    m_copyDiagnostics->setText(tr("Diagnostics copied"));
+                });
+        add(m_copyDiagnostics, 0);
+    }
 
     // The column keeps its width limit and sits in the middle of wider windows.
     auto *centred = new QHBoxLayout(page);
@@ -226,5 +245,6 @@ QList<const StyledText *> HelpView::texts() const
 
 QWidget *createHelpView(ViewContext &context, QWidget *parent)
 {
-    return new HelpView(context.workspace, parent);
+    return new HelpView(
+        context.workspace, [&context] { return Diagnostics::of(context).text(); }, parent);
 }

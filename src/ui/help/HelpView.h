@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <functional>
 #include <QList>
 #include <QScrollArea>
 
@@ -20,7 +21,9 @@ public:
     static constexpr int columnWidth = 560;
     static constexpr int columnPadding = 40;
 
-    explicit HelpView(Workspace &workspace, QWidget *parent = nullptr);
+    // With diagnostics, the contact section offers to copy them to the clipboard.
+    explicit HelpView(Workspace &workspace, std::function<QString()> diagnostics = {},
+                      QWidget *parent = nullptr);
 
     // The caption above the title, then the three numbered section labels.
     QList<const MicroLabel *> captions() const { return m_captions; }
@@ -29,6 +32,8 @@ public:
     QList<const StyledText *> texts() const;
     FadowButton *openSettingsButton() const { return m_openSettings; }
     FadowButton *mailButton() const { return m_mail; }
+    // None without diagnostics.
+    FadowButton *copyDiagnosticsButton() const { return m_copyDiagnostics; }
     // The padded column that holds the page.
     const QWidget *column() const { return m_column; }
 
@@ -42,6 +47,7 @@ private:
     const StyledText *m_title = nullptr;
     FadowButton *m_openSettings = nullptr;
     FadowButton *m_mail = nullptr;
+    FadowButton *m_copyDiagnostics = nullptr;
     QWidget *m_column = nullptr;
 };
 

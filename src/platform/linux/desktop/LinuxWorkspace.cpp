@@ -155,8 +155,12 @@ void LinuxWorkspace::startFollowingFrontmost()
     if (m_followingStarted)
         return;
     m_followingStarted = true;
-    std::unique_ptr<FrontmostApplicationSource> source =
-        chooseFrontmostSource(*m_entries, m_session);
+    FrontmostRoute route = chooseFrontmostRoute(*m_entries, m_session);
+    m_routeFacts = {route.chosen.isEmpty() ? QStringLiteral("followed: not at all")
+                                           : QStringLiteral("followed through ") + route.chosen};
+    for (const QString &missing : std::as_const(route.missing))
+        m_routeFacts.append(QStringLiteral("not available: ") + missing);
+    std::unique_ptr<FrontmostApplicationSource> source = std::move(route.source);
     if (!source) {
         // On GNOME the extension is the way, and its setup says how it stands.
         const bool onGnomeShell =
@@ -217,6 +221,8 @@ void LinuxWorkspace::shellExtensionStarted()
         return;
     qCInfo(lcWorkspace, "The frontmost application is followed through Hushtone's GNOME Shell "
                         "extension from now on");
+    m_routeFacts = {QStringLiteral("followed through Hushtone's GNOME Shell extension (since it "
+                                   "started answering)")};
     const std::optional<RunningApplication> before = m_front;
     follow(std::move(source));
     if (m_front != before)

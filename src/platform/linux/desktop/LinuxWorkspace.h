@@ -44,6 +44,7 @@ public:
     ApplicationInfo ownApplication() const override;
     FrontmostFollowing frontmostFollowing() const override { return m_following; }
     void setUpFrontmostFollowing() override;
+    QStringList frontmostRouteFacts() const override { return m_routeFacts; }
 
     // What setUpFrontmostFollowing runs: the program's own setup of the GNOME Shell extension,
     // which asks the user.
@@ -72,4 +73,5 @@ private:
     // Until the route is chosen nothing is known to be missing.
     FrontmostFollowing m_following = FrontmostFollowing::following;
     std::function<void()> m_setUp;
+    QStringList m_routeFacts;
 };

@@ -12,14 +12,13 @@
 
 namespace {
 
-std::unique_ptr<FrontmostApplicationSource>
-chosen(std::unique_ptr<FrontmostApplicationSource> source, const char *route,
-       const QStringList &missing)
+FrontmostRoute chosen(std::unique_ptr<FrontmostApplicationSource> source, const char *route,
+                      const QStringList &missing)
 {
     qCInfo(lcWorkspace, "The frontmost application is followed through %s", route);
     if (!missing.isEmpty())
         qCInfo(lcWorkspace, "Not available in this session: %s", qPrintable(missing.join("; ")));
-    return source;
+    return {std::move(source), QString::fromLatin1(route), missing};
 }
 
 } // namespace
@@ -27,8 +26,13 @@ chosen(std::unique_ptr<FrontmostApplicationSource> source, const char *route,
 std::unique_ptr<FrontmostApplicationSource> chooseFrontmostSource(const DesktopEntryIndex &entries,
                                                                   DisplaySession session)
 {
+    return chooseFrontmostRoute(entries, session).source;
+}
+
+FrontmostRoute chooseFrontmostRoute(const DesktopEntryIndex &entries, DisplaySession session)
+{
     if (session == DisplaySession::none)
-        return nullptr;
+        return {nullptr, {}, {QStringLiteral("every route (no display session)")}};
     // The desktop's own shell knows exact ids under X11 too, so it comes first.
     QStringList missing;
     if (std::unique_ptr<FrontmostApplicationSource> source = GnomeShellFocusSource::create(entries))
@@ -45,7 +49,7 @@ std::unique_ptr<FrontmostApplicationSource> chooseFrontmostSource(const DesktopE
         missing << QStringLiteral("the compositor's foreign-toplevel list (not offered)");
         missing << QStringLiteral("the X server's active window (a Wayland session)");
         qCInfo(lcWorkspace, "Not available in this session: %s", qPrintable(missing.join("; ")));
-        return nullptr;
+        return {nullptr, {}, missing};
     }
     missing << QStringLiteral("the compositor's foreign-toplevel list (not a Wayland session)");
     return chosen(std::make_unique<X11ActiveWindowTracker>(entries), "the X server's active window",
