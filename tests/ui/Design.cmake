@@ -19,3 +19,6 @@ target_compile_definitions(tst_designscreenshots PRIVATE
 hushtone_add_test(tst_colorschemewatcher THREADS SESSION
     SOURCES tst_colorschemewatcher.cpp
     LIBS hushtone_ui_design Qt6::DBus)
+hushtone_add_test(tst_styledtext
+    SOURCES tst_styledtext.cpp
+    LIBS hushtone_ui_design)

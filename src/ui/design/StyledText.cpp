@@ -13,6 +13,9 @@ namespace {
 constexpr int preferredCharactersPerLine = 64;
 // How narrow wrapping text may become: a few words a line.
 constexpr int fewestCharactersPerLine = 16;
+// A window being resized asks for one width after another; the few a layout settles on are
+// kept.
+constexpr qsizetype keptHeights = 16;
 
 } // namespace
 
@@ -122,11 +125,27 @@ StyledText::Layout StyledText::layOut(qreal width, ColorScheme scheme) const
 
 qreal StyledText::naturalWidth() const
 {
+    if (m_naturalWidth)
+        return *m_naturalWidth;
     const Layout layout = layOut(-1, ColorScheme::light);
     qreal widest = 0;
     for (int i = 0; i < layout.text->lineCount(); ++i)
         widest = std::max(widest, layout.text->lineAt(i).naturalTextWidth());
+    m_naturalWidth = widest;
     return widest;
+}
+
+int StyledText::heightWithin(int width) const
+{
+    // Without wrapping every width gives the one unbounded layout.
+    const int key = m_wraps ? std::max(width, -1) : -1;
+    if (const auto known = m_heightsByWidth.constFind(key); known != m_heightsByWidth.constEnd())
+        return *known;
+    if (m_heightsByWidth.size() >= keptHeights)
+        m_heightsByWidth.clear();
+    const int height = int(std::ceil(layOut(key, ColorScheme::light).height));
+    m_heightsByWidth.insert(key, height);
+    return height;
 }
 
 int StyledText::measure() const
@@ -139,14 +158,14 @@ int StyledText::measure() const
 int StyledText::heightForWidth(int width) const
 {
     // Layouts may offer the width of the whole cell, wider than this text may be.
-    return int(std::ceil(layOut(std::min(width, maximumWidth()), ColorScheme::light).height));
+    return heightWithin(std::min(width, maximumWidth()));
 }
 
 QSize StyledText::sizeHint() const
 {
     const int natural = int(std::ceil(naturalWidth()));
     if (!m_wraps)
-        return {natural, int(std::ceil(layOut(-1, ColorScheme::light).height))};
+        return {natural, heightWithin(-1)};
     const int width = std::min(natural, measure());
     return {width, heightForWidth(width)};
 }
@@ -171,8 +190,22 @@ void StyledText::paintEvent(QPaintEvent *)
     }
 }
 
+void StyledText::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::FontChange)
+        forgetSizes();
+    QWidget::changeEvent(event);
+}
+
 void StyledText::changed()
 {
+    forgetSizes();
     updateGeometry();
     update();
+}
+
+void StyledText::forgetSizes()
+{
+    m_naturalWidth.reset();
+    m_heightsByWidth.clear();
 }

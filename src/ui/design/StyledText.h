@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <QFont>
+#include <QHash>
 #include <QList>
 #include <QWidget>
 
@@ -57,6 +58,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     struct Layout {
@@ -67,12 +69,20 @@ private:
     // scheme's colours.
     Layout layOut(qreal width, ColorScheme scheme) const;
     qreal naturalWidth() const;
+    // The height of the text laid out within the width, or unbounded when it is negative.
+    int heightWithin(int width) const;
     int measure() const;
     void changed();
+    void forgetSizes();
 
     QList<Run> m_runs;
     SchemeColor m_color;
     qreal m_lineSpacing = 0;
     bool m_wraps = false;
     bool m_centred = false;
+    // Layouts ask for the size hints and heights many times over while a window is built and
+    // every answer shapes the text anew, so the figures are kept until the text, its font or
+    // its spacing changes.
+    mutable std::optional<qreal> m_naturalWidth;
+    mutable QHash<int, int> m_heightsByWidth;
 };
