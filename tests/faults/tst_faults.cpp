@@ -6,6 +6,8 @@
 #include "support/ProgramLaunch.h"
 
 #include <csignal>
+#include <optional>
+#include <QDateTime>
 #include <QDBusConnection>
 #include <QDir>
 #include <QElapsedTimer>
@@ -79,6 +81,38 @@ bool holdMainThreadInASystemCall(pid_t pid)
             return true;
     }
     return false;
+}
+
+// When one of the process's threads took the signal sent to it: the moment it leaves the
+// set pending for the whole process. Read from here, so never earlier than it happened.
+std::optional<QDateTime> whenSignalTaken(pid_t pid, int signal)
+{
+    const quint64 bit = quint64(1) << (signal - 1);
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < 10000) {
+        QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+        if (!status.open(QIODevice::ReadOnly))
+            return QDateTime::currentDateTimeUtc();
+        for (const QByteArray &line : status.readAll().split('\n')) {
+            bool ok = false;
+            if (line.startsWith("ShdPnd:") && !(line.mid(7).trimmed().toULongLong(&ok, 16) & bit) &&
+                ok)
+                return QDateTime::currentDateTimeUtc();
+        }
+        ::usleep(500);
+    }
+    return std::nullopt;
+}
+
+// When the desktop's settings were last written, by the kernel's clock: GLib's keyfile
+// backend, which the session's programs share, replaces the whole file on every write.
+QDateTime lastSettingsWrite()
+{
+    return QFileInfo(qEnvironmentVariable("XDG_CONFIG_HOME") +
+                     QStringLiteral("/glib-2.0/settings/keyfile"))
+        .lastModified()
+        .toUTC();
 }
 
 const QStringList shortHosts{QStringLiteral("a.example"), QStringLiteral("b.example")};
@@ -230,7 +264,10 @@ private Q_SLOTS:
     }
 
     // The GUI thread held in a call that does not return (as by a file that never answers):
-    // the signal still leaves colour, from the watchdog, within two seconds.
+    // the signal still leaves colour, from the watchdog, within two seconds. Both ends are
+    // read off the program, not off this test's waits: the signal counts from when one of
+    // the program's threads took it, the colour from when the desktop's setting was written.
+    // A loaded machine that is slow to run this test then adds nothing to the figure.
     void quitSignalWithTheGuiThreadStuckLeavesColour()
     {
         writeGraySettings(sessionIniPath(), true);
@@ -241,13 +278,13 @@ private Q_SLOTS:
             QVERIFY(QTest::qWaitFor([this] { return hasWindow(program); }, 15000));
             const pid_t pid = pid_t(program.processId());
             QVERIFY(holdMainThreadInASystemCall(pid));
-            QElapsedTimer sinceSignal;
-            sinceSignal.start();
             ::kill(pid, SIGTERM);
+            const std::optional<QDateTime> taken = whenSignalTaken(pid, SIGTERM);
             QVERIFY2(program.waitForFinished(10000), "the program outlived SIGTERM");
-            const qint64 elapsed = sinceSignal.elapsed();
-            slowest = std::max(slowest, elapsed);
+            QVERIFY2(taken, "the signal stayed pending");
             QCOMPARE(magnifierEnabled(), QStringLiteral("false"));
+            const qint64 elapsed = taken->msecsTo(lastSettingsWrite());
+            slowest = std::max(slowest, elapsed);
             QVERIFY2(elapsed < 2000, qPrintable(QString::number(elapsed)));
         }
         qInfo("Colour back after SIGTERM with the GUI thread stuck: at most %lld ms", slowest);
