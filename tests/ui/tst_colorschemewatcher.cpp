@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QDBusConnection>
+#include <QDBusConnectionInterface>
 #include <QDBusContext>
 #include <QDBusMessage>
 #include <QDBusVariant>
@@ -99,6 +100,17 @@ private Q_SLOTS:
     {
         QVERIFY(QDBusConnection::sessionBus().isConnected());
         QApplication::setPalette(paletteWithWindow(Qt::white));
+    }
+
+    // A watcher's question to the portal leaves through QtDBus's own thread, which a loaded
+    // machine may run late: after a case that did not wait for it, it could still reach the
+    // stand-in that the next case registers, and count there. The bus routes one
+    // connection's messages in order, so one round trip on the same connection sees every
+    // question of the case routed (to its stand-in, or to nobody) before the next begins.
+    void cleanup()
+    {
+        QVERIFY(QDBusConnection::sessionBus().interface()->isServiceRegistered(
+            QStringLiteral("org.freedesktop.DBus")));
     }
 
     void withoutPortalThePaletteDecides()
