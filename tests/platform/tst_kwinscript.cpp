@@ -5,6 +5,7 @@
 #include "platform/linux/filters/DisplayFilterBackends.h"
 #include "platform/linux/filters/KWinMonochromeFilter.h"
 #include "platform/linux/frontmost/KWinScriptSource.h"
+#include "support/FrontmostReports.h"
 #include "support/PrivateSession.h"
 #include "support/VirtualKWin.h"
 #include "ui/main/ErrorBanner.h"
@@ -25,18 +26,6 @@
 namespace {
 const QString one = QStringLiteral("org.example.One");
 const QString two = QStringLiteral("org.example.Two");
-
-// The ids reported, "none" where nothing is in front.
-QStringList reportedIds(const QSignalSpy &spy)
-{
-    QStringList ids;
-    for (const QList<QVariant> &arguments : spy) {
-        const auto application = arguments.at(0).value<std::optional<RunningApplication>>();
-        ids.append(application ? application->bundleId.value_or(QStringLiteral("unknown"))
-                               : QStringLiteral("none"));
-    }
-    return ids;
-}
 
 QString scriptPath()
 {

@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "BuildConfig.h"
 #include "DesktopEntryFixture.h"
-#include "support/HeadlessSway.h"
 #include "platform/linux/desktop/DesktopEntryIndex.h"
 #include "platform/linux/frontmost/FrontmostApplicationReporter.h"
 #include "platform/linux/frontmost/WlrForeignToplevelSource.h"
+#include "support/FrontmostReports.h"
+#include "support/HeadlessSway.h"
 
 #include <atomic>
 #include <memory>
@@ -19,21 +20,6 @@ namespace {
 const QString editor = QStringLiteral("org.example.Editor");
 const QString notes = QStringLiteral("org.example.Notes");
 const QString own = QString::fromUtf8(BuildConfig::appId);
-
-QString idOf(const std::optional<RunningApplication> &application)
-{
-    if (!application)
-        return QStringLiteral("none");
-    return application->bundleId.value_or(QStringLiteral("(no id)"));
-}
-
-QStringList reportedIds(const QSignalSpy &spy)
-{
-    QStringList ids;
-    for (const QList<QVariant> &arguments : spy)
-        ids.append(idOf(arguments.at(0).value<std::optional<RunningApplication>>()));
-    return ids;
-}
 
 // A Wayland compositor that offers no globals beyond the core ones, on its own thread.
 class BareCompositor {
@@ -139,7 +125,7 @@ private Q_SLOTS:
         QVERIFY(sway->focus(firstEditor));
         const std::unique_ptr<FrontmostApplicationSource> source = watch();
         QVERIFY(source);
-        QCOMPARE(idOf(source->frontmostApplication()), editor);
+        QCOMPARE(reportedId(source->frontmostApplication()), editor);
         QSignalSpy spy(source.get(), &FrontmostApplicationSource::frontmostApplicationChanged);
 
         QVERIFY(sway->closeWindow(secondEditor));
@@ -160,7 +146,7 @@ private Q_SLOTS:
         open(notes);
         const std::unique_ptr<FrontmostApplicationSource> source = watch();
         QVERIFY(source);
-        QCOMPARE(idOf(source->frontmostApplication()), notes);
+        QCOMPARE(reportedId(source->frontmostApplication()), notes);
         QSignalSpy spy(source.get(), &FrontmostApplicationSource::frontmostApplicationChanged);
 
         QTest::ignoreMessage(QtWarningMsg, "Lost the connection to the Wayland compositor; no "

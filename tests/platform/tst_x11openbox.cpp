@@ -3,6 +3,7 @@
 #include "platform/linux/desktop/DesktopEntryIndex.h"
 #include "platform/linux/desktop/LinuxWorkspace.h"
 #include "platform/linux/frontmost/X11ActiveWindowTracker.h"
+#include "support/FrontmostReports.h"
 
 #include <memory>
 #include <QProcess>
@@ -10,22 +11,6 @@
 #include <QTest>
 
 namespace {
-
-QString idOf(const QList<QVariant> &arguments)
-{
-    const auto application = arguments.at(0).value<std::optional<RunningApplication>>();
-    if (!application)
-        return QStringLiteral("none");
-    return application->bundleId.value_or(QStringLiteral("(no id)"));
-}
-
-QStringList reportedIds(const QSignalSpy &spy)
-{
-    QStringList ids;
-    for (const QList<QVariant> &arguments : spy)
-        ids.append(idOf(arguments));
-    return ids;
-}
 
 bool run(const QString &program, const QStringList &arguments, QByteArray *output = nullptr)
 {
