@@ -3,5 +3,7 @@
 hushtone_add_test(tst_atspireader THREADS SESSION
     SOURCES tst_atspireader.cpp
     LIBS hushtone_platform_linux hushtone_browser_session Hushtone::Atspi)
-# Real browsers are slow to start on a busy machine: nothing else runs beside them.
-set_tests_properties(tst_atspireader PROPERTIES TIMEOUT 180 RUN_SERIAL TRUE)
+# Real browsers are slow to start on a busy machine: nothing else runs beside them. A wait for
+# a browser that fails takes QtTest three times its minute (it waits twice as long again to say
+# whether more time would have helped), so the limit leaves room for that report to be written.
+set_tests_properties(tst_atspireader PROPERTIES TIMEOUT 420 RUN_SERIAL TRUE)

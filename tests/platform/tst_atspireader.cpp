@@ -10,6 +10,7 @@
 #include <atomic>
 #include <atspi/atspi-constants.h>
 #include <csignal>
+#include <QElapsedTimer>
 #include <QTest>
 
 using Kind = BrowserSession::Kind;
@@ -98,6 +99,7 @@ private:
     void browserRows();
     void startBrowsers();
     QString window(Kind kind, const QString &pageTitle);
+    bool openInTheNewFront(Kind kind, const QString &url);
     qint64 pidOf(Kind kind) const { return kind == Kind::chromium ? chromiumPid : firefoxPid; }
 
     BrowserSession session;
@@ -197,11 +199,13 @@ void TestAtspiReader::allowedConsentTurnsTheSwitchOn()
     QVERIFY2(log.errors.constFirst().startsWith(
                  QLatin1String("BrowserURLReader: Chromium must be restarted")),
              qPrintable(log.errors.constFirst()));
-    // Firefox joins the bus by itself once the switch is on, a moment later.
+    // Firefox joins the bus by itself once the switch is on, as its window next comes to the
+    // front: the other window took the front from it at the start, so it is brought back, as
+    // the user does on the way to the site.
     const Browser firefox = browser(QStringLiteral("firefox-esr"));
+    QVERIFY(BrowserSession::activateWindow(window(Kind::firefox, QStringLiteral("Early"))));
     QTRY_COMPARE_WITH_TIMEOUT(allowing.determinePermission(firefox, {earlyFirefoxPid}, true),
                               ReaderStatus::ok, browserTimeoutMs);
-    QVERIFY(BrowserSession::activateWindow(window(Kind::firefox, QStringLiteral("Early"))));
     QTRY_COMPARE_WITH_TIMEOUT(allowing.requestFrontTabAddress(firefox, earlyFirefoxPid),
                               address(session.pageUrl(QStringLiteral("early.html"))),
                               browserTimeoutMs);
@@ -226,6 +230,27 @@ void TestAtspiReader::startBrowsers()
         QTRY_VERIFY_WITH_TIMEOUT(
             reader.determinePermission(browserOf(kind), {pidOf(kind)}, false) == ReaderStatus::ok,
             browserTimeoutMs);
+}
+
+// Opens the address in the tab or window that has just come to the front, until the reader
+// reads it there. On a loaded machine the browser may not take keys yet when it shows the new
+// tab, and what was typed before is lost, so it is typed again after a while.
+bool TestAtspiReader::openInTheNewFront(Kind kind, const QString &url)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < browserTimeoutMs) {
+        if (!openInAddressBar(url))
+            return false;
+        if (QTest::qWaitFor(
+                [&] {
+                    return reader.requestFrontTabAddress(browserOf(kind), pidOf(kind)) ==
+                           address(url);
+                },
+                10000))
+            return true;
+    }
+    return false;
 }
 
 void TestAtspiReader::browserNotRunning()
@@ -344,7 +369,7 @@ void TestAtspiReader::secondTabAndSwitch()
     QVERIFY(BrowserSession::pressKeys(QStringLiteral("ctrl+t")));
     QTRY_VERIFY_WITH_TIMEOUT(reader.requestFrontTabAddress(reading, pidOf(kind)) != address(one),
                              browserTimeoutMs);
-    QVERIFY(openInAddressBar(two));
+    QVERIFY(openInTheNewFront(kind, two));
     QTRY_COMPARE_WITH_TIMEOUT(reader.requestFrontTabAddress(reading, pidOf(kind)), address(two),
                               browserTimeoutMs);
     QTRY_VERIFY_WITH_TIMEOUT(tabChanges > changes, browserTimeoutMs);
@@ -374,7 +399,7 @@ void TestAtspiReader::twoWindows()
     QVERIFY(BrowserSession::pressKeys(QStringLiteral("ctrl+n")));
     QTRY_VERIFY_WITH_TIMEOUT(reader.requestFrontTabAddress(reading, pidOf(kind)) != address(one),
                              browserTimeoutMs);
-    QVERIFY(openInAddressBar(three));
+    QVERIFY(openInTheNewFront(kind, three));
     QTRY_COMPARE_WITH_TIMEOUT(reader.requestFrontTabAddress(reading, pidOf(kind)), address(three),
                               browserTimeoutMs);
 
