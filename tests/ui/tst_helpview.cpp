@@ -216,8 +216,12 @@ private Q_SLOTS:
     void screenshots()
     {
         QFETCH(ColorScheme, scheme);
+        // On GNOME, as the help window shows it: with its settings and the diagnostics.
         FakeWorkspace workspace;
-        HelpView view(workspace);
+        workspace.install(QStringLiteral("gnome-universal-access-panel"));
+        qputenv("XDG_CURRENT_DESKTOP", "GNOME");
+        HelpView view(workspace, [] { return QString(); });
+        qunsetenv("XDG_CURRENT_DESKTOP");
         overrideColorScheme(&view, scheme);
         // The whole page at the window's usual width.
         view.resize(640, 720);
