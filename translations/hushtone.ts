@@ -196,6 +196,14 @@
         <source>Hushtone couldn&apos;t switch the desktop&apos;s grayscale filter. Open Help for troubleshooting.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Hushtone couldn&apos;t switch the desktop&apos;s grayscale filter: KWin&apos;s colour-blindness correction needs KWin to draw the screen with OpenGL, and this session has no OpenGL driver that works. Open Help for troubleshooting.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hushtone couldn&apos;t switch the desktop&apos;s grayscale filter: KDE Plasma has one from version 6.6 on, and this KWin is older. Open Help for troubleshooting.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>FailureNotice</name>
@@ -209,6 +217,132 @@
     </message>
     <message>
         <source>Open Help</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>FilterCheck</name>
+    <message>
+        <source>%1 is missing: its settings are not installed.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 is missing: Plasma older than 6.6 has no grayscale filter.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 is missing: this version of the desktop has none.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 can&apos;t run: KWin draws without OpenGL here.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 didn&apos;t answer.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 is missing: the graphics driver offers none.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 can&apos;t be used safely in this session.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Reinstall Gala, elementary&apos;s window manager</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Install gsettings-desktop-schemas</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Update to Plasma 6.6 or newer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Use a graphics driver with OpenGL</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Log out and back in</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Use a driver with a colour matrix</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>GNOME&apos;s colour effects</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>elementary&apos;s monochrome filter</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>KWin&apos;s colour-blindness correction</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hyprland&apos;s screen shader</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the X server&apos;s colour matrix</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the desktop&apos;s grayscale filter</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Found here: %1 — ready.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No grayscale filter found on this desktop.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This Wayland compositor has no filter Hushtone can switch.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>None of the desktops whose filter Hushtone can switch runs here.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Log in to GNOME, Plasma or Hyprland</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Open Hushtone again</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>FilterCheckView</name>
+    <message>
+        <source>Try it</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Turns the screen gray for two seconds.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Gray for two seconds, then back.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hushtone is switching the filter right now. Try again in a moment.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The filter didn&apos;t turn on. Help says what to check.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -267,29 +401,6 @@ Hushtone will apply.</source>
     </message>
     <message>
         <source>Got it</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>GrayscaleStepCard</name>
-    <message>
-        <source>Hushtone finds the desktop&apos;s filter</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>A listed app comes to the front</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>The filter turns to grayscale</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Another app comes to the front</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Colour comes back</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -431,7 +542,19 @@ Hushtone will apply.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Still stuck? Write to us and include the Hushtone version and your desktop.</source>
+        <source>Still stuck? Write to us and include the Hushtone version and your desktop: &quot;Copy diagnostics&quot; puts both on the clipboard, with the filter and the browsers found.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Copy diagnostics</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Copies the Hushtone version, your desktop, the filter and the browsers found to the clipboard, to paste into your message. Nothing is sent.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Diagnostics copied</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -990,10 +1113,6 @@ world look to you?</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Exit status of the options that drive the running Hushtone: 0 done, 1 refused, 2 no session bus or a wrong option, 3 Hushtone is not running.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>none</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1034,10 +1153,6 @@ world look to you?</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>No session bus: Hushtone can only be driven from your desktop session.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Hushtone is not running.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1047,6 +1162,10 @@ world look to you?</source>
     </message>
     <message>
         <source>Give one of --on, --off, --toggle, --pause, --resume, --status, --add-app and --add-site.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Exit status of the options that drive the running Hushtone: 0 done, 1 refused, 2 a wrong option, 3 Hushtone is not running.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
