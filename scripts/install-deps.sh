@@ -22,6 +22,7 @@ packages=(
   gnome-shell gjs  # the GNOME Shell route: a headless shell and its script runtime
   sway foot libwayland-dev  # the wlroots route: headless Sway, foot windows, wayland-scanner
   kwin-wayland qt6-wayland  # the KDE route: KWin's virtual backend and Qt's Wayland client plugin
+  libkf5globalaccel-bin  # KDE's global shortcut service, for the keyboard shortcut tests
   desktop-file-utils appstream appstream-util  # validate the packaging files
   debhelper lintian  # build and check the Debian package (scripts/build-package.sh)
   dex trayer procps  # an XDG autostart runner, an XEmbed tray and pgrep for the desktop-citizen tests

@@ -566,6 +566,17 @@ Hushtone will apply.</source>
     </message>
 </context>
 <context>
+    <name>KGlobalAccelShortcuts</name>
+    <message>
+        <source>Turn Hushtone on or off</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pause Hushtone for 15 minutes</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>MainWindow</name>
     <message>
         <source>Hushtone</source>

@@ -50,3 +50,9 @@ hushtone_add_test(tst_x11keygrab SESSION
 hushtone_add_test(tst_portalshortcuts SESSION
     SOURCES tst_portalshortcuts.cpp ShortcutsPortalStandIn.h
     LIBS hushtone_platform_linux Qt6::DBus)
+
+# The keyboard shortcuts through Debian's KDE global shortcut service, started by the test on
+# the private bus and X server.
+hushtone_add_test(tst_kglobalaccel SESSION
+    SOURCES tst_kglobalaccel.cpp
+    LIBS hushtone_platform_linux Qt6::DBus)

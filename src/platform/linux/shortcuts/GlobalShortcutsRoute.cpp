@@ -2,6 +2,7 @@
 #include "platform/linux/shortcuts/GlobalShortcutsRoute.h"
 
 #include "platform/linux/session/DisplaySession.h"
+#include "platform/linux/shortcuts/KGlobalAccelShortcuts.h"
 #include "platform/linux/shortcuts/PortalGlobalShortcuts.h"
 #include "platform/linux/shortcuts/ShortcutsLog.h"
 #include "platform/linux/shortcuts/X11KeyGrab.h"
@@ -12,6 +13,10 @@ std::unique_ptr<GlobalShortcuts> resolveGlobalShortcuts(DefaultsStore &store,
     if (std::unique_ptr<PortalGlobalShortcuts> portal = PortalGlobalShortcuts::open(bus)) {
         qCInfo(lcShortcuts, "Keyboard shortcuts through the desktop portal");
         return portal;
+    }
+    if (std::unique_ptr<KGlobalAccelShortcuts> kde = KGlobalAccelShortcuts::open(bus)) {
+        qCInfo(lcShortcuts, "Keyboard shortcuts through KDE's global shortcut service");
+        return kde;
     }
     // On Wayland a grab on Xwayland's root would only see keys pressed in X11 windows.
     if (currentDisplaySession() == DisplaySession::x11) {

@@ -1,0 +1,147 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "platform/linux/shortcuts/KGlobalAccelShortcuts.h"
+
+#include "BuildConfig.h"
+#include "platform/linux/common/BoundedDBusCall.h"
+#include "platform/linux/shortcuts/ShortcutsLog.h"
+
+#include <QCoreApplication>
+#include <QDBusConnectionInterface>
+#include <QDBusReply>
+#include <QKeySequence>
+
+namespace {
+
+const QString service = QStringLiteral("org.kde.kglobalaccel");
+const QString servicePath = QStringLiteral("/kglobalaccel");
+const QString serviceInterface = QStringLiteral("org.kde.KGlobalAccel");
+const QString component = QString::fromUtf8(BuildConfig::appId);
+// The service's flag for keys the user set, which it keeps, not defaults it may override.
+constexpr uint setPresent = 2;
+// Keys given are taken as they are, not replaced by those the service stored before.
+constexpr uint noAutoloading = 4;
+
+// The service keeps the user's keys under these names.
+QString actionName(ShortcutAction action)
+{
+    switch (action) {
+    case ShortcutAction::toggle:
+        return QStringLiteral("toggle");
+    case ShortcutAction::pauseFor15Minutes:
+        return QStringLiteral("pause-15-minutes");
+    }
+    return {};
+}
+
+// The service's name of an action: the component's and the action's own, and their names as
+// the user reads them.
+QStringList actionId(ShortcutAction action)
+{
+    const QString friendly =
+        action == ShortcutAction::toggle
+            ? QCoreApplication::translate("KGlobalAccelShortcuts", "Turn Hushtone on or off")
+            : QCoreApplication::translate("KGlobalAccelShortcuts", "Pause Hushtone for 15 minutes");
+    return {component, actionName(action), QStringLiteral("Hushtone"), friendly};
+}
+
+// The service's component object: the application id with its dots as underscores.
+QString componentPath()
+{
+    QString path = component;
+    path.replace(u'.', u'_');
+    return QStringLiteral("/component/") + path;
+}
+
+bool isKde()
+{
+    return qEnvironmentVariable("XDG_CURRENT_DESKTOP").contains(QStringLiteral("KDE"));
+}
+
+} // namespace
+
+std::unique_ptr<KGlobalAccelShortcuts> KGlobalAccelShortcuts::open(const QDBusConnection &bus)
+{
+    if (!bus.isConnected())
+        return nullptr;
+    const bool running = nameHasOwner(bus, service);
+    // On Plasma the service starts when it is first called.
+    const bool startable =
+        isKde() && bus.interface()->activatableServiceNames().value().contains(service);
+    if (!running && !startable)
+        return nullptr;
+    auto shortcuts = std::unique_ptr<KGlobalAccelShortcuts>(new KGlobalAccelShortcuts(bus));
+    for (ShortcutAction action : {ShortcutAction::toggle, ShortcutAction::pauseFor15Minutes}) {
+        if (shortcuts->call(QStringLiteral("doRegister"), {actionId(action)}).type() !=
+            QDBusMessage::ReplyMessage)
+            return nullptr;
+        // No keys of its own: the service keeps those the user set before, if any.
+        shortcuts->call(QStringLiteral("setShortcut"),
+                        {actionId(action), QVariant::fromValue(QList<int>()), uint(0)});
+    }
+    return shortcuts;
+}
+
+KGlobalAccelShortcuts::KGlobalAccelShortcuts(const QDBusConnection &bus) : m_bus(bus)
+{
+    m_bus.connect(service, componentPath(), QStringLiteral("org.kde.kglobalaccel.Component"),
+                  QStringLiteral("globalShortcutPressed"), this, SLOT(pressed(QDBusMessage)));
+}
+
+QDBusMessage KGlobalAccelShortcuts::call(const QString &method, const QVariantList &arguments) const
+{
+    return callBounded(m_bus, service, servicePath, serviceInterface, method, arguments);
+}
+
+QString KGlobalAccelShortcuts::keys(ShortcutAction action) const
+{
+    const QDBusMessage reply = call(QStringLiteral("shortcut"), {actionId(action)});
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
+        return {};
+    const QList<int> keys = qdbus_cast<QList<int>>(reply.arguments().constFirst());
+    if (keys.isEmpty() || keys.constFirst() == 0)
+        return {};
+    return QKeySequence(keys.constFirst()).toString(QKeySequence::PortableText);
+}
+
+bool KGlobalAccelShortcuts::setKeys(ShortcutAction action, const QString &keys)
+{
+    const QKeySequence sequence = QKeySequence::fromString(keys, QKeySequence::PortableText);
+    if (!keys.isEmpty() && sequence.count() != 1)
+        return false;
+    const QList<int> wanted = keys.isEmpty() ? QList<int>() : QList<int>{sequence[0].toCombined()};
+    const QString before = this->keys(action);
+    if (assign(action, wanted) == wanted) {
+        Q_EMIT keysChanged();
+        return true;
+    }
+    qCWarning(lcShortcuts, "The global shortcut service did not take the keys %s",
+              qPrintable(keys));
+    // A refusal leaves the action without keys; it gets back those it had.
+    const QKeySequence previous = QKeySequence::fromString(before, QKeySequence::PortableText);
+    assign(action, before.isEmpty() ? QList<int>() : QList<int>{previous[0].toCombined()});
+    return false;
+}
+
+QList<int> KGlobalAccelShortcuts::assign(ShortcutAction action, const QList<int> &keys) const
+{
+    const QDBusMessage reply =
+        call(QStringLiteral("setShortcut"),
+             {actionId(action), QVariant::fromValue(keys), setPresent | noAutoloading});
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
+        return {-1};
+    // The service answers with the keys it took: none where another action holds them.
+    QList<int> taken = qdbus_cast<QList<int>>(reply.arguments().constFirst());
+    taken.removeAll(0);
+    return taken;
+}
+
+void KGlobalAccelShortcuts::pressed(const QDBusMessage &signal)
+{
+    const QVariantList arguments = signal.arguments();
+    if (arguments.size() < 2 || arguments.at(0).toString() != component)
+        return;
+    for (ShortcutAction action : {ShortcutAction::toggle, ShortcutAction::pauseFor15Minutes}) {
+        if (arguments.at(1).toString() == actionName(action))
+            Q_EMIT activated(action);
+    }
+}

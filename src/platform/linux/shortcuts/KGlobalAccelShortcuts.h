@@ -1,0 +1,37 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "platform/GlobalShortcuts.h"
+
+#include <memory>
+#include <QDBusConnection>
+#include <QDBusMessage>
+
+// Shortcuts through KDE's global shortcut service, where Plasma runs without the portal's
+// shortcuts: the program names its actions to the service, which keeps their keys (also those
+// the user sets in System Settings) and says when they are pressed. Keys chosen in the
+// program's dialog are handed to the service, which refuses keys another action holds.
+class KGlobalAccelShortcuts final : public GlobalShortcuts {
+    Q_OBJECT
+
+public:
+    // None when the bus has no such service, nor one it would start on KDE.
+    static std::unique_ptr<KGlobalAccelShortcuts> open(const QDBusConnection &bus);
+
+    bool keysChosenHere() const override { return true; }
+    QString keys(ShortcutAction action) const override;
+    bool setKeys(ShortcutAction action, const QString &keys) override;
+    void chooseKeys() override {}
+
+private Q_SLOTS:
+    // Takes the whole signal and reads its arguments, as the portal's shortcuts do.
+    void pressed(const QDBusMessage &signal);
+
+private:
+    explicit KGlobalAccelShortcuts(const QDBusConnection &bus);
+    QDBusMessage call(const QString &method, const QVariantList &arguments) const;
+    // Gives the action these keys; answers those the service took, {-1} when it did not answer.
+    QList<int> assign(ShortcutAction action, const QList<int> &keys) const;
+
+    QDBusConnection m_bus;
+};

@@ -1,0 +1,107 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Keyboard shortcuts through Debian's KDE global shortcut service on the private bus and X
+// server, the keys pressed by xdotool.
+#include "platform/linux/common/BoundedDBusCall.h"
+#include "platform/linux/shortcuts/KGlobalAccelShortcuts.h"
+
+#include <QProcess>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTest>
+
+namespace {
+bool press(const QString &keys)
+{
+    return QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), keys}) == 0;
+}
+} // namespace
+
+class TestKGlobalAccel : public QObject {
+    Q_OBJECT
+
+    QProcess service;
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(!KGlobalAccelShortcuts::open(QDBusConnection::sessionBus()));
+        // Debian 12's service; newer Debian has the KF6 daemon under another name instead.
+        if (QStandardPaths::findExecutable(QStringLiteral("kglobalaccel5")).isEmpty())
+            QSKIP("kglobalaccel5 is not installed");
+        // The service grabs keys through its X11 plugin, which it picks by Qt's platform.
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        service.setProcessEnvironment(environment);
+        service.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        service.start(QStringLiteral("kglobalaccel5"), QStringList());
+        QVERIFY(service.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(
+            nameHasOwner(QDBusConnection::sessionBus(), QStringLiteral("org.kde.kglobalaccel")),
+            15000);
+    }
+
+    void cleanupTestCase()
+    {
+        service.terminate();
+        if (!service.waitForFinished(5000))
+            service.kill();
+        service.waitForFinished();
+    }
+
+    // The keys chosen are handed to the service, which takes them from every window and keeps
+    // them for the next run.
+    void chosenKeysActivateTheirActionAndAreKept()
+    {
+        {
+            std::unique_ptr<KGlobalAccelShortcuts> shortcuts =
+                KGlobalAccelShortcuts::open(QDBusConnection::sessionBus());
+            QVERIFY(shortcuts);
+            QVERIFY(shortcuts->keysChosenHere());
+            QCOMPARE(shortcuts->keys(ShortcutAction::toggle), QString());
+            QVERIFY(shortcuts->setKeys(ShortcutAction::toggle, QStringLiteral("Ctrl+Alt+K")));
+            QCOMPARE(shortcuts->keys(ShortcutAction::toggle), QStringLiteral("Ctrl+Alt+K"));
+
+            // The service takes the keys from the X server a moment after it answers.
+            QSignalSpy activated(shortcuts.get(), &GlobalShortcuts::activated);
+            for (int attempt = 0; attempt < 20 && activated.isEmpty(); ++attempt) {
+                QVERIFY(press(QStringLiteral("ctrl+alt+k")));
+                QTest::qWait(250);
+            }
+            QCOMPARE(activated.count(), 1);
+            QCOMPARE(activated.at(0).at(0).value<ShortcutAction>(), ShortcutAction::toggle);
+        }
+        std::unique_ptr<KGlobalAccelShortcuts> again =
+            KGlobalAccelShortcuts::open(QDBusConnection::sessionBus());
+        QCOMPARE(again->keys(ShortcutAction::toggle), QStringLiteral("Ctrl+Alt+K"));
+        QVERIFY(again->setKeys(ShortcutAction::toggle, QString()));
+        QCOMPARE(again->keys(ShortcutAction::toggle), QString());
+    }
+
+    void keysAnotherActionHoldsAreRefused()
+    {
+        const QStringList other{QStringLiteral("org.example.Other"), QStringLiteral("run"),
+                                QStringLiteral("Other"), QStringLiteral("Run")};
+        QDBusConnection bus = QDBusConnection::sessionBus();
+        const auto call = [&bus](const QString &method, const QVariantList &arguments) {
+            return callBounded(bus, QStringLiteral("org.kde.kglobalaccel"),
+                               QStringLiteral("/kglobalaccel"),
+                               QStringLiteral("org.kde.KGlobalAccel"), method, arguments);
+        };
+        QCOMPARE(call(QStringLiteral("doRegister"), {other}).type(), QDBusMessage::ReplyMessage);
+        const int keys = QKeySequence(QStringLiteral("Ctrl+Alt+J"))[0].toCombined();
+        QCOMPARE(call(QStringLiteral("setShortcut"),
+                      {other, QVariant::fromValue(QList<int>{keys}), uint(6)})
+                     .type(),
+                 QDBusMessage::ReplyMessage);
+
+        std::unique_ptr<KGlobalAccelShortcuts> shortcuts = KGlobalAccelShortcuts::open(bus);
+        QVERIFY(
+            shortcuts->setKeys(ShortcutAction::pauseFor15Minutes, QStringLiteral("Ctrl+Alt+P")));
+        QVERIFY(
+            !shortcuts->setKeys(ShortcutAction::pauseFor15Minutes, QStringLiteral("Ctrl+Alt+J")));
+        QCOMPARE(shortcuts->keys(ShortcutAction::pauseFor15Minutes), QStringLiteral("Ctrl+Alt+P"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestKGlobalAccel)
+#include "tst_kglobalaccel.moc"
