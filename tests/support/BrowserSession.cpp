@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QThread>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 namespace {
@@ -61,6 +62,15 @@ user_pref("browser.region.network.url", "");
 user_pref("media.gmp-manager.url", "");
 )";
 
+// Run in each child before it starts: a process group of its own, so that stopping it stops
+// what it started too; and an end with the test, which a test killed for its time limit never
+// gets to give it, so that no browser or page server outlives the run.
+void ownGroupEndingWithTheTest()
+{
+    ::setpgid(0, 0);
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+}
+
 } // namespace
 
 BrowserSession::BrowserSession() = default;
@@ -79,7 +89,7 @@ BrowserSession::~BrowserSession()
 QProcess *BrowserSession::start(const QString &program, const QStringList &arguments)
 {
     auto *process = new QProcess;
-    process->setChildProcessModifier([] { ::setpgid(0, 0); });
+    process->setChildProcessModifier(ownGroupEndingWithTheTest);
     process->setStandardOutputFile(
         work.filePath(QFileInfo(program).fileName() + QStringLiteral(".log")));
     process->setStandardErrorFile(QProcess::nullDevice());
@@ -124,7 +134,7 @@ bool BrowserSession::startPageServer()
 {
     auto *server = new QProcess;
     processes.append(server);
-    server->setChildProcessModifier([] { ::setpgid(0, 0); });
+    server->setChildProcessModifier(ownGroupEndingWithTheTest);
     server->setStandardErrorFile(QProcess::nullDevice());
     // Port 0: the system picks a free one, which the server prints.
     server->start(QStringLiteral("/usr/bin/python3"),
