@@ -148,7 +148,7 @@ QString windowOf(Kind kind, const QString &pageTitle)
 
 class Bench {
 public:
-    explicit Bench(const Options &chosen) : options(chosen) {}
+    explicit Bench(const Options &chosen) : m_options(chosen) {}
 
     int run();
 
@@ -158,38 +158,40 @@ private:
     void measureCpu(const char *state, const std::function<void()> &idle);
     bool measureReads(Kind kind);
     bool measureTabSwitches(Kind kind);
-    qint64 pidOf(Kind kind) const { return kind == Kind::chromium ? chromiumPid : firefoxPid; }
+    qint64 pidOf(Kind kind) const { return kind == Kind::chromium ? m_chromiumPid : m_firefoxPid; }
 
-    Options options;
-    BrowserSession session;
-    qint64 chromiumPid = 0;
-    qint64 firefoxPid = 0;
+    Options m_options;
+    BrowserSession m_session;
+    qint64 m_chromiumPid = 0;
+    qint64 m_firefoxPid = 0;
 };
 
 bool Bench::startBrowsers()
 {
     // As users start them: Chromium builds its pages' trees only once an assistive tool asks.
-    chromiumPid =
-        session.startBrowser(Kind::chromium, session.pageUrl(QStringLiteral("one.html")), false);
-    firefoxPid = session.startBrowser(Kind::firefox, session.pageUrl(QStringLiteral("one.html")));
-    return chromiumPid > 0 && firefoxPid > 0 &&
+    m_chromiumPid = m_session.startBrowser(Kind::chromium,
+                                           m_session.pageUrl(QStringLiteral("one.html")), false);
+    m_firefoxPid =
+        m_session.startBrowser(Kind::firefox, m_session.pageUrl(QStringLiteral("one.html")));
+    return m_chromiumPid > 0 && m_firefoxPid > 0 &&
            !windowOf(Kind::chromium, QStringLiteral("One")).isEmpty() &&
            !windowOf(Kind::firefox, QStringLiteral("One")).isEmpty();
 }
 
 void Bench::stopBrowsers()
 {
-    session.stopBrowser(chromiumPid);
-    session.stopBrowser(firefoxPid);
+    m_session.stopBrowser(m_chromiumPid);
+    m_session.stopBrowser(m_firefoxPid);
 }
 
 void Bench::measureCpu(const char *state, const std::function<void()> &idle)
 {
     // Start-up work settles first.
     QThread::sleep(10);
-    const QList<double> percent = cpuOver({chromiumPid, firefoxPid}, options.idleSeconds, idle);
+    const QList<double> percent =
+        cpuOver({m_chromiumPid, m_firefoxPid}, m_options.idleSeconds, idle);
     std::printf("CPU over %d s idle, %-38s Chromium %6.2f %%   Firefox %6.2f %%\n",
-                options.idleSeconds, state, percent[0], percent[1]);
+                m_options.idleSeconds, state, percent[0], percent[1]);
     std::fflush(stdout);
 }
 
@@ -200,11 +202,11 @@ bool Bench::measureReads(Kind kind)
     if (!BrowserSession::activateWindow(windowOf(kind, QStringLiteral("One"))))
         return false;
     const FrontTabReply expected{std::nullopt, ReaderStatus::ok,
-                                 session.pageUrl(QStringLiteral("one.html"))};
+                                 m_session.pageUrl(QStringLiteral("one.html"))};
     if (!waitFor([&] { return reader.requestFrontTabAddress(browser, pidOf(kind)) == expected; }))
         return false;
     QList<double> millis;
-    for (int i = 0; i < options.reads; ++i) {
+    for (int i = 0; i < m_options.reads; ++i) {
         QElapsedTimer timer;
         timer.start();
         const FrontTabReply reply = reader.requestFrontTabAddress(browser, pidOf(kind));
@@ -224,8 +226,8 @@ bool Bench::measureTabSwitches(Kind kind)
     clock.start();
     reader.setTabChangeListener([&] { lastChange = clock.nsecsElapsed(); });
     const Browser browser = browserOf(kind);
-    const QString one = session.pageUrl(QStringLiteral("one.html"));
-    const QString two = session.pageUrl(QStringLiteral("two.html"));
+    const QString one = m_session.pageUrl(QStringLiteral("one.html"));
+    const QString two = m_session.pageUrl(QStringLiteral("two.html"));
     auto addressIs = [&](const QString &url) {
         return reader.requestFrontTabAddress(browser, pidOf(kind)) ==
                FrontTabReply{std::nullopt, ReaderStatus::ok, url};
@@ -241,7 +243,7 @@ bool Bench::measureTabSwitches(Kind kind)
 
     QList<double> toListener;
     QList<double> toAddress;
-    for (int i = 0; i < options.switches; ++i) {
+    for (int i = 0; i < m_options.switches; ++i) {
         const bool back = i % 2 == 0;
         // Let the last switch's events drain before the next one is timed.
         QThread::msleep(300);
@@ -266,9 +268,9 @@ bool Bench::measureTabSwitches(Kind kind)
 
 int Bench::run()
 {
-    if (!session.startAccessibilityBus() || !session.startWindowManager() ||
-        !session.startPageServer()) {
-        std::fprintf(stderr, "%s\n", qPrintable(session.error()));
+    if (!m_session.startAccessibilityBus() || !m_session.startWindowManager() ||
+        !m_session.startPageServer()) {
+        std::fprintf(stderr, "%s\n", qPrintable(m_session.error()));
         return 1;
     }
     std::printf("Times include starting xdotool (a few ms) for tab switches.\n");
@@ -300,8 +302,8 @@ int Bench::run()
         const QString chromiumWindow = windowOf(Kind::chromium, QStringLiteral("One"));
         BrowserSession::activateWindow(chromiumWindow);
         measureCpu("on, reader reading both each second:", [&] {
-            reader.requestFrontTabAddress(browserOf(Kind::chromium), chromiumPid);
-            reader.requestFrontTabAddress(browserOf(Kind::firefox), firefoxPid);
+            reader.requestFrontTabAddress(browserOf(Kind::chromium), m_chromiumPid);
+            reader.requestFrontTabAddress(browserOf(Kind::firefox), m_firefoxPid);
         });
     }
 

@@ -12,8 +12,8 @@
 #include "LatencyFigures.h"
 #include "platform/linux/desktop/DesktopEntryIndex.h"
 #include "platform/linux/frontmost/KWinScriptSource.h"
-#include "support/VirtualKWin.h"
 #include "support/PrivateSession.h"
+#include "support/VirtualKWin.h"
 
 #include <algorithm>
 #include <chrono>
@@ -40,24 +40,24 @@ public:
     // Sends the title of the window to activate; false when the driver has not asked yet.
     bool answer(const QString &title)
     {
-        if (pending.type() != QDBusMessage::MethodCallMessage)
+        if (m_pending.type() != QDBusMessage::MethodCallMessage)
             return false;
-        QDBusConnection::sessionBus().send(pending.createReply(title));
-        pending = QDBusMessage();
+        QDBusConnection::sessionBus().send(m_pending.createReply(title));
+        m_pending = QDBusMessage();
         return true;
     }
-    bool isWaiting() const { return pending.type() == QDBusMessage::MethodCallMessage; }
+    bool isWaiting() const { return m_pending.type() == QDBusMessage::MethodCallMessage; }
 
 public Q_SLOTS:
     Q_SCRIPTABLE QString nextWindow()
     {
         setDelayedReply(true);
-        pending = message();
+        m_pending = message();
         return {};
     }
 
 private:
-    QDBusMessage pending;
+    QDBusMessage m_pending;
 };
 
 // The newest "active <title> <ns>" stamp each client printed, by title.
@@ -71,18 +71,18 @@ public:
                 if (words.size() < 3 || words.first() != "active")
                     continue;
                 const QString title = QString::fromUtf8(words.mid(1, words.size() - 2).join(' '));
-                stamps[title] =
+                m_stamps[title] =
                     Clock::time_point(std::chrono::nanoseconds(words.last().toLongLong()));
-                ++counts[title];
+                ++m_counts[title];
             }
         });
     }
-    int count(const QString &title) const { return counts.value(title); }
-    Clock::time_point stamp(const QString &title) const { return stamps.value(title); }
+    int count(const QString &title) const { return m_counts.value(title); }
+    Clock::time_point stamp(const QString &title) const { return m_stamps.value(title); }
 
 private:
-    QHash<QString, Clock::time_point> stamps;
-    QHash<QString, int> counts;
+    QHash<QString, Clock::time_point> m_stamps;
+    QHash<QString, int> m_counts;
 };
 
 QString driverScript(const QString &service)

@@ -7,9 +7,9 @@
 // of that event -> frontmostApplicationChanged, and of swaymsg started ->
 // frontmostApplicationChanged for context.
 #include "LatencyFigures.h"
-#include "support/HeadlessSway.h"
 #include "platform/linux/desktop/DesktopEntryIndex.h"
 #include "platform/linux/frontmost/WlrForeignToplevelSource.h"
+#include "support/HeadlessSway.h"
 #include "support/PrivateSession.h"
 
 #include <algorithm>
@@ -42,32 +42,32 @@ class SwayFocusEvents {
 public:
     explicit SwayFocusEvents(const QString &socketPath)
     {
-        fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        m_fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
         sockaddr_un address{};
         address.sun_family = AF_UNIX;
         const QByteArray path = socketPath.toLocal8Bit();
         std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
-        if (connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0 ||
+        if (connect(m_fd, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0 ||
             !send(2, "[\"window\"]") || !readMessage())
             qFatal("cannot subscribe to Sway's window events");
-        thread = std::thread([this] {
-            while (!stopping && readMessage()) {
+        m_thread = std::thread([this] {
+            while (!m_stopping && readMessage()) {
             }
         });
     }
     ~SwayFocusEvents()
     {
-        stopping = true;
-        shutdown(fd, SHUT_RDWR);
-        thread.join();
-        close(fd);
+        m_stopping = true;
+        shutdown(m_fd, SHUT_RDWR);
+        m_thread.join();
+        close(m_fd);
     }
 
     // When the focus event for the app id arrived after the given moment, if it has.
     std::optional<Clock::time_point> focusedAfter(const QString &appId, Clock::time_point since)
     {
-        const std::lock_guard lock(mutex);
-        for (const auto &[id, arrived] : events)
+        const std::lock_guard lock(m_mutex);
+        for (const auto &[id, arrived] : m_events)
             if (id == appId && arrived >= since)
                 return arrived;
         return std::nullopt;
@@ -80,12 +80,12 @@ private:
         const std::uint32_t header[2] = {std::uint32_t(payload.size()), type};
         message.append(reinterpret_cast<const char *>(header), sizeof header);
         message.append(payload);
-        return write(fd, message.constData(), size_t(message.size())) == message.size();
+        return write(m_fd, message.constData(), size_t(message.size())) == message.size();
     }
     bool readExactly(char *into, size_t size)
     {
         while (size > 0) {
-            const ssize_t got = read(fd, into, size);
+            const ssize_t got = read(m_fd, into, size);
             if (got <= 0)
                 return false;
             into += got;
@@ -95,7 +95,7 @@ private:
     }
     bool readMessage()
     {
-        pollfd entry{fd, POLLIN, 0};
+        pollfd entry{m_fd, POLLIN, 0};
         if (poll(&entry, 1, -1) <= 0)
             return false;
         const Clock::time_point arrived = Clock::now();
@@ -115,17 +115,17 @@ private:
                                   .value(QStringLiteral("app_id"))
                                   .toString();
         {
-            const std::lock_guard lock(mutex);
-            events.emplace_back(appId, arrived);
+            const std::lock_guard lock(m_mutex);
+            m_events.emplace_back(appId, arrived);
         }
         return true;
     }
 
-    int fd = -1;
-    std::atomic<bool> stopping{false};
-    std::thread thread;
-    std::mutex mutex;
-    std::vector<std::pair<QString, Clock::time_point>> events;
+    int m_fd = -1;
+    std::atomic<bool> m_stopping{false};
+    std::thread m_thread;
+    std::mutex m_mutex;
+    std::vector<std::pair<QString, Clock::time_point>> m_events;
 };
 
 } // namespace

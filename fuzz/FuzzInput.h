@@ -14,38 +14,38 @@
 class FuzzInput {
 public:
     FuzzInput(const uint8_t *data, size_t size)
-        : bytes(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size))
+        : m_bytes(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size))
     {}
 
-    bool empty() const { return position >= bytes.size(); }
+    bool empty() const { return m_position >= m_bytes.size(); }
 
     uint8_t byte()
     {
         if (empty())
             return 0;
-        return static_cast<uint8_t>(bytes.at(position++));
+        return static_cast<uint8_t>(m_bytes.at(m_position++));
     }
 
     // The bytes up to the next 0 byte (or the end), as UTF-8.
     QString text()
     {
-        const qsizetype end = bytes.indexOf('\0', position);
-        const qsizetype stop = end < 0 ? bytes.size() : end;
-        const QByteArray field = bytes.mid(position, stop - position);
-        position = stop + 1;
+        const qsizetype end = m_bytes.indexOf('\0', m_position);
+        const qsizetype stop = end < 0 ? m_bytes.size() : end;
+        const QByteArray field = m_bytes.mid(m_position, stop - m_position);
+        m_position = stop + 1;
         return QString::fromUtf8(field);
     }
 
     QByteArray rest()
     {
-        const QByteArray tail = bytes.mid(position);
-        position = bytes.size();
+        const QByteArray tail = m_bytes.mid(m_position);
+        m_position = m_bytes.size();
         return tail;
     }
 
 private:
-    QByteArray bytes;
-    qsizetype position = 0;
+    QByteArray m_bytes;
+    qsizetype m_position = 0;
 };
 
 // A violated promise is a finding: stop with a message the fuzzer keeps next to the input.

@@ -20,7 +20,9 @@ public:
     static QVariantMap ownPlatformData();
 
 public Q_SLOTS:
+    // NOLINTBEGIN(readability-identifier-naming): the bus's own method names
     void Activate(const QVariantMap &platformData);
+    // NOLINTEND(readability-identifier-naming)
 
 Q_SIGNALS:
     void activated(const QString &activationToken);

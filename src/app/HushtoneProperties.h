@@ -23,10 +23,12 @@ public:
     HushtoneProperties(HushtoneService &service, QObject *object);
 
 public Q_SLOTS:
+    // NOLINTBEGIN(readability-identifier-naming): the bus's own method names
     QDBusVariant Get(const QString &interfaceName, const QString &name, const QDBusMessage &call);
     QVariantMap GetAll(const QString &interfaceName, const QDBusMessage &call);
     void Set(const QString &interfaceName, const QString &name, const QDBusVariant &value,
              const QDBusMessage &call);
+    // NOLINTEND(readability-identifier-naming)
 
 private:
     bool isOurs(const QString &interfaceName, const QDBusMessage &call);

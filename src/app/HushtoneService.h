@@ -64,12 +64,14 @@ public:
     void refuse(const QDBusMessage &call, const QString &error, const QString &message);
 
 public Q_SLOTS:
+    // NOLINTBEGIN(readability-identifier-naming): the bus's own method names
     void Toggle();
     void Pause(uint minutes, const QDBusMessage &call);
     void Resume();
     // A refusal is answered with an error that says why; the call's message is for that.
     void AddApplication(const QString &id, const QDBusMessage &call);
     void AddWebsite(const QString &text, const QDBusMessage &call);
+    // NOLINTEND(readability-identifier-naming)
 
 private:
     void announceChanges();

@@ -34,6 +34,7 @@ public:
     }
 
 public Q_SLOTS:
+    // NOLINTBEGIN(readability-identifier-naming): the bus's own member names
     Q_SCRIPTABLE QDBusObjectPath RequestBackground(const QString &, const QVariantMap &options,
                                                    const QDBusMessage &call)
     {
@@ -62,6 +63,7 @@ public Q_SLOTS:
         const QMutexLocker lock(&m_mutex);
         m_statuses.append(options.value(QStringLiteral("message")).toString());
     }
+    // NOLINTEND(readability-identifier-naming)
 
 private:
     mutable QMutex m_mutex;

@@ -58,6 +58,7 @@ public:
     }
 
 public Q_SLOTS:
+    // NOLINTBEGIN(readability-identifier-naming): the bus's own member names
     Q_SCRIPTABLE QStringList GetCapabilities() { return m_capabilities; }
     Q_SCRIPTABLE uint Notify(const QString &appName, uint, const QString &, const QString &summary,
                              const QString &body, const QStringList &actions,
@@ -79,6 +80,7 @@ public Q_SLOTS:
 Q_SIGNALS:
     Q_SCRIPTABLE void ActionInvoked(uint id, const QString &key);
     Q_SCRIPTABLE void NotificationClosed(uint id, uint reason);
+    // NOLINTEND(readability-identifier-naming)
 
 private:
     QStringList m_capabilities;

@@ -33,6 +33,7 @@ public:
     }
 
 public Q_SLOTS:
+    // NOLINTBEGIN(readability-identifier-naming): the bus's own member names
     Q_SCRIPTABLE void RegisterStatusNotifierItem(const QString &service, const QDBusMessage &call)
     {
         // An item may name itself by a path only, meaning its sender's connection.
@@ -48,6 +49,7 @@ public Q_SLOTS:
 Q_SIGNALS:
     Q_SCRIPTABLE void StatusNotifierItemRegistered(const QString &service);
     Q_SCRIPTABLE void StatusNotifierHostRegistered();
+    // NOLINTEND(readability-identifier-naming)
 
 private:
     mutable QMutex m_mutex;

@@ -71,7 +71,7 @@ qint64 autostartedProgram()
 class TestAutostart : public QObject {
     Q_OBJECT
 
-    QTemporaryDir dir;
+    QTemporaryDir m_dir;
 
 private Q_SLOTS:
     void initTestCase()
@@ -82,13 +82,13 @@ private Q_SLOTS:
 
     void entryIsWrittenValidAndRemoved()
     {
-        AutostartEntry entry(dir.filePath(QStringLiteral("written")), appId,
+        AutostartEntry entry(m_dir.filePath(QStringLiteral("written")), appId,
                              QStringLiteral("/usr/bin/hushtone"));
         QVERIFY(!entry.isEnabled());
         QVERIFY(entry.setEnabled(true));
         QVERIFY(entry.isEnabled());
         QCOMPARE(entry.path(),
-                 dir.filePath(QStringLiteral("written/app.hushtone.Hushtone.desktop")));
+                 m_dir.filePath(QStringLiteral("written/app.hushtone.Hushtone.desktop")));
         QCOMPARE(validatorComplaints(entry.path()), QString());
         QVERIFY(readFile(entry.path()).contains("\nExec=/usr/bin/hushtone --background\n"));
         QVERIFY(entry.setEnabled(true));
@@ -119,8 +119,8 @@ private Q_SLOTS:
         QFETCH(QByteArray, content);
         QFETCH(bool, enabled);
         const QString folder =
-            dir.filePath(QStringLiteral("read-") +
-                         QString::fromUtf8(QTest::currentDataTag()).replace(u' ', u'-'));
+            m_dir.filePath(QStringLiteral("read-") +
+                           QString::fromUtf8(QTest::currentDataTag()).replace(u' ', u'-'));
         QDir().mkpath(folder);
         AutostartEntry entry(folder, appId, QStringLiteral("/usr/bin/hushtone"));
         writeFile(entry.path(), content);
@@ -141,19 +141,19 @@ private Q_SLOTS:
     void programPathsSurviveTheLauncher()
     {
         QFETCH(QString, folderName);
-        const QString folder = dir.filePath(QStringLiteral("programs/") + folderName);
+        const QString folder = m_dir.filePath(QStringLiteral("programs/") + folderName);
         QVERIFY(QDir().mkpath(folder));
         const QString program = folder + QStringLiteral("/hushtone");
         const QString record =
-            dir.filePath(QStringLiteral("arguments-") +
-                         QString::fromUtf8(QTest::currentDataTag()).replace(u' ', u'-'));
+            m_dir.filePath(QStringLiteral("arguments-") +
+                           QString::fromUtf8(QTest::currentDataTag()).replace(u' ', u'-'));
         writeFile(program, "#!/bin/sh\nprintf '%s\\n' \"$0\" \"$@\" > \"$HUSHTONE_RECORD\"\n");
         QVERIFY(
             QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
 
         AutostartEntry entry(
-            dir.filePath(QStringLiteral("launched-") +
-                         QString::fromUtf8(QTest::currentDataTag()).replace(u' ', u'-')),
+            m_dir.filePath(QStringLiteral("launched-") +
+                           QString::fromUtf8(QTest::currentDataTag()).replace(u' ', u'-')),
             appId, program);
         QVERIFY(entry.setEnabled(true));
         QCOMPARE(validatorComplaints(entry.path()), QString());
@@ -190,7 +190,7 @@ private Q_SLOTS:
         QProcess runner;
         runner.setProcessEnvironment(environment);
         // What the program says goes to a file, which outlives the runner that started it.
-        const QString log = dir.filePath(QStringLiteral("autostarted.log"));
+        const QString log = m_dir.filePath(QStringLiteral("autostarted.log"));
         runner.setStandardOutputFile(log);
         runner.setStandardErrorFile(log, QIODevice::Append);
         // Only the user's own entries: the system's would start other programs too.

@@ -40,7 +40,7 @@ void evaluateAgain(Shell &shell)
 class TestNotices : public QObject {
     Q_OBJECT
 
-    CaseFolder dir;
+    CaseFolder m_dir;
 
 private Q_SLOTS:
     void initTestCase()
@@ -57,7 +57,7 @@ private Q_SLOTS:
         NotificationServerStandIn server;
         QVERIFY(server.isRegistered());
         FakeTrayHost tray(true);
-        Shell shell(dir.iniPath(), AppVisibility::both, std::nullopt, {&tray, nullptr});
+        Shell shell(m_dir.iniPath(), AppVisibility::both, std::nullopt, {&tray, nullptr});
         DesktopNotifications notifications;
         FailureNotice notice(shell.windows.context(), notifications);
         shell.windows.mainWindow().close();
@@ -97,7 +97,7 @@ private Q_SLOTS:
     {
         NotificationServerStandIn server;
         FakeTrayHost tray(true);
-        Shell shell(dir.iniPath(), AppVisibility::both, std::nullopt, {&tray, nullptr});
+        Shell shell(m_dir.iniPath(), AppVisibility::both, std::nullopt, {&tray, nullptr});
         DesktopNotifications notifications;
         FailureNotice notice(shell.windows.context(), notifications);
         QVERIFY(shell.windows.mainWindow().isVisible());
@@ -135,7 +135,7 @@ private Q_SLOTS:
         QFETCH(QStringList, actions);
         NotificationServerStandIn server(capabilities);
         FakeTrayHost tray(trayShown);
-        Shell shell(dir.iniPath(), AppVisibility::both, std::nullopt, {&tray, nullptr});
+        Shell shell(m_dir.iniPath(), AppVisibility::both, std::nullopt, {&tray, nullptr});
         DesktopNotifications notifications;
         BackgroundNotice notice(shell.windows.context(), notifications,
                                 [&shell] { return shell.delegate.isTrayItemShown(); });
@@ -176,9 +176,9 @@ private Q_SLOTS:
         QVERIFY(portal.isOffered());
         QVERIFY(portal.takesStatus());
         FakeTrayHost tray(false);
-        DefaultsStore defaults(dir.filePath(QStringLiteral("sandboxed.ini")));
+        DefaultsStore defaults(m_dir.filePath(QStringLiteral("sandboxed.ini")));
         PortalAutostart loginStart(portal, defaults);
-        Shell shell(dir.iniPath(), AppVisibility::both, std::nullopt, {&tray, &loginStart});
+        Shell shell(m_dir.iniPath(), AppVisibility::both, std::nullopt, {&tray, &loginStart});
         DesktopNotifications notifications;
         BackgroundNotice notice(
             shell.windows.context(), notifications,

@@ -12,10 +12,10 @@
 class TestSingleInstance : public QObject {
     Q_OBJECT
 
-    QTemporaryDir dir;
+    QTemporaryDir m_dir;
     QString socketPath() const
     {
-        return dir.filePath(QString::fromUtf8(QTest::currentTestFunction()));
+        return m_dir.filePath(QString::fromUtf8(QTest::currentTestFunction()));
     }
     // Where no session bus exists the lock file and the socket decide.
     static QDBusConnection noBus() { return QDBusConnection(QString()); }

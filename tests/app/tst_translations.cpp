@@ -53,7 +53,7 @@ private Q_SLOTS:
     void catalogueLeavesWithItsOwner()
     {
         {
-            const TranslationCatalogues catalogues(QLocale(QLocale::German));
+            const TranslationCatalogues catalogues((QLocale(QLocale::German)));
             QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"),
                      QStringLiteral("Abbrechen"));
         }

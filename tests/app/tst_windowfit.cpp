@@ -63,12 +63,12 @@ int menuBarHeight(MainWindow &window)
 class TestWindowFit : public QObject {
     Q_OBJECT
 
-    QTemporaryDir dir;
+    QTemporaryDir m_dir;
 
 private Q_SLOTS:
     void mainViewWithFullListsAndBanner()
     {
-        Shell shell(dir.filePath(QStringLiteral("full.ini")));
+        Shell shell(m_dir.filePath(QStringLiteral("full.ini")));
         QStringList apps;
         for (int i = 0; i < 39; ++i)
             apps.append(QStringLiteral("org.example.App%1").arg(i));
@@ -113,7 +113,7 @@ private Q_SLOTS:
 
     void firstRunFlow()
     {
-        Shell shell(dir.filePath(QStringLiteral("flow.ini")));
+        Shell shell(m_dir.filePath(QStringLiteral("flow.ini")));
         MainWindow &window = shell.windows.mainWindow();
         shell.app.settings().setHasCompletedOnboarding(false);
         auto *flow = qobject_cast<OnboardingView *>(window.content());
@@ -135,7 +135,7 @@ private Q_SLOTS:
 
     void help()
     {
-        Shell shell(dir.filePath(QStringLiteral("help.ini")));
+        Shell shell(m_dir.filePath(QStringLiteral("help.ini")));
         shell.windows.openWindow(QString::fromLatin1(HelpWindow::identifier));
         QWidget *help = nullptr;
         for (QWidget *widget : QApplication::topLevelWidgets())

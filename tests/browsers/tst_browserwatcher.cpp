@@ -60,11 +60,11 @@ void letPassesRun()
 class TestBrowserWatcher : public QObject {
     Q_OBJECT
 
-    QTemporaryDir dir;
+    QTemporaryDir m_dir;
     std::unique_ptr<Fixture> make()
     {
-        return std::make_unique<Fixture>(
-            dir.filePath(QString::fromUtf8(QTest::currentTestFunction()) + QStringLiteral(".ini")));
+        return std::make_unique<Fixture>(m_dir.filePath(
+            QString::fromUtf8(QTest::currentTestFunction()) + QStringLiteral(".ini")));
     }
 
 private Q_SLOTS:

@@ -22,17 +22,17 @@ constexpr int browserTimeoutMs = 30000;
 class TestEndToEndBrowser : public QObject {
     Q_OBJECT
 
-    BrowserSession session;
-    QTemporaryDir dir;
+    BrowserSession m_session;
+    QTemporaryDir m_dir;
 
 private Q_SLOTS:
     void initTestCase()
     {
-        QVERIFY2(session.startAccessibilityBus(), qPrintable(session.error()));
-        QVERIFY2(session.startWindowManager(), qPrintable(session.error()));
-        QVERIFY2(session.startPageServer(), qPrintable(session.error()));
+        QVERIFY2(m_session.startAccessibilityBus(), qPrintable(m_session.error()));
+        QVERIFY2(m_session.startWindowManager(), qPrintable(m_session.error()));
+        QVERIFY2(m_session.startPageServer(), qPrintable(m_session.error()));
         QVERIFY(AccessibilitySwitch::setEnabled(true));
-        QVERIFY(session.startOtherWindow(QStringLiteral("hushtone-other-window")));
+        QVERIFY(m_session.startOtherWindow(QStringLiteral("hushtone-other-window")));
     }
 
     void listedSiteInTheFrontTabTurnsGray()
@@ -44,7 +44,7 @@ private Q_SLOTS:
 private:
     void followBrowserThroughOneRun()
     {
-        const QString iniPath = dir.filePath(QStringLiteral("browser.ini"));
+        const QString iniPath = m_dir.filePath(QStringLiteral("browser.ini"));
         {
             AppSettings settings(std::make_unique<DefaultsStore>(iniPath));
             settings.setHasCompletedOnboarding(true);
@@ -67,8 +67,8 @@ private:
             browserTimeoutMs);
         QVERIFY(BrowserSession::activateWindow(other.first()));
 
-        const QString listedPage = session.pageUrl(QStringLiteral("one.html"));
-        QVERIFY(session.startBrowser(BrowserSession::Kind::chromium, listedPage) > 0);
+        const QString listedPage = m_session.pageUrl(QStringLiteral("one.html"));
+        QVERIFY(m_session.startBrowser(BrowserSession::Kind::chromium, listedPage) > 0);
         QStringList windows;
         QTRY_VERIFY_WITH_TIMEOUT(
             !(windows = BrowserSession::windowsNamed(QStringLiteral("^Hushtone One"))).isEmpty(),
@@ -78,7 +78,7 @@ private:
         QCOMPARE(filter->setCount(), 1);
 
         // The same server under a name that is not listed.
-        QString unlisted = session.pageUrl(QStringLiteral("two.html"));
+        QString unlisted = m_session.pageUrl(QStringLiteral("two.html"));
         unlisted.replace(QStringLiteral("127.0.0.1"), QStringLiteral("localhost"));
         QVERIFY(BrowserSession::pressKeys(QStringLiteral("ctrl+l")));
         QVERIFY(BrowserSession::typeText(unlisted));

@@ -36,7 +36,7 @@ void writeSettings(const QString &iniPath, FilterMode mode, const QStringList &a
 class TestEndToEndGnome : public QObject {
     Q_OBJECT
 
-    QTemporaryDir dir;
+    QTemporaryDir m_dir;
 
 private Q_SLOTS:
     void initTestCase()
@@ -51,7 +51,7 @@ private Q_SLOTS:
 
     void activatingWindowsSwitchesTheDesktopFilter()
     {
-        const QString iniPath = dir.filePath(QStringLiteral("inprocess.ini"));
+        const QString iniPath = m_dir.filePath(QStringLiteral("inprocess.ini"));
         writeSettings(iniPath, FilterMode::filterOnlyIn, {listedApp});
         PlatformServices platform;
         platform.workspace = std::make_unique<LinuxWorkspace>();

@@ -24,15 +24,15 @@ const QString ownApp = QStringLiteral("app.hushtone.Hushtone");
 class TestEndToEndWayland : public QObject {
     Q_OBJECT
 
-    QTemporaryDir dir;
-    HeadlessSway sway;
+    QTemporaryDir m_dir;
+    HeadlessSway m_sway;
 
     HeadlessSway::Window open(const QString &appId)
     {
-        const std::optional<HeadlessSway::Window> window = sway.openWindow(appId);
+        const std::optional<HeadlessSway::Window> window = m_sway.openWindow(appId);
         if (!window)
             qFatal("foot did not open a window for %s: %s", qPrintable(appId),
-                   qPrintable(sway.log()));
+                   qPrintable(m_sway.log()));
         return *window;
     }
 
@@ -42,15 +42,15 @@ private Q_SLOTS:
         QVERIFY(addDesktopEntry(listedApp));
         QVERIFY(addDesktopEntry(otherApp));
         QString error;
-        QVERIFY2(sway.start(&error), qPrintable(error));
+        QVERIFY2(m_sway.start(&error), qPrintable(error));
         qputenv("XDG_SESSION_TYPE", "wayland");
-        qputenv("WAYLAND_DISPLAY", QFile::encodeName(sway.displaySocket()));
+        qputenv("WAYLAND_DISPLAY", QFile::encodeName(m_sway.displaySocket()));
         qunsetenv("DISPLAY");
     }
 
     void listedAppInFrontTurnsGray()
     {
-        const QString iniPath = dir.filePath(QStringLiteral("wayland.ini"));
+        const QString iniPath = m_dir.filePath(QStringLiteral("wayland.ini"));
         {
             AppSettings settings(std::make_unique<DefaultsStore>(iniPath));
             settings.setHasCompletedOnboarding(true);
@@ -79,12 +79,12 @@ private Q_SLOTS:
         QVERIFY(filter->enabled);
         QCOMPARE(filter->setCount(), 1);
 
-        QVERIFY(sway.focus(other));
+        QVERIFY(m_sway.focus(other));
         QTRY_VERIFY_WITH_TIMEOUT(!filter->enabled, 10000);
-        QVERIFY(sway.focus(listed));
+        QVERIFY(m_sway.focus(listed));
         QTRY_VERIFY_WITH_TIMEOUT(filter->enabled, 10000);
         QCOMPARE(filter->setCount(), 3);
-        QVERIFY(sway.closeWindow(own));
+        QVERIFY(m_sway.closeWindow(own));
         QVERIFY(!app.controller().lastRunFailed());
     }
 };

@@ -67,13 +67,13 @@ QString flagOnDisk(const QString &iniPath)
 class TestColorFilterController : public QObject {
     Q_OBJECT
 
-    QTemporaryDir dir;
-    QString iniPath;
-    std::shared_ptr<FakeDisplayFilterState> state;
+    QTemporaryDir m_dir;
+    QString m_iniPath;
+    std::shared_ptr<FakeDisplayFilterState> m_state;
 
     std::unique_ptr<Launch> launch(bool onboarded = true)
     {
-        auto result = std::make_unique<Launch>(iniPath, state);
+        auto result = std::make_unique<Launch>(m_iniPath, m_state);
         if (onboarded)
             result->settings.setHasCompletedOnboarding(true);
         return result;
@@ -82,10 +82,10 @@ class TestColorFilterController : public QObject {
     void writeFlag(bool value, bool inSettingsFile)
     {
         if (inSettingsFile) {
-            QSettings(iniPath, QSettings::IniFormat).setValue(flagKey, value);
+            QSettings(m_iniPath, QSettings::IniFormat).setValue(flagKey, value);
             return;
         }
-        QFile file(flagPath(iniPath));
+        QFile file(flagPath(m_iniPath));
         QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write(value ? "true \n" : "false\n");
     }
@@ -93,11 +93,11 @@ class TestColorFilterController : public QObject {
 private Q_SLOTS:
     void init()
     {
-        iniPath = dir.filePath(QStringLiteral("%1.ini").arg(QTest::currentTestFunction()) +
-                               QString::fromUtf8(QTest::currentDataTag()).replace(u' ', u'-'));
-        QFile::remove(iniPath);
-        QFile::remove(flagPath(iniPath));
-        state = std::make_shared<FakeDisplayFilterState>();
+        m_iniPath = m_dir.filePath(QStringLiteral("%1.ini").arg(QTest::currentTestFunction()) +
+                                   QString::fromUtf8(QTest::currentDataTag()).replace(u' ', u'-'));
+        QFile::remove(m_iniPath);
+        QFile::remove(flagPath(m_iniPath));
+        m_state = std::make_shared<FakeDisplayFilterState>();
     }
 
     void decision_data()
@@ -163,8 +163,8 @@ private Q_SLOTS:
         app->start();
         settle();
 
-        QCOMPARE(state->enabled, gray);
-        QCOMPARE(state->setCount(), gray ? 1 : 0);
+        QCOMPARE(m_state->enabled, gray);
+        QCOMPARE(m_state->setCount(), gray ? 1 : 0);
     }
 
     void sameInputsSwitchOnlyOnce()
@@ -177,7 +177,7 @@ private Q_SLOTS:
         app->controller->evaluate();
         app->settings.setMode(FilterMode::filterOnlyIn);
         settle();
-        QCOMPARE(state->calls, (QStringList{QStringLiteral("set on"), QStringLiteral("get")}));
+        QCOMPARE(m_state->calls, (QStringList{QStringLiteral("set on"), QStringLiteral("get")}));
     }
 
     void listEditsTakeEffectAtOnce()
@@ -188,13 +188,13 @@ private Q_SLOTS:
         app->start();
         app->settings.addAppBundleId(listedApp);
         settle();
-        QVERIFY(state->enabled);
+        QVERIFY(m_state->enabled);
         app->settings.removeAppBundleId(listedApp);
         settle();
-        QVERIFY(!state->enabled);
+        QVERIFY(!m_state->enabled);
         app->settings.addWebsiteHost(QStringLiteral("example.com"));
         settle();
-        QVERIFY(state->enabled);
+        QVERIFY(m_state->enabled);
     }
 
     void switchingOffWhileGrayTurnsColourOnce()
@@ -204,15 +204,15 @@ private Q_SLOTS:
         app->workspace.front = RunningApplication{listedApp, 1};
         app->start();
         settle();
-        QVERIFY(state->enabled);
+        QVERIFY(m_state->enabled);
 
         app->settings.setIsEnabled(false);
         settle();
-        QVERIFY(!state->enabled);
+        QVERIFY(!m_state->enabled);
         app->settings.setMode(FilterMode::filterExceptIn);
         app->workspace.activate(otherApp);
         settle();
-        QCOMPARE(state->setCount(), 2);
+        QCOMPARE(m_state->setCount(), 2);
     }
 
     void failedSwitchIsRetriedOnTheNextChangeOnly()
@@ -220,19 +220,19 @@ private Q_SLOTS:
         auto app = launch();
         app->settings.setAppBundleIds({listedApp});
         app->workspace.front = RunningApplication{listedApp, 1};
-        state->ignoresWrites = true;
+        m_state->ignoresWrites = true;
         auto &controller = app->start();
         settle();
         QVERIFY(controller.lastRunFailed());
-        QCOMPARE(flagOnDisk(iniPath), QStringLiteral("true"));
-        QCOMPARE(state->setCount(), 1);
+        QCOMPARE(flagOnDisk(m_iniPath), QStringLiteral("true"));
+        QCOMPARE(m_state->setCount(), 1);
         QVERIFY(!controller.runQueue().applied.has_value());
 
-        state->ignoresWrites = false;
+        m_state->ignoresWrites = false;
         app->settings.setWebsiteHosts({}); // any change, wish still gray
         settle();
-        QCOMPARE(state->setCount(), 2);
-        QVERIFY(state->enabled);
+        QCOMPARE(m_state->setCount(), 2);
+        QVERIFY(m_state->enabled);
         QVERIFY(!controller.lastRunFailed());
     }
 
@@ -245,17 +245,17 @@ private Q_SLOTS:
         app->start();
         app->settings.setMode(FilterMode::filterOnlyIn);
         settle();
-        QCOMPARE(state->setCount(), 0);
+        QCOMPARE(m_state->setCount(), 0);
 
         app->browsers.publish(false, QStringLiteral("example.com"));
         settle();
-        QCOMPARE(state->calls, (QStringList{QStringLiteral("set on"), QStringLiteral("get")}));
+        QCOMPARE(m_state->calls, (QStringList{QStringLiteral("set on"), QStringLiteral("get")}));
     }
 
     void crashFlagIsOnDiskBeforeSwitchingOn()
     {
         QStringList flagAtSet;
-        state->beforeSet = [&](bool) { flagAtSet.append(flagOnDisk(iniPath)); };
+        m_state->beforeSet = [&](bool) { flagAtSet.append(flagOnDisk(m_iniPath)); };
         auto app = launch();
         app->settings.setAppBundleIds({listedApp});
         app->workspace.front = RunningApplication{listedApp, 1};
@@ -264,7 +264,7 @@ private Q_SLOTS:
         app->workspace.activate(otherApp);
         settle();
         QCOMPARE(flagAtSet, (QStringList{QStringLiteral("true"), QStringLiteral("true")}));
-        QTRY_COMPARE(flagOnDisk(iniPath), QStringLiteral("false"));
+        QTRY_COMPARE(flagOnDisk(m_iniPath), QStringLiteral("false"));
     }
 
     // The flag cannot be written (here a folder stands where its file goes): a crash while
@@ -272,29 +272,29 @@ private Q_SLOTS:
     // what could not be saved, and the next change tries again.
     void unsavableCrashFlagKeepsColourUntilItCanBeSaved()
     {
-        QVERIFY(QDir().mkdir(flagPath(iniPath)));
+        QVERIFY(QDir().mkdir(flagPath(m_iniPath)));
         auto app = launch();
         app->settings.setAppBundleIds({listedApp});
         app->workspace.front = RunningApplication{listedApp, 1};
         auto &controller = app->start();
         settle();
-        QVERIFY(state->calls.isEmpty());
+        QVERIFY(m_state->calls.isEmpty());
         QVERIFY(controller.lastRunFailed());
         QVERIFY(controller.unsavedSettings());
-        QCOMPARE(controller.unsavedSettings()->path, flagPath(iniPath));
+        QCOMPARE(controller.unsavedSettings()->path, flagPath(m_iniPath));
         QVERIFY(!controller.unsavedSettings()->reason.isEmpty());
 
         app->settings.setWebsiteHosts({});
         settle();
-        QVERIFY(state->calls.isEmpty());
+        QVERIFY(m_state->calls.isEmpty());
 
-        QVERIFY(QDir().rmdir(flagPath(iniPath)));
+        QVERIFY(QDir().rmdir(flagPath(m_iniPath)));
         app->settings.setWebsiteHosts({});
         settle();
-        QVERIFY(state->enabled);
+        QVERIFY(m_state->enabled);
         QVERIFY(!controller.lastRunFailed());
         QVERIFY(!controller.unsavedSettings());
-        QCOMPARE(flagOnDisk(iniPath), QStringLiteral("true"));
+        QCOMPARE(flagOnDisk(m_iniPath), QStringLiteral("true"));
     }
 
     void launchAfterCrashWithGateClosedSwitchesOff_data()
@@ -316,15 +316,15 @@ private Q_SLOTS:
         QFETCH(bool, switchOffWorks);
         QFETCH(QString, flagAfter);
         writeFlag(true, inSettingsFile);
-        state->enabled = true;
-        state->ignoresWrites = !switchOffWorks;
+        m_state->enabled = true;
+        m_state->ignoresWrites = !switchOffWorks;
         auto app = launch(false);
         app->start();
-        QCOMPARE(state->calls, (QStringList{QStringLiteral("set off"), QStringLiteral("get")}));
-        QTRY_COMPARE(flagOnDisk(iniPath), flagAfter);
+        QCOMPARE(m_state->calls, (QStringList{QStringLiteral("set off"), QStringLiteral("get")}));
+        QTRY_COMPARE(flagOnDisk(m_iniPath), flagAfter);
         // A flag the switch off cleared is gone from the settings file too, so that the next
         // launch starts from colour; one it did not clear is still there for the next launch.
-        QCOMPARE(QSettings(iniPath, QSettings::IniFormat).contains(flagKey),
+        QCOMPARE(QSettings(m_iniPath, QSettings::IniFormat).contains(flagKey),
                  inSettingsFile && !switchOffWorks);
     }
 
@@ -334,7 +334,7 @@ private Q_SLOTS:
         app->workspace.front = RunningApplication{otherApp, 1};
         app->start();
         settle();
-        QVERIFY(state->calls.isEmpty());
+        QVERIFY(m_state->calls.isEmpty());
         QCOMPARE(app->browsers.told.size(), 1);
     }
 
@@ -354,19 +354,19 @@ private Q_SLOTS:
         auto &controller = app->start();
         app->workspace.activate(listedApp);
         settle();
-        QVERIFY(state->enabled);
+        QVERIFY(m_state->enabled);
         const qsizetype told = app->browsers.told.size();
 
         app->workspace.activate(ignored);
         settle();
-        QVERIFY(state->enabled);
-        QCOMPARE(state->setCount(), 1);
+        QVERIFY(m_state->enabled);
+        QCOMPARE(m_state->setCount(), 1);
         QCOMPARE(controller.currentFrontmostBundleId(), std::optional<QString>(listedApp));
         QCOMPARE(app->browsers.told.size(), told);
 
         app->workspace.activate(otherApp);
         settle();
-        QVERIFY(!state->enabled);
+        QVERIFY(!m_state->enabled);
     }
 
     void applicationWithoutIdMatchesNothing()
@@ -375,11 +375,11 @@ private Q_SLOTS:
         app->settings.setMode(FilterMode::filterExceptIn);
         auto &controller = app->start();
         settle();
-        QVERIFY(state->enabled);
+        QVERIFY(m_state->enabled);
         app->workspace.activate(std::nullopt);
         settle();
         QCOMPARE(controller.currentFrontmostBundleId(), std::nullopt);
-        QVERIFY(state->enabled);
+        QVERIFY(m_state->enabled);
         QCOMPARE(app->browsers.told.last(),
                  (std::optional<RunningApplication>{{std::nullopt, 100}}));
     }
@@ -391,16 +391,16 @@ private Q_SLOTS:
         app->workspace.front = RunningApplication{listedApp, 1};
         auto &controller = app->start();
         settle();
-        QVERIFY(state->enabled);
+        QVERIFY(m_state->enabled);
         controller.quitStep();
-        QVERIFY(!state->enabled);
-        QCOMPARE(flagOnDisk(iniPath), QStringLiteral("false"));
+        QVERIFY(!m_state->enabled);
+        QCOMPARE(flagOnDisk(m_iniPath), QStringLiteral("false"));
 
         app->settings.setAppBundleIds({otherApp});
         app->settings.setMode(FilterMode::filterExceptIn);
         app->workspace.activate(otherApp);
         settle();
-        QCOMPARE(state->setCount(), 2);
+        QCOMPARE(m_state->setCount(), 2);
     }
 
     void quitWithFilterKnownOffMakesNoCall()
@@ -409,7 +409,7 @@ private Q_SLOTS:
         auto &controller = app->start();
         settle();
         controller.quitStep();
-        QVERIFY(state->calls.isEmpty());
+        QVERIFY(m_state->calls.isEmpty());
     }
 
     // The preview grays the screen even while the first-run flow keeps it in colour, and
@@ -422,20 +422,20 @@ private Q_SLOTS:
         settle();
         QCOMPARE(controller.startPreview(), ColorFilterController::PreviewOutcome::shown);
         QVERIFY(controller.isPreviewing());
-        QVERIFY(state->enabled);
-        QCOMPARE(flagOnDisk(iniPath), QStringLiteral("true"));
+        QVERIFY(m_state->enabled);
+        QCOMPARE(flagOnDisk(m_iniPath), QStringLiteral("true"));
         QCOMPARE(controller.startPreview(), ColorFilterController::PreviewOutcome::refused);
         app->workspace.activate(otherApp);
         settle();
-        QCOMPARE(state->calls, (QStringList{"set on", "get"}));
+        QCOMPARE(m_state->calls, (QStringList{"set on", "get"}));
 
         QElapsedTimer elapsed;
         elapsed.start();
         QTRY_VERIFY_WITH_TIMEOUT(!controller.isPreviewing(), 5000);
         QVERIFY(elapsed.elapsed() >= 1900);
-        QVERIFY(!state->enabled);
-        QCOMPARE(state->calls, (QStringList{"set on", "get", "set off", "get"}));
-        QTRY_COMPARE(flagOnDisk(iniPath), QStringLiteral("false"));
+        QVERIFY(!m_state->enabled);
+        QCOMPARE(m_state->calls, (QStringList{"set on", "get", "set off", "get"}));
+        QTRY_COMPARE(flagOnDisk(m_iniPath), QStringLiteral("false"));
     }
 
     // A preview asked for while a switch is under way (from inside it, as a handler that runs
@@ -447,7 +447,7 @@ private Q_SLOTS:
         auto &controller = app->start();
         settle();
         std::optional<ColorFilterController::PreviewOutcome> answered;
-        state->beforeSet = [&](bool) {
+        m_state->beforeSet = [&](bool) {
             if (!answered)
                 answered = controller.startPreview();
         };
@@ -455,7 +455,7 @@ private Q_SLOTS:
         settle();
         QCOMPARE(answered, ColorFilterController::PreviewOutcome::refused);
         QVERIFY(!controller.isPreviewing());
-        QCOMPARE(state->calls, (QStringList{"set on", "get"}));
+        QCOMPARE(m_state->calls, (QStringList{"set on", "get"}));
         QCOMPARE(controller.runQueue(), (FilterRunQueue{true, std::nullopt, true}));
     }
 
@@ -466,13 +466,13 @@ private Q_SLOTS:
         auto &controller = app->start();
         settle();
         QCOMPARE(controller.startPreview(), ColorFilterController::PreviewOutcome::shown);
-        QVERIFY(state->enabled);
+        QVERIFY(m_state->enabled);
         controller.quitStep();
-        QVERIFY(!state->enabled);
-        QCOMPARE(flagOnDisk(iniPath), QStringLiteral("false"));
+        QVERIFY(!m_state->enabled);
+        QCOMPARE(flagOnDisk(m_iniPath), QStringLiteral("false"));
         QCOMPARE(controller.startPreview(), ColorFilterController::PreviewOutcome::refused);
         QTRY_VERIFY_WITH_TIMEOUT(!controller.isPreviewing(), 5000);
-        QCOMPARE(state->setCount(), 2);
+        QCOMPARE(m_state->setCount(), 2);
     }
 
     // A filter that does not turn on ends the preview at once and says so.
@@ -481,10 +481,10 @@ private Q_SLOTS:
         auto app = launch();
         auto &controller = app->start();
         settle();
-        state->ignoresWrites = true;
+        m_state->ignoresWrites = true;
         QCOMPARE(controller.startPreview(), ColorFilterController::PreviewOutcome::failed);
         QVERIFY(!controller.isPreviewing());
-        QVERIFY(!state->enabled);
+        QVERIFY(!m_state->enabled);
     }
 
     void failedSwitchOffAtQuitIsRecoveredNextLaunch()
@@ -494,19 +494,19 @@ private Q_SLOTS:
         app->workspace.front = RunningApplication{listedApp, 1};
         app->start();
         settle();
-        state->ignoresWrites = true;
+        m_state->ignoresWrites = true;
         app->controller->quitStep();
-        QVERIFY(state->enabled);
-        QCOMPARE(flagOnDisk(iniPath), QStringLiteral("true"));
+        QVERIFY(m_state->enabled);
+        QCOMPARE(flagOnDisk(m_iniPath), QStringLiteral("true"));
         app.reset();
 
-        state->ignoresWrites = false;
-        state->calls.clear();
+        m_state->ignoresWrites = false;
+        m_state->calls.clear();
         auto next = launch();
         next->settings.setIsEnabled(false);
         next->start();
-        QVERIFY(!state->enabled);
-        QTRY_COMPARE(flagOnDisk(iniPath), QStringLiteral("false"));
+        QVERIFY(!m_state->enabled);
+        QTRY_COMPARE(flagOnDisk(m_iniPath), QStringLiteral("false"));
     }
 };
 

@@ -31,28 +31,28 @@ public:
             [this](DefaultsStore &store) -> std::unique_ptr<DisplayFilterBackend> {
             auto wrapper =
                 std::make_unique<CountingDisplayFilter>(resolveDisplayFilterBackend(store));
-            counting = wrapper.get();
+            m_counting = wrapper.get();
             return wrapper;
         };
-        app = std::make_unique<FadowApp>(std::move(platform),
-                                         std::make_unique<DefaultsStore>(iniPath));
-        windowManager.emplace();
-        listed = windowManager->createWindow({.gtkApplicationId = listedApp.toUtf8()});
-        other = windowManager->createWindow({.gtkApplicationId = otherApp.toUtf8()});
-        windowManager->setClientList({listed, other});
+        m_app = std::make_unique<FadowApp>(std::move(platform),
+                                           std::make_unique<DefaultsStore>(iniPath));
+        m_windowManager.emplace();
+        m_listed = m_windowManager->createWindow({.gtkApplicationId = listedApp.toUtf8()});
+        m_other = m_windowManager->createWindow({.gtkApplicationId = otherApp.toUtf8()});
+        m_windowManager->setClientList({m_listed, m_other});
     }
 
-    void activateListed() { windowManager->activate({listed}); }
-    void activateOther() { windowManager->activate({other}); }
-    FadowApp &program() { return *app; }
+    void activateListed() { m_windowManager->activate({m_listed}); }
+    void activateOther() { m_windowManager->activate({m_other}); }
+    FadowApp &program() { return *m_app; }
     // Null until the program has resolved its filter backend.
-    const CountingDisplayFilter *filter() const { return counting; }
+    const CountingDisplayFilter *filter() const { return m_counting; }
 
 private:
-    CountingDisplayFilter *counting = nullptr;
-    std::unique_ptr<FadowApp> app;
+    CountingDisplayFilter *m_counting = nullptr;
+    std::unique_ptr<FadowApp> m_app;
     // Goes before the program, as a window manager that quits first would.
-    std::optional<TestWindowManager> windowManager;
-    xcb_window_t listed = 0;
-    xcb_window_t other = 0;
+    std::optional<TestWindowManager> m_windowManager;
+    xcb_window_t m_listed = 0;
+    xcb_window_t m_other = 0;
 };

@@ -38,19 +38,19 @@ bool grayOnKWin()
 class TestBackendLoss : public QObject {
     Q_OBJECT
 
-    QProcess kwin;
-    QTemporaryDir dir;
+    QProcess m_kwin;
+    QTemporaryDir m_dir;
 
     void startKWin()
     {
-        kwin.setProcessChannelMode(QProcess::ForwardedChannels);
-        kwin.start(QStringLiteral(FAKE_KWIN_PATH),
-                   {QStringLiteral("--version"), QStringLiteral("6.6.0")});
-        QVERIFY(kwin.waitForStarted());
-        QTRY_VERIFY_WITH_TIMEOUT(busNameOwner(kwinService) == kwin.processId() ||
-                                     kwin.state() == QProcess::NotRunning,
+        m_kwin.setProcessChannelMode(QProcess::ForwardedChannels);
+        m_kwin.start(QStringLiteral(FAKE_KWIN_PATH),
+                     {QStringLiteral("--version"), QStringLiteral("6.6.0")});
+        QVERIFY(m_kwin.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(busNameOwner(kwinService) == m_kwin.processId() ||
+                                     m_kwin.state() == QProcess::NotRunning,
                                  10000);
-        QVERIFY2(kwin.state() == QProcess::Running, "fake_kwin did not keep org.kde.KWin");
+        QVERIFY2(m_kwin.state() == QProcess::Running, "fake_kwin did not keep org.kde.KWin");
     }
 
 private Q_SLOTS:
@@ -64,8 +64,8 @@ private Q_SLOTS:
 
     void cleanupTestCase()
     {
-        kwin.kill();
-        kwin.waitForFinished();
+        m_kwin.kill();
+        m_kwin.waitForFinished();
     }
 
     // While the backend is gone a failed switch shows the banner and is not retried; the
@@ -73,7 +73,7 @@ private Q_SLOTS:
     void backendLeavesAndReturns()
     {
         startKWin();
-        ListedAppRun run(dir.filePath(QStringLiteral("backendloss.ini")), listedApp, otherApp);
+        ListedAppRun run(m_dir.filePath(QStringLiteral("backendloss.ini")), listedApp, otherApp);
         FadowApp &app = run.program();
 
         run.activateListed();
@@ -84,8 +84,8 @@ private Q_SLOTS:
         QVERIFY(!app.controller().lastRunFailed());
 
         // Gone: the compositor's effects go with it, so only a switch on can fail.
-        kwin.kill();
-        kwin.waitForFinished();
+        m_kwin.kill();
+        m_kwin.waitForFinished();
         QTRY_VERIFY_WITH_TIMEOUT(!nameHasOwner(QDBusConnection::sessionBus(), kwinService), 10000);
         run.activateListed();
         QTRY_VERIFY_WITH_TIMEOUT(app.controller().lastRunFailed(), 10000);

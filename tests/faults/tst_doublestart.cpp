@@ -31,8 +31,8 @@ void startWithDesktopFileLimit(QProcess &program, const QProcessEnvironment &env
 class TestDoubleStart : public QObject {
     Q_OBJECT
 
-    QProcess first;
-    QProcess second;
+    QProcess m_first;
+    QProcess m_second;
 
     static void stop(QProcess &program)
     {
@@ -56,8 +56,8 @@ private Q_SLOTS:
 
     void cleanup()
     {
-        stop(first);
-        stop(second);
+        stop(m_first);
+        stop(m_second);
         switchMagnifierOff();
     }
 
@@ -65,24 +65,24 @@ private Q_SLOTS:
     {
         for (int round = 0, rounds = faultIterations(5); round < rounds; ++round) {
             writeGraySettings(sessionIniPath(), true);
-            startWithDesktopFileLimit(first, onThePrivateDisplay());
-            startWithDesktopFileLimit(second, onThePrivateDisplay());
-            QVERIFY(first.waitForStarted() && second.waitForStarted());
+            startWithDesktopFileLimit(m_first, onThePrivateDisplay());
+            startWithDesktopFileLimit(m_second, onThePrivateDisplay());
+            QVERIFY(m_first.waitForStarted() && m_second.waitForStarted());
 
             // The one that stays shows its window; the other hands over and leaves at once.
-            QTRY_VERIFY_WITH_TIMEOUT(first.state() == QProcess::NotRunning ||
-                                         second.state() == QProcess::NotRunning,
+            QTRY_VERIFY_WITH_TIMEOUT(m_first.state() == QProcess::NotRunning ||
+                                         m_second.state() == QProcess::NotRunning,
                                      15000);
-            QProcess &stayed = first.state() == QProcess::NotRunning ? second : first;
-            QProcess &left = &stayed == &first ? second : first;
+            QProcess &stayed = m_first.state() == QProcess::NotRunning ? m_second : m_first;
+            QProcess &left = &stayed == &m_first ? m_second : m_first;
             QCOMPARE(left.exitStatus(), QProcess::NormalExit);
             QCOMPARE(left.exitCode(), 0);
             QTRY_VERIFY_WITH_TIMEOUT(hasWindow(stayed), 15000);
             QCOMPARE(stayed.state(), QProcess::Running);
             QTRY_COMPARE_WITH_TIMEOUT(magnifierEnabled(), QStringLiteral("true"), 15000);
 
-            stop(first);
-            stop(second);
+            stop(m_first);
+            stop(m_second);
             QCOMPARE(magnifierEnabled(), QStringLiteral("false"));
         }
     }
@@ -95,9 +95,9 @@ private Q_SLOTS:
         noBus.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
                      QStringLiteral("unix:path=/nonexistent/hushtone-test-bus"));
         writeGraySettings(sessionIniPath(), true);
-        startWithDesktopFileLimit(first, noBus);
-        QVERIFY(first.waitForStarted());
-        QTRY_VERIFY_WITH_TIMEOUT(hasWindow(first), 15000);
+        startWithDesktopFileLimit(m_first, noBus);
+        QVERIFY(m_first.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(hasWindow(m_first), 15000);
 
         rlimit limit{};
         QCOMPARE(::getrlimit(RLIMIT_NOFILE, &limit), 0);
@@ -118,11 +118,11 @@ private Q_SLOTS:
         QTest::qWait(1000);
         QCOMPARE(::setrlimit(RLIMIT_NOFILE, &before), 0);
 
-        startWithDesktopFileLimit(second, noBus);
-        QVERIFY(second.waitForStarted());
-        QVERIFY(second.waitForFinished(15000));
-        QCOMPARE(second.exitCode(), 0);
-        QCOMPARE(first.state(), QProcess::Running);
+        startWithDesktopFileLimit(m_second, noBus);
+        QVERIFY(m_second.waitForStarted());
+        QVERIFY(m_second.waitForFinished(15000));
+        QCOMPARE(m_second.exitCode(), 0);
+        QCOMPARE(m_first.state(), QProcess::Running);
     }
 };
 

@@ -82,7 +82,7 @@ QString magnifierWritable()
 class TestFilterLockdown : public QObject {
     Q_OBJECT
 
-    QTemporaryDir dir;
+    QTemporaryDir m_dir;
 
 private Q_SLOTS:
     void initTestCase()
@@ -103,7 +103,7 @@ private Q_SLOTS:
     // the first change after it is writable again switches and clears the banner.
     void filterSettingReadOnlyAndWritableAgain()
     {
-        ListedAppRun run(dir.filePath(QStringLiteral("lockdown.ini")), listedApp, otherApp);
+        ListedAppRun run(m_dir.filePath(QStringLiteral("lockdown.ini")), listedApp, otherApp);
         FadowApp &app = run.program();
 
         run.activateListed();

@@ -41,9 +41,9 @@ QVariantMap storedSettings()
 class TestSessionLoss : public QObject {
     Q_OBJECT
 
-    BrowserSession session;
-    PrivateXServer ownServer;
-    QProcess program;
+    BrowserSession m_session;
+    PrivateXServer m_ownServer;
+    QProcess m_program;
 
     // The accessibility bus launcher's process, by the name it holds on the session bus; the
     // session started it in a process group of its own, with the bus daemon beside it.
@@ -67,8 +67,8 @@ private Q_SLOTS:
 
     void cleanup()
     {
-        killIfRunning(program);
-        ownServer.stop();
+        killIfRunning(m_program);
+        m_ownServer.stop();
         switchMagnifierOff();
     }
 
@@ -91,8 +91,8 @@ private Q_SLOTS:
         QFETCH(bool, xServer);
         QFETCH(QString, logged);
         QFETCH(int, exitCode);
-        QVERIFY2(session.startAccessibilityBus(), qPrintable(session.error()));
-        const QString display = ownServer.start();
+        QVERIFY2(m_session.startAccessibilityBus(), qPrintable(m_session.error()));
+        const QString display = m_ownServer.start();
         QVERIFY(!display.isEmpty());
         {
             AppSettings settings(std::make_unique<DefaultsStore>(sessionIniPath()));
@@ -112,10 +112,10 @@ private Q_SLOTS:
             environment.insert(QStringLiteral("ASAN_OPTIONS"),
                                environment.value(QStringLiteral("ASAN_OPTIONS")) +
                                    QStringLiteral(":detect_leaks=0"));
-        program.setProcessEnvironment(environment);
-        program.setProcessChannelMode(QProcess::MergedChannels);
-        program.start(QStringLiteral(HUSHTONE_BINARY), QStringList());
-        QVERIFY(program.waitForStarted());
+        m_program.setProcessEnvironment(environment);
+        m_program.setProcessChannelMode(QProcess::MergedChannels);
+        m_program.start(QStringLiteral(HUSHTONE_BINARY), QStringList());
+        QVERIFY(m_program.waitForStarted());
 
         const QByteArray ownDisplay = qgetenv("DISPLAY");
         qputenv("DISPLAY", display.toLatin1());
@@ -129,8 +129,8 @@ private Q_SLOTS:
         QTRY_COMPARE(storedCrashFlag(sessionIniPath()), QStringLiteral("true"));
 
         if (xServer) {
-            QVERIFY(ownServer.stop());
-            QVERIFY(program.waitForFinished(15000));
+            QVERIFY(m_ownServer.stop());
+            QVERIFY(m_program.waitForFinished(15000));
         } else {
             const qint64 launcher = accessibilityLauncherPid();
             QVERIFY(launcher > 0);
@@ -138,16 +138,16 @@ private Q_SLOTS:
             QTRY_VERIFY(accessibilityLauncherPid() != launcher);
             // Still at work without it: the listed application keeps the screen gray.
             QTest::qWait(1000);
-            QCOMPARE(program.state(), QProcess::Running);
+            QCOMPARE(m_program.state(), QProcess::Running);
             QCOMPARE(magnifierEnabled(), QStringLiteral("true"));
-            ::kill(pid_t(program.processId()), SIGTERM);
-            QVERIFY(program.waitForFinished(15000));
+            ::kill(pid_t(m_program.processId()), SIGTERM);
+            QVERIFY(m_program.waitForFinished(15000));
         }
-        const QString output = QString::fromLocal8Bit(program.readAll());
+        const QString output = QString::fromLocal8Bit(m_program.readAll());
         QVERIFY2(output.contains(logged), qPrintable(output));
         // Ended by itself or by the signal, never by a crash (so no core either).
-        QVERIFY2(program.exitStatus() == QProcess::NormalExit, qPrintable(output.right(3000)));
-        QCOMPARE(program.exitCode(), exitCode);
+        QVERIFY2(m_program.exitStatus() == QProcess::NormalExit, qPrintable(output.right(3000)));
+        QCOMPARE(m_program.exitCode(), exitCode);
         QCOMPARE(magnifierEnabled(), QStringLiteral("false"));
         QCOMPARE(storedCrashFlag(sessionIniPath()), QStringLiteral("false"));
         QCOMPARE(storedSettings(), before);

@@ -29,22 +29,22 @@ void writeFile(const QString &path, const QByteArray &content)
 class TestAppSettings : public QObject {
     Q_OBJECT
 
-    QTemporaryDir dir;
-    QString path;
+    QTemporaryDir m_dir;
+    QString m_path;
 
     std::unique_ptr<AppSettings> load() const
     {
-        return std::make_unique<AppSettings>(std::make_unique<DefaultsStore>(path));
+        return std::make_unique<AppSettings>(std::make_unique<DefaultsStore>(m_path));
     }
-    QSettings onDisk() const { return QSettings(path, QSettings::IniFormat); }
+    QSettings onDisk() const { return QSettings(m_path, QSettings::IniFormat); }
 
 private Q_SLOTS:
     void init()
     {
-        path = dir.filePath(QString::fromUtf8(QTest::currentTestFunction()) +
-                            QString::fromUtf8(QTest::currentDataTag()).replace(u' ', u'-') +
-                            QStringLiteral(".ini"));
-        QFile::remove(path);
+        m_path = m_dir.filePath(QString::fromUtf8(QTest::currentTestFunction()) +
+                                QString::fromUtf8(QTest::currentDataTag()).replace(u' ', u'-') +
+                                QStringLiteral(".ini"));
+        QFile::remove(m_path);
     }
 
     void freshStoreHasDefaultsAndKeepsTheFirstInstallDate()
@@ -127,7 +127,7 @@ private Q_SLOTS:
         QFETCH(bool, onboarded);
         QFETCH(AppVisibility, visibility);
 
-        writeFile(path, ini);
+        writeFile(m_path, ini);
         auto settings = load();
         QCOMPARE(settings->isEnabled(), isEnabled);
         QCOMPARE(settings->mode(), mode);
@@ -138,7 +138,7 @@ private Q_SLOTS:
 
     void undecodableListStaysOnDiskUntilAssigned()
     {
-        writeFile(path, "[General]\nappBundleIdsData=@ByteArray(not json)\n");
+        writeFile(m_path, "[General]\nappBundleIdsData=@ByteArray(not json)\n");
         auto settings = load();
         QCOMPARE(onDisk().value(QStringLiteral("appBundleIdsData")).toByteArray(),
                  QByteArray("not json"));
@@ -160,11 +160,11 @@ private Q_SLOTS:
     void junkFileIsLeftAloneUntilTheFirstAssignment()
     {
         QFETCH(QByteArray, junk);
-        writeFile(path, junk);
+        writeFile(m_path, junk);
         auto settings = load();
         QVERIFY(settings->isEnabled());
         QVERIFY(settings->appBundleIds().isEmpty());
-        QCOMPARE(readFile(path), junk);
+        QCOMPARE(readFile(m_path), junk);
 
         settings->setIsEnabled(false);
         QCOMPARE(onDisk().value(QStringLiteral("isEnabled")).toString(), QStringLiteral("false"));
@@ -177,8 +177,8 @@ private Q_SLOTS:
     void foreignVariantIsKeptAsText()
     {
         const QByteArray date = "@Variant(\\0\\0\\0\\x10\\0%\\x86\\xf4\\x2\\xd2\\x16\\x80\\x2)";
-        writeFile(path, "[General]\nisEnabled=false\ninstallDate=" + date +
-                            "\nother=@Variant(\\0\\0\\0\\z10\\0%80\\x2)\n");
+        writeFile(m_path, "[General]\nisEnabled=false\ninstallDate=" + date +
+                              "\nother=@Variant(\\0\\0\\0\\z10\\0%80\\x2)\n");
         auto settings = load();
         QVERIFY(!settings->isEnabled());
         QVERIFY(settings->installDate().isValid());
@@ -196,7 +196,7 @@ private Q_SLOTS:
     // for it to turn 30 seconds old, stalling the first write of the next launch.
     void abandonedWriteLockIsCleared()
     {
-        const QString lock = path + QStringLiteral(".lock");
+        const QString lock = m_path + QStringLiteral(".lock");
         {
             QFile file(lock);
             QVERIFY(file.open(QIODevice::WriteOnly));
@@ -216,7 +216,7 @@ private Q_SLOTS:
         settings->setHasCompletedOnboarding(true);
         settings->setWebsiteHosts({QStringLiteral("example.com"), QStringLiteral("bücher.de")});
 
-        const QByteArray ini = readFile(path);
+        const QByteArray ini = readFile(m_path);
         QVERIFY(ini.contains("isEnabled=false"));
         QVERIFY(ini.contains("modeRaw=filterExceptIn"));
         QVERIFY(ini.contains("visibilityRaw=dockOnly"));
@@ -235,7 +235,7 @@ private Q_SLOTS:
     {
         auto settings = load();
         settings->setAppBundleIds({QStringLiteral("a")});
-        QSettings(path, QSettings::IniFormat).remove(QStringLiteral("appBundleIdsData"));
+        QSettings(m_path, QSettings::IniFormat).remove(QStringLiteral("appBundleIdsData"));
         QSignalSpy willChange(settings.get(), &AppSettings::willChange);
         settings->setAppBundleIds({QStringLiteral("a")});
         QCOMPARE(willChange.size(), 1);
@@ -287,9 +287,9 @@ private Q_SLOTS:
 
     void unwritableDirectoryKeepsWorkingInMemory()
     {
-        const QString blocker = dir.filePath(QStringLiteral("not-a-directory"));
+        const QString blocker = m_dir.filePath(QStringLiteral("not-a-directory"));
         writeFile(blocker, "x");
-        path = blocker + QStringLiteral("/hushtone.ini");
+        m_path = blocker + QStringLiteral("/hushtone.ini");
         LogCapture log;
         auto settings = load();
         settings->setIsEnabled(false);

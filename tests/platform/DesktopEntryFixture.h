@@ -16,8 +16,8 @@ public:
     {
         if (originalDataDirs.isEmpty())
             originalDataDirs = "/usr/local/share:/usr/share";
-        QDir(root.path()).mkpath(QStringLiteral("home/applications"));
-        QDir(root.path()).mkpath(QStringLiteral("system/applications"));
+        QDir(m_root.path()).mkpath(QStringLiteral("home/applications"));
+        QDir(m_root.path()).mkpath(QStringLiteral("system/applications"));
         qputenv("XDG_DATA_HOME", QFile::encodeName(path(QStringLiteral("home"))));
         qputenv("XDG_DATA_DIRS", QFile::encodeName(path(QStringLiteral("system"))));
     }
@@ -25,7 +25,7 @@ public:
     // XDG_DATA_DIRS as it was, for programs that need the system's themes and data.
     QByteArray originalDataDirs;
 
-    QString path(const QString &relative) const { return root.filePath(relative); }
+    QString path(const QString &relative) const { return m_root.filePath(relative); }
 
     // Writes "<id>.desktop" with the given lines below the [Desktop Entry] header; returns
     // its path.
@@ -47,5 +47,5 @@ public:
     }
 
 private:
-    QTemporaryDir root;
+    QTemporaryDir m_root;
 };

@@ -22,46 +22,46 @@ struct TestWindowClaims {
 // properties real toolkits set, and writes the root properties a window manager keeps.
 class TestWindowManager {
 public:
-    TestWindowManager() : connection(xcb_connect(nullptr, nullptr))
+    TestWindowManager() : m_connection(xcb_connect(nullptr, nullptr))
     {
-        if (xcb_connection_has_error(connection))
+        if (xcb_connection_has_error(m_connection))
             qFatal("cannot connect to the test's X server");
-        root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
-        activeWindow = atom("_NET_ACTIVE_WINDOW");
-        clientList = atom("_NET_CLIENT_LIST");
-        wmPid = atom("_NET_WM_PID");
-        gtkApplicationId = atom("_GTK_APPLICATION_ID");
-        kdeDesktopFile = atom("_KDE_NET_WM_DESKTOP_FILE");
-        utf8String = atom("UTF8_STRING");
+        m_root = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data->root;
+        m_activeWindow = atom("_NET_ACTIVE_WINDOW");
+        m_clientList = atom("_NET_CLIENT_LIST");
+        m_wmPid = atom("_NET_WM_PID");
+        m_gtkApplicationId = atom("_GTK_APPLICATION_ID");
+        m_kdeDesktopFile = atom("_KDE_NET_WM_DESKTOP_FILE");
+        m_utf8String = atom("UTF8_STRING");
     }
-    ~TestWindowManager() { xcb_disconnect(connection); }
+    ~TestWindowManager() { xcb_disconnect(m_connection); }
     TestWindowManager(const TestWindowManager &) = delete;
     TestWindowManager &operator=(const TestWindowManager &) = delete;
 
     xcb_window_t createWindow(const TestWindowClaims &claims)
     {
-        const xcb_window_t window = xcb_generate_id(connection);
-        xcb_create_window(connection, XCB_COPY_FROM_PARENT, window, root, 0, 0, 100, 100, 0,
+        const xcb_window_t window = xcb_generate_id(m_connection);
+        xcb_create_window(m_connection, XCB_COPY_FROM_PARENT, window, m_root, 0, 0, 100, 100, 0,
                           XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, 0, nullptr);
-        setText(window, gtkApplicationId, utf8String, claims.gtkApplicationId);
-        setText(window, kdeDesktopFile, utf8String, claims.kdeDesktopFile);
+        setText(window, m_gtkApplicationId, m_utf8String, claims.gtkApplicationId);
+        setText(window, m_kdeDesktopFile, m_utf8String, claims.kdeDesktopFile);
         if (!claims.wmInstance.isEmpty() || !claims.wmClass.isEmpty())
             setText(window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING,
                     claims.wmInstance + '\0' + claims.wmClass + '\0');
         setText(window, XCB_ATOM_WM_CLIENT_MACHINE, XCB_ATOM_STRING, claims.clientMachine);
         if (claims.pid) {
             const auto pid = static_cast<uint32_t>(*claims.pid);
-            xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, wmPid, XCB_ATOM_CARDINAL,
-                                32, 1, &pid);
+            xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, window, m_wmPid,
+                                XCB_ATOM_CARDINAL, 32, 1, &pid);
         }
-        xcb_map_window(connection, window);
+        xcb_map_window(m_connection, window);
         sync();
         return window;
     }
 
     void destroy(xcb_window_t window)
     {
-        xcb_destroy_window(connection, window);
+        xcb_destroy_window(m_connection, window);
         sync();
     }
 
@@ -70,22 +70,23 @@ public:
     void activate(const QList<xcb_window_t> &windows)
     {
         for (const xcb_window_t window : windows)
-            xcb_change_property(connection, XCB_PROP_MODE_REPLACE, root, activeWindow,
+            xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, m_root, m_activeWindow,
                                 XCB_ATOM_WINDOW, 32, 1, &window);
         sync();
     }
 
     void setClientList(const QList<xcb_window_t> &windows)
     {
-        xcb_change_property(connection, XCB_PROP_MODE_REPLACE, root, clientList, XCB_ATOM_WINDOW,
-                            32, static_cast<uint32_t>(windows.size()), windows.constData());
+        xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, m_root, m_clientList,
+                            XCB_ATOM_WINDOW, 32, static_cast<uint32_t>(windows.size()),
+                            windows.constData());
         sync();
     }
 
     void removeRootProperties()
     {
-        xcb_delete_property(connection, root, activeWindow);
-        xcb_delete_property(connection, root, clientList);
+        xcb_delete_property(m_connection, m_root, m_activeWindow);
+        xcb_delete_property(m_connection, m_root, m_clientList);
         sync();
     }
 
@@ -93,8 +94,8 @@ private:
     xcb_atom_t atom(const char *name)
     {
         xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(
-            connection,
-            xcb_intern_atom(connection, 0, static_cast<uint16_t>(std::strlen(name)), name),
+            m_connection,
+            xcb_intern_atom(m_connection, 0, static_cast<uint16_t>(std::strlen(name)), name),
             nullptr);
         const xcb_atom_t value = reply ? reply->atom : XCB_NONE;
         std::free(reply);
@@ -105,22 +106,23 @@ private:
     {
         if (value.isEmpty())
             return;
-        xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, property, type, 8,
+        xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, window, property, type, 8,
                             static_cast<uint32_t>(value.size()), value.constData());
     }
 
     // A round trip: every request before it has been carried out when it returns.
     void sync()
     {
-        std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+        std::free(
+            xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
     }
 
-    xcb_connection_t *connection;
-    xcb_window_t root = XCB_NONE;
-    xcb_atom_t activeWindow = XCB_NONE;
-    xcb_atom_t clientList = XCB_NONE;
-    xcb_atom_t wmPid = XCB_NONE;
-    xcb_atom_t gtkApplicationId = XCB_NONE;
-    xcb_atom_t kdeDesktopFile = XCB_NONE;
-    xcb_atom_t utf8String = XCB_NONE;
+    xcb_connection_t *m_connection;
+    xcb_window_t m_root = XCB_NONE;
+    xcb_atom_t m_activeWindow = XCB_NONE;
+    xcb_atom_t m_clientList = XCB_NONE;
+    xcb_atom_t m_wmPid = XCB_NONE;
+    xcb_atom_t m_gtkApplicationId = XCB_NONE;
+    xcb_atom_t m_kdeDesktopFile = XCB_NONE;
+    xcb_atom_t m_utf8String = XCB_NONE;
 };

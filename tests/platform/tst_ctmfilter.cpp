@@ -31,30 +31,30 @@ private:
     std::optional<ColorMatrix> outputMatrix(xcb_randr_output_t output);
     void setOutputMatrix(xcb_randr_output_t output, const ColorMatrix &matrix);
 
-    xcb_connection_t *connection = nullptr;
-    std::vector<xcb_randr_output_t> outputs;
-    xcb_atom_t ctm = XCB_ATOM_NONE;
+    xcb_connection_t *m_connection = nullptr;
+    std::vector<xcb_randr_output_t> m_outputs;
+    xcb_atom_t m_ctm = XCB_ATOM_NONE;
 };
 
 void TestCtmFilter::initTestCase()
 {
-    connection = xcb_connect(nullptr, nullptr);
-    QVERIFY(!xcb_connection_has_error(connection));
-    free(xcb_randr_query_version_reply(connection, xcb_randr_query_version(connection, 1, 3),
+    m_connection = xcb_connect(nullptr, nullptr);
+    QVERIFY(!xcb_connection_has_error(m_connection));
+    free(xcb_randr_query_version_reply(m_connection, xcb_randr_query_version(m_connection, 1, 3),
                                        nullptr));
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data->root;
     auto *resources = xcb_randr_get_screen_resources_current_reply(
-        connection, xcb_randr_get_screen_resources_current(connection, root), nullptr);
+        m_connection, xcb_randr_get_screen_resources_current(m_connection, root), nullptr);
     QVERIFY(resources);
     const xcb_randr_output_t *all = xcb_randr_get_screen_resources_current_outputs(resources);
-    outputs.assign(all, all + xcb_randr_get_screen_resources_current_outputs_length(resources));
+    m_outputs.assign(all, all + xcb_randr_get_screen_resources_current_outputs_length(resources));
     free(resources);
-    QVERIFY(!outputs.empty());
+    QVERIFY(!m_outputs.empty());
 }
 
 void TestCtmFilter::cleanupTestCase()
 {
-    xcb_disconnect(connection);
+    xcb_disconnect(m_connection);
 }
 
 void TestCtmFilter::encodes_data()
@@ -103,13 +103,14 @@ void TestCtmFilter::giveOutputsCtm()
 {
     const char *name = "CTM";
     auto *atom = xcb_intern_atom_reply(
-        connection, xcb_intern_atom(connection, 0, std::uint16_t(strlen(name)), name), nullptr);
+        m_connection, xcb_intern_atom(m_connection, 0, std::uint16_t(strlen(name)), name), nullptr);
     QVERIFY(atom);
-    ctm = atom->atom;
+    m_ctm = atom->atom;
     free(atom);
-    for (xcb_randr_output_t output : outputs) {
-        QVERIFY(!xcb_request_check(connection, xcb_randr_configure_output_property_checked(
-                                                   connection, output, ctm, 0, 0, 0, nullptr)));
+    for (xcb_randr_output_t output : m_outputs) {
+        QVERIFY(
+            !xcb_request_check(m_connection, xcb_randr_configure_output_property_checked(
+                                                 m_connection, output, m_ctm, 0, 0, 0, nullptr)));
         setOutputMatrix(output, identityColorMatrix);
     }
 }
@@ -117,8 +118,9 @@ void TestCtmFilter::giveOutputsCtm()
 std::optional<ColorMatrix> TestCtmFilter::outputMatrix(xcb_randr_output_t output)
 {
     auto *reply = xcb_randr_get_output_property_reply(
-        connection,
-        xcb_randr_get_output_property(connection, output, ctm, XCB_ATOM_ANY, 0, 18, 0, 0), nullptr);
+        m_connection,
+        xcb_randr_get_output_property(m_connection, output, m_ctm, XCB_ATOM_ANY, 0, 18, 0, 0),
+        nullptr);
     if (!reply)
         return std::nullopt;
     const auto *items =
@@ -132,9 +134,9 @@ std::optional<ColorMatrix> TestCtmFilter::outputMatrix(xcb_randr_output_t output
 void TestCtmFilter::setOutputMatrix(xcb_randr_output_t output, const ColorMatrix &matrix)
 {
     const CtmItems items = encodeCtm(matrix);
-    QVERIFY(!xcb_request_check(connection, xcb_randr_change_output_property_checked(
-                                               connection, output, ctm, XCB_ATOM_INTEGER, 32,
-                                               XCB_PROP_MODE_REPLACE, 18, items.data())));
+    QVERIFY(!xcb_request_check(m_connection, xcb_randr_change_output_property_checked(
+                                                 m_connection, output, m_ctm, XCB_ATOM_INTEGER, 32,
+                                                 XCB_PROP_MODE_REPLACE, 18, items.data())));
 }
 
 void TestCtmFilter::switchesTheOutputMatrix()
@@ -147,14 +149,14 @@ void TestCtmFilter::switchesTheOutputMatrix()
 
     filter->setEnabled(true);
     QVERIFY(filter->isEnabled());
-    for (xcb_randr_output_t output : outputs) {
+    for (xcb_randr_output_t output : m_outputs) {
         const std::optional<ColorMatrix> matrix = outputMatrix(output);
         QVERIFY(matrix && sameColorMatrix(*matrix, lumaColorMatrix));
     }
 
     filter->setEnabled(false);
     QVERIFY(!filter->isEnabled());
-    for (xcb_randr_output_t output : outputs) {
+    for (xcb_randr_output_t output : m_outputs) {
         const std::optional<ColorMatrix> matrix = outputMatrix(output);
         QVERIFY(matrix && sameColorMatrix(*matrix, identityColorMatrix));
     }
@@ -175,7 +177,7 @@ void TestCtmFilter::anotherClientsMatrixIsNotInEffect()
             if (type == QtWarningMsg && text.startsWith(QStringLiteral("Another program changed")))
                 ++overwriteWarnings;
         });
-    setOutputMatrix(outputs.front(), ColorMatrix{1, 0, 0, 0, 0.8, 0, 0, 0, 0.6});
+    setOutputMatrix(m_outputs.front(), ColorMatrix{1, 0, 0, 0, 0.8, 0, 0, 0, 0.6});
     // The server tells the filter's own connection about the foreign write.
     QTRY_COMPARE_WITH_TIMEOUT(overwriteWarnings, 1, 10000);
     qInstallMessageHandler(previous);

@@ -38,12 +38,12 @@ struct Completion {
 class TestDesktopEntries : public QObject {
     Q_OBJECT
 
-    DesktopEntryFixture fixture;
-    std::unique_ptr<LinuxWorkspace> workspace;
+    DesktopEntryFixture m_fixture;
+    std::unique_ptr<LinuxWorkspace> m_workspace;
 
     void launch(const QString &location, Completion &completion)
     {
-        workspace->launchInBackground(location, [&completion](std::optional<QString> error) {
+        m_workspace->launchInBackground(location, [&completion](std::optional<QString> error) {
             ++completion.calls;
             completion.error = error;
         });
@@ -55,19 +55,19 @@ class TestDesktopEntries : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
-        fixture.addEntry(QStringLiteral("org.example.Editor"),
-                         {QStringLiteral("Name=Example Editor"), QStringLiteral("Exec=true"),
-                          QStringLiteral("Icon=accessories-text-editor")});
-        fixture.addEntry(QStringLiteral("org.example.Editor"),
-                         {QStringLiteral("Name=Stale System Copy"), QStringLiteral("Exec=true")},
-                         true);
-        fixture.addEntry(QStringLiteral("org.example.Hidden"),
-                         {QStringLiteral("Exec=true"), QStringLiteral("Hidden=true")});
-        fixture.addEntry(QStringLiteral("org.example.Quiet"),
-                         {QStringLiteral("Exec=true"), QStringLiteral("NoDisplay=true")});
-        fixture.addEntry(QStringLiteral("vendor/org.example.Nested"),
-                         {QStringLiteral("Exec=true")});
-        writeFile(fixture.path(QStringLiteral("home/metainfo/org.example.Editor.metainfo.xml")),
+        m_fixture.addEntry(QStringLiteral("org.example.Editor"),
+                           {QStringLiteral("Name=Example Editor"), QStringLiteral("Exec=true"),
+                            QStringLiteral("Icon=accessories-text-editor")});
+        m_fixture.addEntry(QStringLiteral("org.example.Editor"),
+                           {QStringLiteral("Name=Stale System Copy"), QStringLiteral("Exec=true")},
+                           true);
+        m_fixture.addEntry(QStringLiteral("org.example.Hidden"),
+                           {QStringLiteral("Exec=true"), QStringLiteral("Hidden=true")});
+        m_fixture.addEntry(QStringLiteral("org.example.Quiet"),
+                           {QStringLiteral("Exec=true"), QStringLiteral("NoDisplay=true")});
+        m_fixture.addEntry(QStringLiteral("vendor/org.example.Nested"),
+                           {QStringLiteral("Exec=true")});
+        writeFile(m_fixture.path(QStringLiteral("home/metainfo/org.example.Editor.metainfo.xml")),
                   "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                   "<component type=\"desktop-application\">\n"
                   "  <id>org.example.Editor</id>\n"
@@ -78,15 +78,15 @@ private Q_SLOTS:
                   "</component>\n");
         // Entries written after GIO's first look arrive through its file monitors, a moment
         // later; the link handler is there from the start.
-        fixture.addEntry(
+        m_fixture.addEntry(
             QStringLiteral("org.example.LinkHandler"),
-            {QStringLiteral("Exec=touch %1").arg(fixture.path(QStringLiteral("link-opened"))),
+            {QStringLiteral("Exec=touch %1").arg(m_fixture.path(QStringLiteral("link-opened"))),
              QStringLiteral("MimeType=x-scheme-handler/hushtone-test;")});
         writeFile(QString::fromLocal8Bit(qgetenv("XDG_CONFIG_HOME")) +
                       QStringLiteral("/mimeapps.list"),
                   "[Default Applications]\n"
                   "x-scheme-handler/hushtone-test=org.example.LinkHandler.desktop\n");
-        workspace = std::make_unique<LinuxWorkspace>();
+        m_workspace = std::make_unique<LinuxWorkspace>();
     }
 
     void locatesInstalledApplications_data()
@@ -114,45 +114,46 @@ private Q_SLOTS:
     {
         QFETCH(QString, id);
         QFETCH(QString, expected);
-        const std::optional<QString> location = workspace->applicationLocation(id);
+        const std::optional<QString> location = m_workspace->applicationLocation(id);
         QCOMPARE(location.value_or(QString()),
-                 expected.isEmpty() ? QString() : fixture.path(expected));
+                 expected.isEmpty() ? QString() : m_fixture.path(expected));
     }
 
     void readsApplicationEntries()
     {
-        const std::optional<ApplicationInfo> editor = workspace->readApplication(
-            *workspace->applicationLocation(QStringLiteral("org.example.Editor")));
+        const std::optional<ApplicationInfo> editor = m_workspace->readApplication(
+            *m_workspace->applicationLocation(QStringLiteral("org.example.Editor")));
         QVERIFY(editor);
         QCOMPARE(editor->bundleId, QStringLiteral("org.example.Editor"));
         QCOMPARE(editor->name, QStringLiteral("Example Editor"));
         QCOMPARE(editor->version, QStringLiteral("3.2.1"));
 
-        const std::optional<ApplicationInfo> nested = workspace->readApplication(
-            fixture.path(QStringLiteral("home/applications/vendor/org.example.Nested.desktop")));
+        const std::optional<ApplicationInfo> nested = m_workspace->readApplication(
+            m_fixture.path(QStringLiteral("home/applications/vendor/org.example.Nested.desktop")));
         QVERIFY(nested);
         QCOMPARE(nested->bundleId, QStringLiteral("vendor-org.example.Nested"));
         QCOMPARE(nested->version, std::nullopt);
 
         const QString image =
-            fixture.addEntry(QStringLiteral("org.example.Image"),
-                             {QStringLiteral("Exec=true"), QStringLiteral("Version=1.5"),
-                              QStringLiteral("X-AppImage-Version=0.9.4")});
-        QCOMPARE(workspace->readApplication(image)->version, QStringLiteral("0.9.4"));
+            m_fixture.addEntry(QStringLiteral("org.example.Image"),
+                               {QStringLiteral("Exec=true"), QStringLiteral("Version=1.5"),
+                                QStringLiteral("X-AppImage-Version=0.9.4")});
+        QCOMPARE(m_workspace->readApplication(image)->version, QStringLiteral("0.9.4"));
 
-        const QString link = fixture.path(QStringLiteral("home/link.desktop"));
+        const QString link = m_fixture.path(QStringLiteral("home/link.desktop"));
         writeFile(link, "[Desktop Entry]\nType=Link\nName=A link\nURL=https://example.org/\n");
-        QCOMPARE(workspace->readApplication(link), std::nullopt);
-        const QString text = fixture.path(QStringLiteral("home/notes.txt"));
+        QCOMPARE(m_workspace->readApplication(link), std::nullopt);
+        const QString text = m_fixture.path(QStringLiteral("home/notes.txt"));
         writeFile(text, "not an entry\n");
-        QCOMPARE(workspace->readApplication(text), std::nullopt);
-        QCOMPARE(workspace->readApplication(fixture.path(QStringLiteral("home/missing.desktop"))),
-                 std::nullopt);
+        QCOMPARE(m_workspace->readApplication(text), std::nullopt);
+        QCOMPARE(
+            m_workspace->readApplication(m_fixture.path(QStringLiteral("home/missing.desktop"))),
+            std::nullopt);
     }
 
     void ownApplication()
     {
-        const ApplicationInfo own = workspace->ownApplication();
+        const ApplicationInfo own = m_workspace->ownApplication();
         QCOMPARE(own.bundleId, QString::fromUtf8(BuildConfig::appId));
         QCOMPARE(own.version, QString::fromUtf8(BuildConfig::version));
         QCOMPARE(own.name, QStringLiteral("Hushtone"));
@@ -162,7 +163,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("iconLine");
         QTest::addColumn<QString>("expected");
-        const QString iconFile = fixture.path(QStringLiteral("home/icons/tool.png"));
+        const QString iconFile = m_fixture.path(QStringLiteral("home/icons/tool.png"));
         writeFile(iconFile, "png");
         QTest::newRow("themed") << "Icon=accessories-text-editor"
                                 << "accessories-text-editor";
@@ -170,7 +171,7 @@ private Q_SLOTS:
                                                            << "utilities-terminal";
         QTest::newRow("absolute file") << "Icon=" + iconFile << iconFile;
         QTest::newRow("absolute file that is missing")
-            << "Icon=" + fixture.path(QStringLiteral("home/icons/gone.png")) << fallbackIcon;
+            << "Icon=" + m_fixture.path(QStringLiteral("home/icons/gone.png")) << fallbackIcon;
         QTest::newRow("no icon") << "" << fallbackIcon;
     }
     void namesTheIcon()
@@ -180,9 +181,9 @@ private Q_SLOTS:
         QStringList lines{QStringLiteral("Exec=true")};
         if (!iconLine.isEmpty())
             lines.append(iconLine);
-        const QString entry = fixture.addEntry(QStringLiteral("org.example.Iconic"), lines);
-        QCOMPARE(workspace->iconName(entry), expected);
-        QCOMPARE(workspace->iconName(fixture.path(QStringLiteral("home/nothing.desktop"))),
+        const QString entry = m_fixture.addEntry(QStringLiteral("org.example.Iconic"), lines);
+        QCOMPARE(m_workspace->iconName(entry), expected);
+        QCOMPARE(m_workspace->iconName(m_fixture.path(QStringLiteral("home/nothing.desktop"))),
                  fallbackIcon);
     }
 
@@ -190,8 +191,8 @@ private Q_SLOTS:
     // timestamp says no user action asked for it.
     void launchesInTheBackground()
     {
-        const QString marker = fixture.path(QStringLiteral("launched"));
-        const QString entry = fixture.addEntry(
+        const QString marker = m_fixture.path(QStringLiteral("launched"));
+        const QString entry = m_fixture.addEntry(
             QStringLiteral("org.example.Launchable"),
             {QStringLiteral("Exec=sh -c \"printenv DESKTOP_STARTUP_ID > %1\"").arg(marker)});
         Completion completion;
@@ -211,10 +212,10 @@ private Q_SLOTS:
     {
         QFETCH(bool, isEntry);
         const QString location =
-            isEntry ? fixture.addEntry(QStringLiteral("org.example.Broken"),
-                                       {QStringLiteral("Exec=%1").arg(
-                                           fixture.path(QStringLiteral("no-such-program")))})
-                    : fixture.path(QStringLiteral("home/notes.txt"));
+            isEntry ? m_fixture.addEntry(QStringLiteral("org.example.Broken"),
+                                         {QStringLiteral("Exec=%1").arg(
+                                             m_fixture.path(QStringLiteral("no-such-program")))})
+                    : m_fixture.path(QStringLiteral("home/notes.txt"));
         Completion completion;
         launch(location, completion);
         QVERIFY(completion.error);
@@ -225,28 +226,28 @@ private Q_SLOTS:
     // as it stands, as the desktop's menu would.
     void opensApplicationsInFront()
     {
-        const QString marker = fixture.path(QStringLiteral("opened"));
-        const QString entry = fixture.addEntry(
+        const QString marker = m_fixture.path(QStringLiteral("opened"));
+        const QString entry = m_fixture.addEntry(
             QStringLiteral("org.example.Panel"),
             {QStringLiteral("Exec=sh -c \"echo $0 > %1\" universal-access").arg(marker),
              QStringLiteral("NoDisplay=true")});
-        QVERIFY(workspace->openApplication(entry));
+        QVERIFY(m_workspace->openApplication(entry));
         QTRY_COMPARE_WITH_TIMEOUT(readAll(marker), QStringLiteral("universal-access"), 10000);
 
-        QVERIFY(!workspace->openApplication(fixture.path(QStringLiteral("home/notes.txt"))));
-        QVERIFY(!workspace->openApplication(fixture.addEntry(
+        QVERIFY(!m_workspace->openApplication(m_fixture.path(QStringLiteral("home/notes.txt"))));
+        QVERIFY(!m_workspace->openApplication(m_fixture.addEntry(
             QStringLiteral("org.example.Gone"),
-            {QStringLiteral("Exec=%1").arg(fixture.path(QStringLiteral("no-such-program")))})));
+            {QStringLiteral("Exec=%1").arg(m_fixture.path(QStringLiteral("no-such-program")))})));
     }
 
     void opensLinksThroughTheirHandler()
     {
-        const QString marker = fixture.path(QStringLiteral("link-opened"));
-        QVERIFY(workspace->openLink(QUrl(QStringLiteral("hushtone-test:settings"))));
+        const QString marker = m_fixture.path(QStringLiteral("link-opened"));
+        QVERIFY(m_workspace->openLink(QUrl(QStringLiteral("hushtone-test:settings"))));
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(marker), 10000);
 
-        QVERIFY(!workspace->openLink(QUrl(QStringLiteral("hushtone-unhandled:settings"))));
-        QVERIFY(!workspace->openLink(QUrl()));
+        QVERIFY(!m_workspace->openLink(QUrl(QStringLiteral("hushtone-unhandled:settings"))));
+        QVERIFY(!m_workspace->openLink(QUrl()));
     }
 
     // Entries installed or removed while the program runs are matched from then on.
@@ -254,7 +255,7 @@ private Q_SLOTS:
     {
         DesktopEntryIndex index;
         QCOMPARE(index.idForStartupWmClass(QStringLiteral("late-window")), std::nullopt);
-        const QString entry = fixture.addEntry(
+        const QString entry = m_fixture.addEntry(
             QStringLiteral("org.example.Late"),
             {QStringLiteral("Exec=true"), QStringLiteral("StartupWMClass=late-window")});
         QTRY_COMPARE_WITH_TIMEOUT(index.idForStartupWmClass(QStringLiteral("late-window")),

@@ -4,7 +4,6 @@
 // X server in an X11 session, and nothing where none of them is there, each choice logged
 // with the routes that are missing.
 #include "DesktopEntryFixture.h"
-#include "support/HeadlessSway.h"
 #include "platform/linux/desktop/DesktopEntryIndex.h"
 #include "platform/linux/desktop/LinuxWorkspace.h"
 #include "platform/linux/frontmost/FrontmostApplicationSource.h"
@@ -12,6 +11,7 @@
 #include "platform/linux/frontmost/GnomeShellFocusSource.h"
 #include "platform/linux/frontmost/WlrForeignToplevelSource.h"
 #include "platform/linux/frontmost/X11ActiveWindowTracker.h"
+#include "support/HeadlessSway.h"
 #include "support/PrivateSession.h"
 
 #include <QDBusAbstractAdaptor>
@@ -46,11 +46,13 @@ public:
     explicit StandInExtension(QObject *parent) : QDBusAbstractAdaptor(parent) {}
 
 public Q_SLOTS:
+    // NOLINTBEGIN(readability-identifier-naming): the bus's own member names
     QString GetFocusedApplication(uint &pid)
     {
         pid = 4242;
         return QStringLiteral("org.example.Editor.desktop");
     }
+    // NOLINTEND(readability-identifier-naming)
 };
 
 QString sourceKind(const FrontmostApplicationSource *source)
@@ -63,11 +65,11 @@ QString sourceKind(const FrontmostApplicationSource *source)
 class TestFrontmostRoute : public QObject {
     Q_OBJECT
 
-    DesktopEntryFixture fixture;
-    HeadlessSway sway;
+    DesktopEntryFixture m_fixture;
+    HeadlessSway m_sway;
     // The stand-in answers on a thread of its own: the route asks it with a blocking call.
-    QThread extensionThread;
-    QObject *extensionObject = nullptr;
+    QThread m_extensionThread;
+    QObject *m_extensionObject = nullptr;
 
     std::unique_ptr<FrontmostApplicationSource> choose(DisplaySession session)
     {
@@ -80,30 +82,30 @@ class TestFrontmostRoute : public QObject {
     {
         QDBusConnection shell = QDBusConnection::connectToBus(QDBusConnection::SessionBus,
                                                               QStringLiteral("stand-in-shell"));
-        extensionObject = new QObject;
-        new StandInExtension(extensionObject);
-        extensionObject->moveToThread(&extensionThread);
-        connect(&extensionThread, &QThread::finished, extensionObject, &QObject::deleteLater);
-        extensionThread.start();
+        m_extensionObject = new QObject;
+        new StandInExtension(m_extensionObject);
+        m_extensionObject->moveToThread(&m_extensionThread);
+        connect(&m_extensionThread, &QThread::finished, m_extensionObject, &QObject::deleteLater);
+        m_extensionThread.start();
         return shell.registerObject(QString::fromLatin1(GnomeShellFocusSource::objectPath),
-                                    extensionObject) &&
+                                    m_extensionObject) &&
                ownBusName(shell, QString::fromLatin1(GnomeShellFocusSource::shellService));
     }
 
 private Q_SLOTS:
     void initTestCase()
     {
-        fixture.addEntry(QStringLiteral("org.example.Editor"), {QStringLiteral("Exec=true")});
+        m_fixture.addEntry(QStringLiteral("org.example.Editor"), {QStringLiteral("Exec=true")});
         qInstallMessageHandler(recordWorkspaceLines);
         QString error;
-        QVERIFY2(sway.start(&error), qPrintable(error));
+        QVERIFY2(m_sway.start(&error), qPrintable(error));
     }
 
     void cleanupTestCase()
     {
         qInstallMessageHandler(nullptr);
-        extensionThread.quit();
-        extensionThread.wait();
+        m_extensionThread.quit();
+        m_extensionThread.wait();
     }
 
     void x11SessionUsesTheXServer()
@@ -119,7 +121,7 @@ private Q_SLOTS:
 
     void waylandSessionUsesTheCompositorsList()
     {
-        qputenv("WAYLAND_DISPLAY", QFile::encodeName(sway.displaySocket()));
+        qputenv("WAYLAND_DISPLAY", QFile::encodeName(m_sway.displaySocket()));
         const auto source = choose(DisplaySession::wayland);
         QVERIFY2(qobject_cast<WlrForeignToplevelSource *>(source.get()),
                  qPrintable(sourceKind(source.get())));
@@ -172,7 +174,7 @@ private Q_SLOTS:
         QFETCH(DisplaySession, session);
         if (!QDBusConnection(QStringLiteral("stand-in-shell")).isConnected())
             QVERIFY(startStandInShell());
-        qputenv("WAYLAND_DISPLAY", QFile::encodeName(sway.displaySocket()));
+        qputenv("WAYLAND_DISPLAY", QFile::encodeName(m_sway.displaySocket()));
         const auto source = choose(session);
         QVERIFY2(qobject_cast<GnomeShellFocusSource *>(source.get()),
                  qPrintable(sourceKind(source.get())));

@@ -142,25 +142,25 @@ private:
     ShellExtensionTarget target(DisplaySession session) const;
     ShellExtensionState ensure(DisplaySession session, std::optional<bool> answer);
 
-    QThread shellThread;
-    StandInShell shell;
-    QTemporaryDir storeDirectory;
+    QThread m_shellThread;
+    StandInShell m_shell;
+    QTemporaryDir m_storeDirectory;
     // Stands for /usr/share/gnome-shell/extensions; empty unless a test installs a copy.
-    QTemporaryDir systemFolder;
-    QStringList systemFolders;
-    std::unique_ptr<DefaultsStore> store;
-    QList<bool> questions;
+    QTemporaryDir m_systemFolder;
+    QStringList m_systemFolders;
+    std::unique_ptr<DefaultsStore> m_store;
+    QList<bool> m_questions;
 };
 
 void TestGnomeShellSetup::initTestCase()
 {
     QVERIFY(qEnvironmentVariable("XDG_DATA_HOME").contains(QStringLiteral("hushtone-session")));
     QCOMPARE(qgetenv("GSETTINGS_BACKEND"), QByteArray("keyfile"));
-    shell.moveToThread(&shellThread);
-    shellThread.start();
+    m_shell.moveToThread(&m_shellThread);
+    m_shellThread.start();
     QDBusConnection connection =
         QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("shell"));
-    QVERIFY(connection.registerVirtualObject(QStringLiteral("/org/gnome/Shell"), &shell));
+    QVERIFY(connection.registerVirtualObject(QStringLiteral("/org/gnome/Shell"), &m_shell));
 }
 
 void TestGnomeShellSetup::init()
@@ -169,17 +169,17 @@ void TestGnomeShellSetup::init()
     setShellKey(QStringLiteral("enabled-extensions"), QStringLiteral("['other@example.org']"));
     setShellKey(QStringLiteral("disabled-extensions"), QStringLiteral("['focus@hushtone.app']"));
     setShellKey(QStringLiteral("disable-user-extensions"), QStringLiteral("false"));
-    QFile::remove(storeDirectory.filePath(QStringLiteral("hushtone.ini")));
-    store =
-        std::make_unique<DefaultsStore>(storeDirectory.filePath(QStringLiteral("hushtone.ini")));
-    questions.clear();
-    systemFolders.clear();
-    QDir(systemFolder.filePath(uuid)).removeRecursively();
-    QMutexLocker lock(&shell.mutex);
-    shell.version = QStringLiteral("43.9");
-    shell.loaded = false;
-    shell.state = 2;
-    shell.enableCalls.clear();
+    QFile::remove(m_storeDirectory.filePath(QStringLiteral("hushtone.ini")));
+    m_store =
+        std::make_unique<DefaultsStore>(m_storeDirectory.filePath(QStringLiteral("hushtone.ini")));
+    m_questions.clear();
+    m_systemFolders.clear();
+    QDir(m_systemFolder.filePath(uuid)).removeRecursively();
+    QMutexLocker lock(&m_shell.mutex);
+    m_shell.version = QStringLiteral("43.9");
+    m_shell.loaded = false;
+    m_shell.state = 2;
+    m_shell.enableCalls.clear();
     QVERIFY(
         ownBusName(QDBusConnection(QStringLiteral("shell")), QStringLiteral("org.gnome.Shell")));
 }
@@ -192,15 +192,15 @@ void TestGnomeShellSetup::cleanup()
 void TestGnomeShellSetup::cleanupTestCase()
 {
     QDBusConnection::disconnectFromBus(QStringLiteral("shell"));
-    shellThread.quit();
-    shellThread.wait();
+    m_shellThread.quit();
+    m_shellThread.wait();
 }
 
 ShellExtensionTarget TestGnomeShellSetup::target(DisplaySession session) const
 {
     ShellExtensionTarget target;
     target.extensionsFolder = extensionsFolder();
-    target.systemExtensionsFolders = systemFolders;
+    target.systemExtensionsFolders = m_systemFolders;
     target.session = session;
     return target;
 }
@@ -208,9 +208,9 @@ ShellExtensionTarget TestGnomeShellSetup::target(DisplaySession session) const
 ShellExtensionState TestGnomeShellSetup::ensure(DisplaySession session, std::optional<bool> answer)
 {
     return ensureShellExtension(
-        *store,
+        *m_store,
         [this, answer](bool reloginNeeded) {
-            questions << reloginNeeded;
+            m_questions << reloginNeeded;
             return answer;
         },
         target(session));
@@ -220,24 +220,24 @@ void TestGnomeShellSetup::nothingWithoutGnomeShell()
 {
     cleanup();
     QCOMPARE(ensure(DisplaySession::wayland, true), ShellExtensionState::notGnomeShell);
-    QVERIFY(questions.isEmpty());
+    QVERIFY(m_questions.isEmpty());
     QVERIFY(!QFileInfo::exists(extensionsFolder()));
 }
 
 void TestGnomeShellSetup::refusalWritesNothingAndIsRemembered()
 {
     QCOMPARE(ensure(DisplaySession::wayland, false), ShellExtensionState::declined);
-    QCOMPARE(questions, QList<bool>{true});
+    QCOMPARE(m_questions, QList<bool>{true});
     QVERIFY(!QFileInfo::exists(extensionsFolder()));
     QCOMPARE(enabledExtensions(), QStringLiteral("['other@example.org']"));
-    QCOMPARE(store->boolValue(declinedKey), std::optional(true));
-    QVERIFY(shell.enableCalls.isEmpty());
+    QCOMPARE(m_store->boolValue(declinedKey), std::optional(true));
+    QVERIFY(m_shell.enableCalls.isEmpty());
 
     // The next launch does not ask again, from a store read afresh.
-    store =
-        std::make_unique<DefaultsStore>(storeDirectory.filePath(QStringLiteral("hushtone.ini")));
+    m_store =
+        std::make_unique<DefaultsStore>(m_storeDirectory.filePath(QStringLiteral("hushtone.ini")));
     QCOMPARE(ensure(DisplaySession::wayland, true), ShellExtensionState::declined);
-    QCOMPARE(questions.size(), 1);
+    QCOMPARE(m_questions.size(), 1);
     QVERIFY(!QFileInfo::exists(extensionsFolder()));
 }
 
@@ -246,19 +246,19 @@ void TestGnomeShellSetup::noAnswerIsNotRemembered()
 {
     QCOMPARE(ensure(DisplaySession::wayland, std::nullopt), ShellExtensionState::unanswered);
     QVERIFY(!QFileInfo::exists(extensionsFolder()));
-    QCOMPARE(store->boolValue(declinedKey), std::nullopt);
-    store =
-        std::make_unique<DefaultsStore>(storeDirectory.filePath(QStringLiteral("hushtone.ini")));
+    QCOMPARE(m_store->boolValue(declinedKey), std::nullopt);
+    m_store =
+        std::make_unique<DefaultsStore>(m_storeDirectory.filePath(QStringLiteral("hushtone.ini")));
     QCOMPARE(ensure(DisplaySession::wayland, true), ShellExtensionState::afterRelogin);
-    QCOMPARE(questions, (QList<bool>{true, true}));
+    QCOMPARE(m_questions, (QList<bool>{true, true}));
 }
 
 void TestGnomeShellSetup::forgottenRefusalAsksAgain()
 {
     QCOMPARE(ensure(DisplaySession::wayland, false), ShellExtensionState::declined);
-    forgetDeclinedShellExtension(*store);
+    forgetDeclinedShellExtension(*m_store);
     QCOMPARE(ensure(DisplaySession::wayland, true), ShellExtensionState::afterRelogin);
-    QCOMPARE(questions, (QList<bool>{true, true}));
+    QCOMPARE(m_questions, (QList<bool>{true, true}));
     QCOMPARE(enabledExtensions(), QStringLiteral("['other@example.org', 'focus@hushtone.app']"));
 }
 
@@ -307,12 +307,12 @@ void TestGnomeShellSetup::refusesShellsItWasNotMadeFor()
     QFETCH(QString, shellVersion);
     QFETCH(ShellExtensionState, expected);
     QFETCH(QString, logged);
-    shell.version = shellVersion;
+    m_shell.version = shellVersion;
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(logged));
     QCOMPARE(ensure(DisplaySession::wayland, true), expected);
-    QVERIFY(questions.isEmpty());
+    QVERIFY(m_questions.isEmpty());
     QVERIFY(!QFileInfo::exists(extensionsFolder()));
-    QVERIFY(shell.enableCalls.isEmpty());
+    QVERIFY(m_shell.enableCalls.isEmpty());
     QCOMPARE(enabledExtensions(), QStringLiteral("['other@example.org']"));
 }
 
@@ -322,13 +322,13 @@ void TestGnomeShellSetup::installsAndEnablesForTheNextStart()
     QFETCH(QString, shellVersion);
     QFETCH(ShellExtensionState, expected);
     QFETCH(QByteArray, scriptForm);
-    shell.version = shellVersion;
+    m_shell.version = shellVersion;
 
     QCOMPARE(ensure(session, true), expected);
-    QCOMPARE(questions, QList<bool>{session != DisplaySession::x11});
+    QCOMPARE(m_questions, QList<bool>{session != DisplaySession::x11});
     // The running shell does not know the new extension: its own interface answers no, and
     // the setting it reads at start carries the choice.
-    QCOMPARE(shell.enableCalls, QStringList{uuid});
+    QCOMPARE(m_shell.enableCalls, QStringList{uuid});
     QCOMPARE(enabledExtensions(), QStringLiteral("['other@example.org', 'focus@hushtone.app']"));
     QCOMPARE(
         gsettingsValue(QStringLiteral("org.gnome.shell"), QStringLiteral("disabled-extensions")),
@@ -349,13 +349,13 @@ void TestGnomeShellSetup::enablesALoadedExtensionThroughTheShell()
     QCOMPARE(ensure(DisplaySession::wayland, true), ShellExtensionState::afterRelogin);
     // The shell found the extension at its next start, and the user turned it off since.
     setShellKey(QStringLiteral("enabled-extensions"), QStringLiteral("['other@example.org']"));
-    shell.loaded = true;
-    shell.enableCalls.clear();
-    questions.clear();
+    m_shell.loaded = true;
+    m_shell.enableCalls.clear();
+    m_questions.clear();
 
     QCOMPARE(ensure(DisplaySession::wayland, true), ShellExtensionState::running);
-    QCOMPARE(questions, QList<bool>{false});
-    QCOMPARE(shell.enableCalls, QStringList{uuid});
+    QCOMPARE(m_questions, QList<bool>{false});
+    QCOMPARE(m_shell.enableCalls, QStringList{uuid});
 }
 
 // From 45 on the shell loads modules asynchronously and reports an extension as failed, with
@@ -379,13 +379,13 @@ void TestGnomeShellSetup::tellsAStillLoadingExtensionFromAFailedOne()
     QFETCH(int, state);
     QFETCH(QString, error);
     QFETCH(ShellExtensionState, expected);
-    shell.version = QStringLiteral("51.0");
+    m_shell.version = QStringLiteral("51.0");
     QCOMPARE(ensure(DisplaySession::wayland, true), ShellExtensionState::afterRelogin);
     {
-        QMutexLocker lock(&shell.mutex);
-        shell.loaded = true;
-        shell.state = state;
-        shell.error = error;
+        QMutexLocker lock(&m_shell.mutex);
+        m_shell.loaded = true;
+        m_shell.state = state;
+        m_shell.error = error;
     }
     if (expected == ShellExtensionState::failed)
         QTest::ignoreMessage(QtWarningMsg,
@@ -419,7 +419,7 @@ void TestGnomeShellSetup::keepsTheInstalledCopyUpToDate()
     setShellKey(QStringLiteral("disabled-extensions"), QStringLiteral("@as []"));
 
     QCOMPARE(ensure(DisplaySession::wayland, true), ShellExtensionState::afterRelogin);
-    QVERIFY(questions.isEmpty());
+    QVERIFY(m_questions.isEmpty());
     QCOMPARE(contents(installedFile(QStringLiteral("metadata.json"))) != installedMetadata,
              replaced);
     QCOMPARE(contents(installedFile(QStringLiteral("extension.js"))).contains("function init()"),
@@ -430,7 +430,7 @@ void TestGnomeShellSetup::leavesUserExtensionsOff()
 {
     setShellKey(QStringLiteral("disable-user-extensions"), QStringLiteral("true"));
     QCOMPARE(ensure(DisplaySession::wayland, true), ShellExtensionState::userExtensionsOff);
-    QVERIFY(questions.isEmpty());
+    QVERIFY(m_questions.isEmpty());
     QVERIFY(!QFileInfo::exists(extensionsFolder()));
     QCOMPARE(gsettingsValue(QStringLiteral("org.gnome.shell"),
                             QStringLiteral("disable-user-extensions")),
@@ -496,19 +496,20 @@ void TestGnomeShellSetup::usesACopyInstalledForEveryUser()
     QFETCH(QByteArray, installedMetadata);
     QFETCH(bool, earlierHomeCopy);
     QFETCH(bool, used);
-    const QString installed = systemFolder.filePath(uuid);
+    const QString installed = m_systemFolder.filePath(uuid);
     QVERIFY(QDir().mkpath(installed));
     QFile metadata(installed + QStringLiteral("/metadata.json"));
     QVERIFY(metadata.open(QIODevice::WriteOnly));
     metadata.write(installedMetadata);
     metadata.close();
-    systemFolders = {QStringLiteral("/nonexistent/gnome-shell/extensions"), systemFolder.path()};
+    m_systemFolders = {QStringLiteral("/nonexistent/gnome-shell/extensions"),
+                       m_systemFolder.path()};
     if (earlierHomeCopy)
         writeInstalled(R"({"uuid": "focus@hushtone.app", "version": 0, "shell-version": ["43"]})");
 
     QCOMPARE(ensure(DisplaySession::wayland, true), ShellExtensionState::afterRelogin);
-    QCOMPARE(questions, QList<bool>{true});
-    QCOMPARE(shell.enableCalls, QStringList{uuid});
+    QCOMPARE(m_questions, QList<bool>{true});
+    QCOMPARE(m_shell.enableCalls, QStringList{uuid});
     QCOMPARE(enabledExtensions(), QStringLiteral("['other@example.org', 'focus@hushtone.app']"));
     // Used as installed: the home has no copy that GNOME Shell would load instead.
     QCOMPARE(QFileInfo::exists(extensionsFolder() + u'/' + uuid), !used);
@@ -518,9 +519,9 @@ void TestGnomeShellSetup::usesACopyInstalledForEveryUser()
     QCOMPARE(contents(installed + QStringLiteral("/metadata.json")), installedMetadata);
 
     // The next launch, the choice made, changes nothing more.
-    questions.clear();
+    m_questions.clear();
     QCOMPARE(ensure(DisplaySession::wayland, true), ShellExtensionState::afterRelogin);
-    QVERIFY(questions.isEmpty());
+    QVERIFY(m_questions.isEmpty());
     QCOMPARE(QFileInfo::exists(extensionsFolder() + u'/' + uuid), !used);
 }
 
@@ -528,13 +529,13 @@ void TestGnomeShellSetup::usesACopyInstalledForEveryUser()
 // place points at.
 void TestGnomeShellSetup::removesNothingThroughALinkedHomeCopy()
 {
-    const QString installed = systemFolder.filePath(uuid);
+    const QString installed = m_systemFolder.filePath(uuid);
     QVERIFY(QDir().mkpath(installed));
     QFile metadata(installed + QStringLiteral("/metadata.json"));
     QVERIFY(metadata.open(QIODevice::WriteOnly));
     metadata.write(R"({"uuid": "focus@hushtone.app", "version": 1, "shell-version": ["43"]})");
     metadata.close();
-    systemFolders = {systemFolder.path()};
+    m_systemFolders = {m_systemFolder.path()};
     QTemporaryDir elsewhere;
     for (const QString &name : {QStringLiteral("metadata.json"), QStringLiteral("extension.js")}) {
         QFile file(elsewhere.filePath(name));

@@ -39,26 +39,26 @@ public:
     explicit FakeHyprland(const QString &socketPath)
     {
         QDir().mkpath(QFileInfo(socketPath).absolutePath());
-        listener = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        m_listener = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
         sockaddr_un address{};
         address.sun_family = AF_UNIX;
         const QByteArray path = QFile::encodeName(socketPath);
         std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
-        listening = bind(listener, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0 &&
-                    listen(listener, 8) == 0 && pipe2(stopPipe, O_CLOEXEC) == 0;
+        listening = bind(m_listener, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0 &&
+                    listen(m_listener, 8) == 0 && pipe2(m_stopPipe, O_CLOEXEC) == 0;
         if (listening)
-            thread = std::thread([this] { serve(); });
+            m_thread = std::thread([this] { serve(); });
     }
     ~FakeHyprland()
     {
         if (listening) {
             const char stop = 's';
-            (void)!write(stopPipe[1], &stop, 1);
-            thread.join();
-            close(stopPipe[0]);
-            close(stopPipe[1]);
+            (void)!write(m_stopPipe[1], &stop, 1);
+            m_thread.join();
+            close(m_stopPipe[0]);
+            close(m_stopPipe[1]);
         }
-        close(listener);
+        close(m_listener);
     }
 
     bool listening = false;
@@ -67,36 +67,36 @@ public:
 
     void setVersion(const QString &reported)
     {
-        const std::lock_guard lock(mutex);
-        version = reported;
+        const std::lock_guard lock(m_mutex);
+        m_version = reported;
     }
 
     QString shader() const
     {
-        const std::lock_guard lock(mutex);
-        return value;
+        const std::lock_guard lock(m_mutex);
+        return m_value;
     }
     void setShader(const QString &shader)
     {
-        const std::lock_guard lock(mutex);
-        value = shader;
+        const std::lock_guard lock(m_mutex);
+        m_value = shader;
     }
     // Every request that asked to change the screen shader, keyword or eval.
     QList<QByteArray> keywordRequests() const
     {
-        const std::lock_guard lock(mutex);
-        return keywords;
+        const std::lock_guard lock(m_mutex);
+        return m_keywords;
     }
 
 private:
     void serve()
     {
         for (;;) {
-            pollfd entries[2] = {{listener, POLLIN, 0}, {stopPipe[0], POLLIN, 0}};
+            pollfd entries[2] = {{m_listener, POLLIN, 0}, {m_stopPipe[0], POLLIN, 0}};
             poll(entries, 2, -1);
             if (entries[1].revents)
                 return;
-            const int connection = accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
+            const int connection = accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC);
             if (connection < 0)
                 continue;
             char buffer[8192];
@@ -111,7 +111,7 @@ private:
     {
         if (behaviour == Behaviour::hang) {
             // Held open until the client gives up, or the test ends.
-            pollfd entries[2] = {{connection, POLLIN, 0}, {stopPipe[0], POLLIN, 0}};
+            pollfd entries[2] = {{connection, POLLIN, 0}, {m_stopPipe[0], POLLIN, 0}};
             poll(entries, 2, 30000);
             return;
         }
@@ -123,9 +123,9 @@ private:
                            "\\} \\}\\)$"));
         const QRegularExpressionMatch evalMatch = eval.match(QString::fromLatin1(request));
         if (request == "j/version") {
-            const std::lock_guard lock(mutex);
+            const std::lock_guard lock(m_mutex);
             reply = QJsonDocument(QJsonObject{{QStringLiteral("branch"), QStringLiteral("main")},
-                                              {QStringLiteral("version"), version}})
+                                              {QStringLiteral("version"), m_version}})
                         .toJson();
         } else if (request == "j/getoption decoration:screen_shader") {
             const QString current = shader();
@@ -138,28 +138,28 @@ private:
                         })
                         .toJson();
         } else if (request.startsWith("/eval ") && configuration != Configuration::hyprlang) {
-            const std::lock_guard lock(mutex);
-            keywords.append(request);
+            const std::lock_guard lock(m_mutex);
+            m_keywords.append(request);
             if (!evalMatch.hasMatch()) {
                 reply = "error: [string \"return ...\"]:1: unexpected symbol";
             } else if (behaviour == Behaviour::refuse) {
                 reply = "error: config option decoration.screen_shader is locked";
             } else {
-                value = QString::fromUtf8(fromLuaEscapes(evalMatch.captured(1).toLatin1()));
+                m_value = QString::fromUtf8(fromLuaEscapes(evalMatch.captured(1).toLatin1()));
                 reply = "ok";
             }
         } else if (request.startsWith("/keyword ") && configuration != Configuration::hyprlang) {
-            const std::lock_guard lock(mutex);
-            keywords.append(request);
+            const std::lock_guard lock(m_mutex);
+            m_keywords.append(request);
             if (configuration == Configuration::luaRefusingKeyword)
                 reply = "keyword can't work with non-legacy parsers. Use eval.";
         } else if (request.startsWith(keyword)) {
-            const std::lock_guard lock(mutex);
-            keywords.append(request);
+            const std::lock_guard lock(m_mutex);
+            m_keywords.append(request);
             if (behaviour == Behaviour::refuse) {
                 reply = "error: config option <decoration:screen_shader> is locked";
             } else {
-                value = QString::fromUtf8(request.mid(keyword.size()));
+                m_value = QString::fromUtf8(request.mid(keyword.size()));
                 reply = "ok";
             }
         }
@@ -181,13 +181,13 @@ private:
         return bytes;
     }
 
-    int listener = -1;
-    int stopPipe[2] = {-1, -1};
-    std::thread thread;
-    mutable std::mutex mutex;
-    QString value;
-    QString version = QStringLiteral("0.56.0");
-    QList<QByteArray> keywords;
+    int m_listener = -1;
+    int m_stopPipe[2] = {-1, -1};
+    std::thread m_thread;
+    mutable std::mutex m_mutex;
+    QString m_value;
+    QString m_version = QStringLiteral("0.56.0");
+    QList<QByteArray> m_keywords;
 };
 
 QString keptUserShader(DefaultsStore &store)
@@ -208,14 +208,14 @@ QString keptUserShader(DefaultsStore &store)
 class TestHyprlandFilter : public QObject {
     Q_OBJECT
 
-    QTemporaryDir storeDirectory;
-    std::unique_ptr<DefaultsStore> store;
-    std::unique_ptr<FakeHyprland> hyprland;
-    QByteArray signature;
+    QTemporaryDir m_storeDirectory;
+    std::unique_ptr<DefaultsStore> m_store;
+    std::unique_ptr<FakeHyprland> m_hyprland;
+    QByteArray m_signature;
 
     QString socketUnder(const QString &directory) const
     {
-        return directory + QStringLiteral("/hypr/") + QString::fromLatin1(signature) +
+        return directory + QStringLiteral("/hypr/") + QString::fromLatin1(m_signature) +
                QStringLiteral("/.socket.sock");
     }
     QString runtimeSocket() const { return socketUnder(qEnvironmentVariable("XDG_RUNTIME_DIR")); }
@@ -225,28 +225,28 @@ class TestHyprlandFilter : public QObject {
     hyprlandWith(const QString &userShader, const QString &version = QStringLiteral("0.56.0"),
                  FakeHyprland::Configuration configuration = FakeHyprland::Configuration::hyprlang)
     {
-        hyprland = std::make_unique<FakeHyprland>(runtimeSocket());
-        if (!hyprland->listening)
+        m_hyprland = std::make_unique<FakeHyprland>(runtimeSocket());
+        if (!m_hyprland->listening)
             qFatal("the stand-in cannot listen at %s", qPrintable(runtimeSocket()));
-        hyprland->setVersion(version);
-        hyprland->configuration = configuration;
-        hyprland->setShader(userShader);
-        return HyprlandShaderFilter::create(*store);
+        m_hyprland->setVersion(version);
+        m_hyprland->configuration = configuration;
+        m_hyprland->setShader(userShader);
+        return HyprlandShaderFilter::create(*m_store);
     }
 
 private Q_SLOTS:
     void init()
     {
-        store = std::make_unique<DefaultsStore>(
-            storeDirectory.filePath(QStringLiteral("%1.ini").arg(QTest::currentTestFunction())));
-        store->remove(HyprlandShaderFilter::savedSettingsKey());
-        signature = "test_" + QByteArray::number(QCoreApplication::applicationPid()) + '_' +
-                    QTest::currentTestFunction();
-        qputenv("HYPRLAND_INSTANCE_SIGNATURE", signature);
+        m_store = std::make_unique<DefaultsStore>(
+            m_storeDirectory.filePath(QStringLiteral("%1.ini").arg(QTest::currentTestFunction())));
+        m_store->remove(HyprlandShaderFilter::savedSettingsKey());
+        m_signature = "test_" + QByteArray::number(QCoreApplication::applicationPid()) + '_' +
+                      QTest::currentTestFunction();
+        qputenv("HYPRLAND_INSTANCE_SIGNATURE", m_signature);
     }
     void cleanup()
     {
-        hyprland.reset();
+        m_hyprland.reset();
         QDir(QFileInfo(runtimeSocket()).absolutePath()).removeRecursively();
     }
 
@@ -272,7 +272,7 @@ private Q_SLOTS:
             qunsetenv("HYPRLAND_INSTANCE_SIGNATURE");
         } else if (situation == QLatin1String("path signature")) {
             // A socket that a signature reaching out of the folder would find.
-            qputenv("HYPRLAND_INSTANCE_SIGNATURE", "../hypr/" + signature);
+            qputenv("HYPRLAND_INSTANCE_SIGNATURE", "../hypr/" + m_signature);
         } else if (situation == QLatin1String("tmp")) {
             socketPath = socketUnder(QStringLiteral("/tmp"));
         }
@@ -283,7 +283,7 @@ private Q_SLOTS:
             if (situation == QLatin1String("hang"))
                 fake->behaviour = FakeHyprland::Behaviour::hang;
         }
-        const std::unique_ptr<HyprlandShaderFilter> filter = HyprlandShaderFilter::create(*store);
+        const std::unique_ptr<HyprlandShaderFilter> filter = HyprlandShaderFilter::create(*m_store);
         fake.reset();
         if (situation == QLatin1String("tmp")) {
             QDir(QFileInfo(socketPath).absolutePath()).removeRecursively();
@@ -338,14 +338,14 @@ private Q_SLOTS:
         QCOMPARE(filter->name(), QStringLiteral("Hyprland"));
 
         filter->setEnabled(false);
-        QVERIFY(hyprland->keywordRequests().isEmpty());
+        QVERIFY(m_hyprland->keywordRequests().isEmpty());
         QVERIFY(!filter->isEnabled());
 
         filter->setEnabled(true);
         const QString ours = filter->shaderPath();
         QVERIFY(ours.startsWith(
             QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) + u'/'));
-        QCOMPARE(hyprland->shader(), ours);
+        QCOMPARE(m_hyprland->shader(), ours);
         QVERIFY(filter->isEnabled());
         QFile file(ours);
         QVERIFY(file.open(QIODevice::ReadOnly));
@@ -355,14 +355,14 @@ private Q_SLOTS:
         QCOMPARE(source.startsWith("#version"), dialect.startsWith("#version"));
         QCOMPARE(file.permissions() & ~(QFile::ReadUser | QFile::WriteUser),
                  QFile::ReadOwner | QFile::WriteOwner);
-        QCOMPARE(keptUserShader(*store), userShader);
+        QCOMPARE(keptUserShader(*m_store), userShader);
 
         filter->setEnabled(false);
-        QCOMPARE(hyprland->shader(), userShader);
+        QCOMPARE(m_hyprland->shader(), userShader);
         QVERIFY(!filter->isEnabled());
-        QCOMPARE(keptUserShader(*store), QStringLiteral("(nothing kept)"));
+        QCOMPARE(keptUserShader(*m_store), QStringLiteral("(nothing kept)"));
         const QByteArray keyword = "/keyword decoration:screen_shader ";
-        const QList<QByteArray> requests = hyprland->keywordRequests();
+        const QList<QByteArray> requests = m_hyprland->keywordRequests();
         if (configuration == FakeHyprland::Configuration::hyprlang) {
             QCOMPARE(requests, (QList<QByteArray>{keyword + QFile::encodeName(ours),
                                                   keyword + userShader.toUtf8()}));
@@ -386,12 +386,12 @@ private Q_SLOTS:
             crashed->setEnabled(true);
             QVERIFY(crashed->isEnabled());
         }
-        const std::unique_ptr<HyprlandShaderFilter> next = HyprlandShaderFilter::create(*store);
+        const std::unique_ptr<HyprlandShaderFilter> next = HyprlandShaderFilter::create(*m_store);
         QVERIFY(next);
         next->setEnabled(true);
-        QCOMPARE(keptUserShader(*store), userShader);
+        QCOMPARE(keptUserShader(*m_store), userShader);
         next->setEnabled(false);
-        QCOMPARE(hyprland->shader(), userShader);
+        QCOMPARE(m_hyprland->shader(), userShader);
     }
 
     // A Hyprland that refuses the keyword or stops answering: the read-back says off, the
@@ -415,7 +415,7 @@ private Q_SLOTS:
         const std::unique_ptr<HyprlandShaderFilter> filter =
             hyprlandWith(userShader, QStringLiteral("0.57.0"), configuration);
         QVERIFY(filter);
-        hyprland->behaviour = behaviour;
+        m_hyprland->behaviour = behaviour;
 
         QElapsedTimer timer;
         timer.start();
@@ -423,7 +423,7 @@ private Q_SLOTS:
         QVERIFY(!filter->isEnabled());
         // A hang would stop the test here; the bound is generous, the request limit is 1 s.
         QCOMPARE_LT(timer.elapsed(), 10000);
-        QCOMPARE(hyprland->shader(), userShader);
+        QCOMPARE(m_hyprland->shader(), userShader);
     }
 
     void screenShaderOfReply_data()

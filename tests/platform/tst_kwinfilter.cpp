@@ -73,10 +73,10 @@ private Q_SLOTS:
 private:
     void startFake(const QStringList &arguments);
     void stopFake();
-    QString storePath() const { return storeDirectory.filePath(QStringLiteral("hushtone.ini")); }
+    QString storePath() const { return m_storeDirectory.filePath(QStringLiteral("hushtone.ini")); }
 
-    QProcess fake;
-    QTemporaryDir storeDirectory;
+    QProcess m_fake;
+    QTemporaryDir m_storeDirectory;
 };
 
 void TestKWinFilter::initTestCase()
@@ -97,21 +97,21 @@ void TestKWinFilter::cleanup()
 
 void TestKWinFilter::startFake(const QStringList &arguments)
 {
-    fake.setProcessChannelMode(QProcess::ForwardedChannels);
-    fake.start(QStringLiteral(FAKE_KWIN_PATH), arguments);
-    QVERIFY(fake.waitForStarted());
-    QTRY_VERIFY_WITH_TIMEOUT(busNameOwner(kwinService) == fake.processId() ||
-                                 fake.state() == QProcess::NotRunning,
+    m_fake.setProcessChannelMode(QProcess::ForwardedChannels);
+    m_fake.start(QStringLiteral(FAKE_KWIN_PATH), arguments);
+    QVERIFY(m_fake.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(busNameOwner(kwinService) == m_fake.processId() ||
+                                 m_fake.state() == QProcess::NotRunning,
                              10000);
-    QVERIFY2(fake.state() == QProcess::Running, "fake_kwin did not keep org.kde.KWin");
+    QVERIFY2(m_fake.state() == QProcess::Running, "fake_kwin did not keep org.kde.KWin");
 }
 
 void TestKWinFilter::stopFake()
 {
-    if (fake.state() == QProcess::NotRunning)
+    if (m_fake.state() == QProcess::NotRunning)
         return;
-    fake.kill();
-    fake.waitForFinished();
+    m_fake.kill();
+    m_fake.waitForFinished();
     QTRY_VERIFY_WITH_TIMEOUT(!nameHasOwner(QDBusConnection::sessionBus(), kwinService), 10000);
 }
 

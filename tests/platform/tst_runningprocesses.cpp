@@ -36,36 +36,36 @@ void killTree(qint64 pid)
 class TestRunningProcesses : public QObject {
     Q_OBJECT
 
-    DesktopEntryFixture fixture;
-    QProcess shell;
+    DesktopEntryFixture m_fixture;
+    QProcess m_shell;
 
 private Q_SLOTS:
     void initTestCase()
     {
         // A copy of the shell under a name of its own, so no other shell on the machine counts.
-        const QString program = fixture.path(QStringLiteral("hushtone-test-shell"));
+        const QString program = m_fixture.path(QStringLiteral("hushtone-test-shell"));
         QVERIFY(QFile::copy(QStringLiteral("/bin/dash"), program));
         QVERIFY(QFile::setPermissions(program, QFile::ReadOwner | QFile::ExeOwner));
-        fixture.addEntry(shellId, {QStringLiteral("Exec=%1 -c 'sleep 30'").arg(program)});
+        m_fixture.addEntry(shellId, {QStringLiteral("Exec=%1 -c 'sleep 30'").arg(program)});
         // The outer shell starts a second one, which starts a program of another entry.
-        shell.start(program,
-                    {QStringLiteral("-c"), QStringLiteral("%1 -c 'sleep 30; :'; :").arg(program)});
-        QVERIFY(shell.waitForStarted());
-        QTRY_COMPARE(childrenOf(shell.processId()).size(), 1);
-        QTRY_COMPARE(childrenOf(childrenOf(shell.processId()).first()).size(), 1);
+        m_shell.start(
+            program, {QStringLiteral("-c"), QStringLiteral("%1 -c 'sleep 30; :'; :").arg(program)});
+        QVERIFY(m_shell.waitForStarted());
+        QTRY_COMPARE(childrenOf(m_shell.processId()).size(), 1);
+        QTRY_COMPARE(childrenOf(childrenOf(m_shell.processId()).first()).size(), 1);
     }
 
     void cleanupTestCase()
     {
-        if (shell.state() != QProcess::NotRunning)
-            killTree(shell.processId());
-        shell.waitForFinished();
+        if (m_shell.state() != QProcess::NotRunning)
+            killTree(m_shell.processId());
+        m_shell.waitForFinished();
     }
 
     void findsTheFirstProcessOfAnApplication()
     {
         const DesktopEntryIndex entries;
-        QCOMPARE(mainProcessesOf(shellId, entries), QList<qint64>{shell.processId()});
+        QCOMPARE(mainProcessesOf(shellId, entries), QList<qint64>{m_shell.processId()});
         QVERIFY(mainProcessesOf(QStringLiteral("not-installed"), entries).isEmpty());
     }
 
@@ -77,16 +77,16 @@ private Q_SLOTS:
         const LinuxWorkspace workspace;
         const QList<RunningApplication> running = workspace.runningApplications(shellId);
         QCOMPARE(running.size(), 1);
-        QCOMPARE(running.first().pid, shell.processId());
+        QCOMPARE(running.first().pid, m_shell.processId());
         QCOMPARE(running.first().bundleId, std::optional(shellId));
     }
 
     void endedApplicationIsNoLongerListed()
     {
-        killTree(shell.processId());
-        QVERIFY(shell.waitForFinished());
+        killTree(m_shell.processId());
+        QVERIFY(m_shell.waitForFinished());
         const DesktopEntryIndex entries;
-        QTRY_VERIFY(!mainProcessesOf(shellId, entries).contains(shell.processId()));
+        QTRY_VERIFY(!mainProcessesOf(shellId, entries).contains(m_shell.processId()));
     }
 };
 

@@ -54,24 +54,24 @@ public:
         if (!QFile::copy(QStringLiteral("/bin/sleep"), programCopy))
             qFatal("cannot copy sleep");
         QFile(programCopy).setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-        process.start(programCopy, {QStringLiteral("600")});
-        if (!process.waitForStarted())
+        m_process.start(programCopy, {QStringLiteral("600")});
+        if (!m_process.waitForStarted())
             qFatal("cannot start %s", qPrintable(programCopy));
     }
     ~FixtureProcess()
     {
-        process.kill();
-        process.waitForFinished();
+        m_process.kill();
+        m_process.waitForFinished();
     }
-    qint64 pid() const { return process.processId(); }
+    qint64 pid() const { return m_process.processId(); }
     void stop()
     {
-        process.kill();
-        process.waitForFinished();
+        m_process.kill();
+        m_process.waitForFinished();
     }
 
 private:
-    QProcess process;
+    QProcess m_process;
 };
 
 } // namespace
@@ -79,61 +79,61 @@ private:
 class TestX11Tracker : public QObject {
     Q_OBJECT
 
-    DesktopEntryFixture fixture;
-    std::unique_ptr<DesktopEntryIndex> entries;
-    std::unique_ptr<TestWindowManager> wm;
-    std::unique_ptr<FixtureProcess> tool;
-    std::unique_ptr<FixtureProcess> sharedTool;
+    DesktopEntryFixture m_fixture;
+    std::unique_ptr<DesktopEntryIndex> m_entries;
+    std::unique_ptr<TestWindowManager> m_wm;
+    std::unique_ptr<FixtureProcess> m_tool;
+    std::unique_ptr<FixtureProcess> m_sharedTool;
 
-    xcb_window_t windowOf(const TestWindowClaims &claims) { return wm->createWindow(claims); }
+    xcb_window_t windowOf(const TestWindowClaims &claims) { return m_wm->createWindow(claims); }
 
 private Q_SLOTS:
     void initTestCase()
     {
         QVERIFY(qEnvironmentVariableIsSet("DISPLAY"));
-        QDir().mkpath(fixture.path(QStringLiteral("bin")));
-        const QString toolPath = fixture.path(QStringLiteral("bin/hushtone-fixture-tool"));
-        const QString sharedPath = fixture.path(QStringLiteral("bin/hushtone-shared-tool"));
-        tool = std::make_unique<FixtureProcess>(toolPath);
-        sharedTool = std::make_unique<FixtureProcess>(sharedPath);
+        QDir().mkpath(m_fixture.path(QStringLiteral("bin")));
+        const QString toolPath = m_fixture.path(QStringLiteral("bin/hushtone-fixture-tool"));
+        const QString sharedPath = m_fixture.path(QStringLiteral("bin/hushtone-shared-tool"));
+        m_tool = std::make_unique<FixtureProcess>(toolPath);
+        m_sharedTool = std::make_unique<FixtureProcess>(sharedPath);
 
-        fixture.addEntry(QStringLiteral("org.example.Alpha"), {QStringLiteral("Exec=true")});
-        fixture.addEntry(QStringLiteral("org.example.Beta"), {QStringLiteral("Exec=true")});
-        fixture.addEntry(QStringLiteral("org.example.End"), {QStringLiteral("Exec=true")});
-        fixture.addEntry(QStringLiteral("org.example.Kde"), {QStringLiteral("Exec=true")});
-        fixture.addEntry(
+        m_fixture.addEntry(QStringLiteral("org.example.Alpha"), {QStringLiteral("Exec=true")});
+        m_fixture.addEntry(QStringLiteral("org.example.Beta"), {QStringLiteral("Exec=true")});
+        m_fixture.addEntry(QStringLiteral("org.example.End"), {QStringLiteral("Exec=true")});
+        m_fixture.addEntry(QStringLiteral("org.example.Kde"), {QStringLiteral("Exec=true")});
+        m_fixture.addEntry(
             QStringLiteral("org.example.Declared"),
             {QStringLiteral("Exec=true"), QStringLiteral("StartupWMClass=declared-window")});
-        fixture.addEntry(
+        m_fixture.addEntry(
             QStringLiteral("org.example.ClaimsViewer"),
             {QStringLiteral("Exec=true"), QStringLiteral("StartupWMClass=fixture-viewer")});
-        fixture.addEntry(QStringLiteral("fixture-viewer"), {QStringLiteral("Exec=true")});
-        fixture.addEntry(QStringLiteral("fixture-editor"), {QStringLiteral("Exec=true")});
-        fixture.addEntry(QStringLiteral("org.example.Tool"),
-                         {QStringLiteral("Exec=env LANG=C %1 --window").arg(toolPath)});
-        fixture.addEntry(QStringLiteral("org.example.SharedOne"),
-                         {QStringLiteral("Exec=%1 --one").arg(sharedPath)});
-        fixture.addEntry(QStringLiteral("org.example.SharedTwo"),
-                         {QStringLiteral("TryExec=%1").arg(sharedPath),
-                          QStringLiteral("Exec=%1 --two").arg(sharedPath)});
+        m_fixture.addEntry(QStringLiteral("fixture-viewer"), {QStringLiteral("Exec=true")});
+        m_fixture.addEntry(QStringLiteral("fixture-editor"), {QStringLiteral("Exec=true")});
+        m_fixture.addEntry(QStringLiteral("org.example.Tool"),
+                           {QStringLiteral("Exec=env LANG=C %1 --window").arg(toolPath)});
+        m_fixture.addEntry(QStringLiteral("org.example.SharedOne"),
+                           {QStringLiteral("Exec=%1 --one").arg(sharedPath)});
+        m_fixture.addEntry(QStringLiteral("org.example.SharedTwo"),
+                           {QStringLiteral("TryExec=%1").arg(sharedPath),
+                            QStringLiteral("Exec=%1 --two").arg(sharedPath)});
         // The user's entry declares the class a system entry also declares: the user's wins.
-        fixture.addEntry(QStringLiteral("org.example.SystemWide"),
-                         {QStringLiteral("Exec=true"), QStringLiteral("StartupWMClass=overridden")},
-                         true);
-        fixture.addEntry(
+        m_fixture.addEntry(
+            QStringLiteral("org.example.SystemWide"),
+            {QStringLiteral("Exec=true"), QStringLiteral("StartupWMClass=overridden")}, true);
+        m_fixture.addEntry(
             QStringLiteral("org.example.Personal"),
             {QStringLiteral("Exec=true"), QStringLiteral("StartupWMClass=overridden")});
 
-        entries = std::make_unique<DesktopEntryIndex>();
-        wm = std::make_unique<TestWindowManager>();
+        m_entries = std::make_unique<DesktopEntryIndex>();
+        m_wm = std::make_unique<TestWindowManager>();
     }
 
-    void init() { wm->removeRootProperties(); }
+    void init() { m_wm->removeRootProperties(); }
 
     void cleanupTestCase()
     {
-        tool.reset();
-        sharedTool.reset();
+        m_tool.reset();
+        m_sharedTool.reset();
     }
 
     // Switching windows of one application, re-activating the active window, the None a
@@ -152,9 +152,9 @@ private Q_SLOTS:
         const xcb_window_t nameless = windowOf({});
         const xcb_window_t end = gtkWindow("org.example.End", pidTwo);
         const xcb_window_t gone = gtkWindow("org.example.Beta", pidTwo);
-        wm->destroy(gone);
+        m_wm->destroy(gone);
 
-        X11ActiveWindowTracker tracker(*entries);
+        X11ActiveWindowTracker tracker(*m_entries);
         QVERIFY(tracker.isConnected());
         QCOMPARE(describe(tracker.frontmostApplication()), QStringLiteral("none"));
         QSignalSpy spy(&tracker, &X11ActiveWindowTracker::frontmostApplicationChanged);
@@ -174,7 +174,7 @@ private Q_SLOTS:
             {end},
         };
         for (const QList<xcb_window_t> &step : steps) {
-            wm->activate(step);
+            m_wm->activate(step);
             letTrackerRead();
         }
         QTRY_COMPARE_WITH_TIMEOUT(reports(spy).value(spy.size() - 1),
@@ -203,17 +203,17 @@ private Q_SLOTS:
         QFETCH(bool, destroyedWindow);
         const xcb_window_t alpha = windowOf({.gtkApplicationId = "org.example.Alpha"});
         const xcb_window_t gone = windowOf({.gtkApplicationId = "org.example.Beta"});
-        wm->destroy(gone);
-        wm->activate({alpha});
-        X11ActiveWindowTracker tracker(*entries);
+        m_wm->destroy(gone);
+        m_wm->activate({alpha});
+        X11ActiveWindowTracker tracker(*m_entries);
         QCOMPARE(describe(tracker.frontmostApplication()), QStringLiteral("org.example.Alpha/0"));
         QSignalSpy spy(&tracker, &X11ActiveWindowTracker::frontmostApplicationChanged);
 
-        wm->activate({destroyedWindow ? gone : xcb_window_t(XCB_NONE)});
+        m_wm->activate({destroyedWindow ? gone : xcb_window_t(XCB_NONE)});
         QTRY_COMPARE_WITH_TIMEOUT(reports(spy), QStringList{QStringLiteral("none")}, 10000);
         QCOMPARE(tracker.frontmostApplication(), std::nullopt);
 
-        wm->activate({alpha});
+        m_wm->activate({alpha});
         QTRY_COMPARE_WITH_TIMEOUT(spy.size(), 2, 10000);
         QCOMPARE(reports(spy).last(), QStringLiteral("org.example.Alpha/0"));
     }
@@ -283,16 +283,16 @@ private Q_SLOTS:
 
         TestWindowClaims claims{gtkId, kdeFile, instance, wmClass, std::nullopt, {}};
         if (process.startsWith(QLatin1String("tool")))
-            claims.pid = tool->pid();
+            claims.pid = m_tool->pid();
         if (process == QLatin1String("tool@elsewhere"))
             claims.clientMachine = "elsewhere.example.org";
         else if (process == QLatin1String("shared"))
-            claims.pid = sharedTool->pid();
+            claims.pid = m_sharedTool->pid();
         else if (process == QLatin1String("own"))
             claims.pid = QCoreApplication::applicationPid();
-        wm->activate({windowOf(claims)});
+        m_wm->activate({windowOf(claims)});
 
-        const X11ActiveWindowTracker tracker(*entries);
+        const X11ActiveWindowTracker tracker(*m_entries);
         const std::optional<RunningApplication> front = tracker.frontmostApplication();
         QVERIFY(front);
         QCOMPARE(front->bundleId.value_or(QString()), expected);
@@ -305,12 +305,12 @@ private Q_SLOTS:
     void workspaceReportsFrontmostAndRunningApplications()
     {
         const xcb_window_t alpha = windowOf({.gtkApplicationId = "org.example.Alpha"});
-        wm->activate({alpha});
+        m_wm->activate({alpha});
         LinuxWorkspace workspace;
         QCOMPARE(describe(workspace.frontmostApplication()), QStringLiteral("org.example.Alpha/0"));
         QSignalSpy spy(&workspace, &Workspace::applicationActivated);
 
-        const qint64 toolPid = tool->pid();
+        const qint64 toolPid = m_tool->pid();
         const xcb_window_t toolWindow = windowOf({.wmInstance = "unknown", .pid = toolPid});
         const xcb_window_t toolDialog = windowOf({.wmInstance = "unknown", .pid = toolPid});
         QProcess finished;
@@ -319,9 +319,9 @@ private Q_SLOTS:
         const xcb_window_t stale =
             windowOf({.gtkApplicationId = "org.example.Tool", .pid = finished.processId()});
         const xcb_window_t unknownPid = windowOf({.gtkApplicationId = "org.example.Tool"});
-        wm->setClientList({alpha, toolWindow, stale, toolDialog, unknownPid});
+        m_wm->setClientList({alpha, toolWindow, stale, toolDialog, unknownPid});
 
-        wm->activate({toolDialog});
+        m_wm->activate({toolDialog});
         QTRY_COMPARE_WITH_TIMEOUT(
             reports(spy), QStringList{QStringLiteral("org.example.Tool/%1").arg(toolPid)}, 10000);
         QCOMPARE(workspace.frontmostApplication(),
@@ -339,8 +339,8 @@ private Q_SLOTS:
     {
         const xcb_window_t alpha =
             windowOf({.gtkApplicationId = "org.example.Alpha", .pid = pidOne});
-        wm->activate({alpha});
-        wm->setClientList({alpha});
+        m_wm->activate({alpha});
+        m_wm->setClientList({alpha});
         const QByteArray sessionType = qgetenv("XDG_SESSION_TYPE");
         qputenv("XDG_SESSION_TYPE", "wayland");
         static QStringList warnings;

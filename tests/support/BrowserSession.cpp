@@ -77,7 +77,7 @@ BrowserSession::BrowserSession() = default;
 
 BrowserSession::~BrowserSession()
 {
-    for (QProcess *process : std::as_const(processes)) {
+    for (QProcess *process : std::as_const(m_processes)) {
         if (process->state() != QProcess::NotRunning) {
             ::kill(-pid_t(process->processId()), SIGKILL);
             process->waitForFinished(5000);
@@ -91,12 +91,12 @@ QProcess *BrowserSession::start(const QString &program, const QStringList &argum
     auto *process = new QProcess;
     process->setChildProcessModifier(ownGroupEndingWithTheTest);
     process->setStandardOutputFile(
-        work.filePath(QFileInfo(program).fileName() + QStringLiteral(".log")));
+        m_work.filePath(QFileInfo(program).fileName() + QStringLiteral(".log")));
     process->setStandardErrorFile(QProcess::nullDevice());
     process->start(program, arguments);
-    processes.append(process);
+    m_processes.append(process);
     if (!process->waitForStarted()) {
-        lastError = program + QStringLiteral(" did not start: ") + process->errorString();
+        m_lastError = program + QStringLiteral(" did not start: ") + process->errorString();
         return nullptr;
     }
     return process;
@@ -112,7 +112,7 @@ bool BrowserSession::startAccessibilityBus()
             QStringLiteral("org.a11y.Bus"));
     });
     if (!up)
-        lastError = QStringLiteral("the accessibility bus launcher did not take org.a11y.Bus");
+        m_lastError = QStringLiteral("the accessibility bus launcher did not take org.a11y.Bus");
     return up;
 }
 
@@ -126,14 +126,14 @@ bool BrowserSession::startWindowManager()
             .contains(QLatin1String("window id"));
     });
     if (!up)
-        lastError = QStringLiteral("openbox did not manage the screen");
+        m_lastError = QStringLiteral("openbox did not manage the screen");
     return up;
 }
 
 bool BrowserSession::startPageServer()
 {
     auto *server = new QProcess;
-    processes.append(server);
+    m_processes.append(server);
     server->setChildProcessModifier(ownGroupEndingWithTheTest);
     server->setStandardErrorFile(QProcess::nullDevice());
     // Port 0: the system picks a free one, which the server prints.
@@ -150,22 +150,22 @@ bool BrowserSession::startPageServer()
         output += server->readAllStandardOutput();
         const QRegularExpressionMatch match = portLine.match(QString::fromUtf8(output));
         if (match.hasMatch()) {
-            pagePort = match.captured(1).toUShort();
+            m_pagePort = match.captured(1).toUShort();
             return true;
         }
     }
-    lastError = QStringLiteral("the page server did not start: ") + QString::fromUtf8(output);
+    m_lastError = QStringLiteral("the page server did not start: ") + QString::fromUtf8(output);
     return false;
 }
 
 QString BrowserSession::pageUrl(const QString &page) const
 {
-    return QStringLiteral("http://127.0.0.1:%1/%2").arg(pagePort).arg(page);
+    return QStringLiteral("http://127.0.0.1:%1/%2").arg(m_pagePort).arg(page);
 }
 
 qint64 BrowserSession::startBrowser(Kind kind, const QString &url, bool forceAccessibility)
 {
-    const QString profile = work.filePath(QStringLiteral("profile-%1").arg(processes.size()));
+    const QString profile = m_work.filePath(QStringLiteral("profile-%1").arg(m_processes.size()));
     QDir().mkpath(profile);
     QProcess *browser = nullptr;
     if (kind == Kind::chromium) {
@@ -194,7 +194,7 @@ qint64 BrowserSession::startBrowser(Kind kind, const QString &url, bool forceAcc
 
 void BrowserSession::stopBrowser(qint64 pid)
 {
-    for (QProcess *process : std::as_const(processes)) {
+    for (QProcess *process : std::as_const(m_processes)) {
         if (process->processId() == pid && process->state() != QProcess::NotRunning) {
             ::kill(-pid_t(pid), SIGKILL);
             process->waitForFinished(5000);

@@ -25,7 +25,7 @@ public:
     bool startAccessibilityBus();
     bool startWindowManager();
     bool startPageServer();
-    QString error() const { return lastError; }
+    QString error() const { return m_lastError; }
 
     // A page of the fixtures, by file name, as the browsers load it.
     QString pageUrl(const QString &page) const;
@@ -56,8 +56,8 @@ public:
 private:
     QProcess *start(const QString &program, const QStringList &arguments);
 
-    QTemporaryDir work;
-    QList<QProcess *> processes;
-    quint16 pagePort = 0;
-    QString lastError;
+    QTemporaryDir m_work;
+    QList<QProcess *> m_processes;
+    quint16 m_pagePort = 0;
+    QString m_lastError;
 };

@@ -21,24 +21,24 @@ struct FakeDisplayFilterState {
 class FakeDisplayFilter final : public DisplayFilterBackend {
 public:
     explicit FakeDisplayFilter(std::shared_ptr<FakeDisplayFilterState> shared)
-        : state(std::move(shared))
+        : m_state(std::move(shared))
     {}
 
     QString name() const override { return QStringLiteral("fake"); }
     void setEnabled(bool enabled) override
     {
-        if (state->beforeSet)
-            state->beforeSet(enabled);
-        state->calls.append(enabled ? QStringLiteral("set on") : QStringLiteral("set off"));
-        if (!state->ignoresWrites)
-            state->enabled = enabled;
+        if (m_state->beforeSet)
+            m_state->beforeSet(enabled);
+        m_state->calls.append(enabled ? QStringLiteral("set on") : QStringLiteral("set off"));
+        if (!m_state->ignoresWrites)
+            m_state->enabled = enabled;
     }
     bool isEnabled() override
     {
-        state->calls.append(QStringLiteral("get"));
-        return state->enabled;
+        m_state->calls.append(QStringLiteral("get"));
+        return m_state->enabled;
     }
 
 private:
-    std::shared_ptr<FakeDisplayFilterState> state;
+    std::shared_ptr<FakeDisplayFilterState> m_state;
 };

@@ -20,11 +20,11 @@ public:
     FrontTabReply requestFrontTabAddress(const Browser &browser, qint64 pid) override
     {
         record(QStringLiteral("read %1 %2").arg(browser.bundleId).arg(pid));
-        QMutexLocker lock(&mutex);
+        QMutexLocker lock(&m_mutex);
         const bool hold = holdReads;
         lock.unlock();
         if (hold)
-            gate.acquire();
+            m_gate.acquire();
         lock.relock();
         readThreads.append(QThread::currentThread());
         return reply;
@@ -37,57 +37,57 @@ public:
                    .arg(browser.bundleId)
                    .arg(pids.size())
                    .arg(ask ? QStringLiteral(" ask") : QString()));
-        QMutexLocker lock(&mutex);
+        QMutexLocker lock(&m_mutex);
         return permission;
     }
 
     void setTabChangeListener(std::function<void()> newListener) override
     {
-        QMutexLocker lock(&mutex);
-        listener = std::move(newListener);
+        QMutexLocker lock(&m_mutex);
+        m_listener = std::move(newListener);
     }
 
     // Thread-safe access for the test.
     void setReply(const FrontTabReply &next)
     {
-        QMutexLocker lock(&mutex);
+        QMutexLocker lock(&m_mutex);
         reply = next;
     }
     void setReplyText(const QString &text) { setReply({std::nullopt, ReaderStatus::ok, text}); }
     void setPermission(ReaderStatus status)
     {
-        QMutexLocker lock(&mutex);
+        QMutexLocker lock(&m_mutex);
         permission = status;
     }
     void setHoldReads(bool hold)
     {
-        QMutexLocker lock(&mutex);
+        QMutexLocker lock(&m_mutex);
         holdReads = hold;
     }
-    void release() { gate.release(); }
+    void release() { m_gate.release(); }
     QStringList calls() const
     {
-        QMutexLocker lock(&mutex);
-        return log;
+        QMutexLocker lock(&m_mutex);
+        return m_log;
     }
     int readCount() const { return int(calls().filter(QStringLiteral("read ")).size()); }
     void fireTabChange()
     {
-        QMutexLocker lock(&mutex);
-        if (listener)
-            listener();
+        QMutexLocker lock(&m_mutex);
+        if (m_listener)
+            m_listener();
     }
     QList<QThread *> readThreads;
 
 private:
     void record(const QString &call)
     {
-        QMutexLocker lock(&mutex);
-        log.append(call);
+        QMutexLocker lock(&m_mutex);
+        m_log.append(call);
     }
 
-    mutable QMutex mutex;
-    QSemaphore gate;
-    QStringList log;
-    std::function<void()> listener;
+    mutable QMutex m_mutex;
+    QSemaphore m_gate;
+    QStringList m_log;
+    std::function<void()> m_listener;
 };

@@ -32,83 +32,85 @@ class FakeKWinInformation : public QObject, protected QDBusContext {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.kde.KWin")
 public:
-    FakeKWinInformation(QString reported, bool hangs) : version(std::move(reported)), hang(hangs) {}
+    FakeKWinInformation(QString reported, bool hangs)
+        : m_version(std::move(reported)), m_hang(hangs)
+    {}
 
 public Q_SLOTS:
     QString supportInformation()
     {
-        if (hang) {
+        if (m_hang) {
             setDelayedReply(true);
             return {};
         }
         return QStringLiteral("KWin Support Information:\n\nVersion\n=======\nKWin version: %1\n"
                               "Qt Version: 6.8.0\n")
-            .arg(version);
+            .arg(m_version);
     }
 
 private:
-    QString version;
-    bool hang;
+    QString m_version;
+    bool m_hang;
 };
 
 class FakeKWinEffects : public QObject, protected QDBusContext {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.kde.kwin.Effects")
 public:
-    FakeKWinEffects(Behaviour chosen, bool openGL) : behaviour(chosen), withOpenGL(openGL) {}
+    FakeKWinEffects(Behaviour chosen, bool openGL) : m_behaviour(chosen), m_withOpenGl(openGL) {}
 
 public Q_SLOTS:
     bool loadEffect(const QString &name)
     {
-        if (!answers(QStringLiteral("loadEffect ") + name) || !withOpenGL)
+        if (!answers(QStringLiteral("loadEffect ") + name) || !m_withOpenGl)
             return false;
-        loaded.insert(name);
-        appliedMode = modeInKwinrc();
+        m_loaded.insert(name);
+        m_appliedMode = modeInKwinrc();
         return true;
     }
     void unloadEffect(const QString &name)
     {
         if (answers(QStringLiteral("unloadEffect ") + name))
-            loaded.remove(name);
+            m_loaded.remove(name);
     }
     void reconfigureEffect(const QString &name)
     {
-        if (answers(QStringLiteral("reconfigureEffect ") + name) && loaded.contains(name))
-            appliedMode = modeInKwinrc();
+        if (answers(QStringLiteral("reconfigureEffect ") + name) && m_loaded.contains(name))
+            m_appliedMode = modeInKwinrc();
     }
     bool isEffectLoaded(const QString &name)
     {
-        return answers(QStringLiteral("isEffectLoaded ") + name) && loaded.contains(name);
+        return answers(QStringLiteral("isEffectLoaded ") + name) && m_loaded.contains(name);
     }
     bool isEffectSupported(const QString &name)
     {
-        return answers(QStringLiteral("isEffectSupported ") + name) && withOpenGL;
+        return answers(QStringLiteral("isEffectSupported ") + name) && m_withOpenGl;
     }
 
     // For the test only: the calls so far and the mode the loaded effect runs in.
-    QStringList receivedCalls() const { return calls; }
-    QString runningMode() const { return appliedMode; }
+    QStringList receivedCalls() const { return m_calls; }
+    QString runningMode() const { return m_appliedMode; }
 
 private:
     bool answers(const QString &call)
     {
-        calls.append(call);
-        if (behaviour == Behaviour::hang) {
+        m_calls.append(call);
+        if (m_behaviour == Behaviour::hang) {
             setDelayedReply(true);
             return false;
         }
-        if (behaviour == Behaviour::refuse) {
+        if (m_behaviour == Behaviour::refuse) {
             sendErrorReply(QDBusError::AccessDenied, QStringLiteral("refused by the test"));
             return false;
         }
         return true;
     }
 
-    Behaviour behaviour;
-    bool withOpenGL;
-    QSet<QString> loaded;
-    QString appliedMode;
-    QStringList calls;
+    Behaviour m_behaviour;
+    bool m_withOpenGl;
+    QSet<QString> m_loaded;
+    QString m_appliedMode;
+    QStringList m_calls;
 };
 
 int main(int argc, char **argv)

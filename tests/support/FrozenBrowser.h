@@ -32,37 +32,37 @@ public:
         FrontTabReply reply;
     };
 
-    TimedFrontTabBackend() : real([](const Browser &) { return false; }) {}
+    TimedFrontTabBackend() : m_real([](const Browser &) { return false; }) {}
 
     FrontTabReply requestFrontTabAddress(const Browser &browser, qint64 pid) override
     {
         QElapsedTimer timer;
         timer.start();
-        FrontTabReply reply = real.requestFrontTabAddress(browser, pid);
-        const std::lock_guard<std::mutex> locker(lock);
-        finished.push_back({timer.elapsed(), reply});
+        FrontTabReply reply = m_real.requestFrontTabAddress(browser, pid);
+        const std::lock_guard<std::mutex> locker(m_lock);
+        m_finished.push_back({timer.elapsed(), reply});
         return reply;
     }
     ReaderStatus determinePermission(const Browser &browser, const QList<qint64> &pids,
                                      bool ask) override
     {
-        return real.determinePermission(browser, pids, ask);
+        return m_real.determinePermission(browser, pids, ask);
     }
     void setTabChangeListener(std::function<void()> listener) override
     {
-        real.setTabChangeListener(std::move(listener));
+        m_real.setTabChangeListener(std::move(listener));
     }
 
     std::vector<Read> reads() const
     {
-        const std::lock_guard<std::mutex> locker(lock);
-        return finished;
+        const std::lock_guard<std::mutex> locker(m_lock);
+        return m_finished;
     }
 
 private:
-    AtspiFrontTabBackend real;
-    mutable std::mutex lock;
-    std::vector<Read> finished;
+    AtspiFrontTabBackend m_real;
+    mutable std::mutex m_lock;
+    std::vector<Read> m_finished;
 };
 
 // Ticks every 5 ms on the GUI thread and keeps the gaps between ticks: a gap much longer
@@ -71,37 +71,37 @@ class EventLoopGapMeter {
 public:
     EventLoopGapMeter()
     {
-        ticker.setTimerType(Qt::PreciseTimer);
-        ticker.setInterval(5);
-        QObject::connect(&ticker, &QTimer::timeout,
-                         [this] { gaps.push_back(sinceLast.restart()); });
+        m_ticker.setTimerType(Qt::PreciseTimer);
+        m_ticker.setInterval(5);
+        QObject::connect(&m_ticker, &QTimer::timeout,
+                         [this] { m_gaps.push_back(m_sinceLast.restart()); });
     }
     void start()
     {
-        gaps.clear();
-        sinceLast.start();
-        ticker.start();
+        m_gaps.clear();
+        m_sinceLast.start();
+        m_ticker.start();
     }
-    void stop() { ticker.stop(); }
+    void stop() { m_ticker.stop(); }
 
     qint64 worstMs() const
     {
-        return gaps.empty() ? 0 : *std::max_element(gaps.begin(), gaps.end());
+        return m_gaps.empty() ? 0 : *std::max_element(m_gaps.begin(), m_gaps.end());
     }
     qint64 percentileMs(double fraction) const
     {
-        if (gaps.empty())
+        if (m_gaps.empty())
             return 0;
-        std::vector<qint64> sorted = gaps;
+        std::vector<qint64> sorted = m_gaps;
         std::sort(sorted.begin(), sorted.end());
         return sorted[std::min(sorted.size() - 1, size_t(fraction * double(sorted.size())))];
     }
-    size_t ticks() const { return gaps.size(); }
+    size_t ticks() const { return m_gaps.size(); }
 
 private:
-    QTimer ticker;
-    QElapsedTimer sinceLast;
-    std::vector<qint64> gaps;
+    QTimer m_ticker;
+    QElapsedTimer m_sinceLast;
+    std::vector<qint64> m_gaps;
 };
 
 class FrozenBrowserScenario {

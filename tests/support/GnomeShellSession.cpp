@@ -38,27 +38,27 @@ QDBusMessage callDriver(const QString &method, const QVariantList &arguments)
 } // namespace
 
 GnomeShellSession::GnomeShellSession()
-    : waylandDisplay(QStringLiteral("hushtone-shell-%1").arg(QCoreApplication::applicationPid()))
+    : m_waylandDisplay(QStringLiteral("hushtone-shell-%1").arg(QCoreApplication::applicationPid()))
 {
     // GNOME Shell asks logind on the system bus when systemd seems to run; a private bus
     // keeps it from reaching the machine's own, and the tests' bus configuration keeps the
     // machine's services from being started on it.
-    systemBus.start(QStringLiteral("dbus-daemon"),
-                    {QStringLiteral("--config-file=" HUSHTONE_PRIVATE_BUS_CONFIG),
-                     QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
-    systemBus.waitForReadyRead(5000);
-    systemBusAddress = QString::fromUtf8(systemBus.readAllStandardOutput()).trimmed();
+    m_systemBus.start(QStringLiteral("dbus-daemon"),
+                      {QStringLiteral("--config-file=" HUSHTONE_PRIVATE_BUS_CONFIG),
+                       QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
+    m_systemBus.waitForReadyRead(5000);
+    m_systemBusAddress = QString::fromUtf8(m_systemBus.readAllStandardOutput()).trimmed();
 }
 
 GnomeShellSession::~GnomeShellSession()
 {
     quit();
-    for (const std::unique_ptr<QProcess> &client : clients) {
+    for (const std::unique_ptr<QProcess> &client : m_clients) {
         client->kill();
         client->waitForFinished(5000);
     }
-    systemBus.kill();
-    systemBus.waitForFinished(5000);
+    m_systemBus.kill();
+    m_systemBus.waitForFinished(5000);
 }
 
 bool GnomeShellSession::installExtension(const QString &sourceFolder)
@@ -120,19 +120,20 @@ bool GnomeShellSession::setEnabledExtensions(const QStringList &uuids)
 bool GnomeShellSession::start()
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"), systemBusAddress);
+    environment.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"), m_systemBusAddress);
     environment.insert(QStringLiteral("XDG_SESSION_TYPE"), QStringLiteral("wayland"));
     environment.remove(QStringLiteral("DISPLAY"));
     environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
     environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
-    shell.setProcessEnvironment(environment);
-    shell.setProcessChannelMode(QProcess::MergedChannels);
-    shell.setStandardOutputFile(work.filePath(QStringLiteral("shell.log")), QIODevice::Append);
-    shell.start(QStringLiteral("gnome-shell"),
-                {QStringLiteral("--headless"), QStringLiteral("--virtual-monitor"),
-                 QStringLiteral("1280x800"), QStringLiteral("--wayland"),
-                 QStringLiteral("--no-x11"), QStringLiteral("--wayland-display"), waylandDisplay});
-    if (!shell.waitForStarted(5000))
+    m_shell.setProcessEnvironment(environment);
+    m_shell.setProcessChannelMode(QProcess::MergedChannels);
+    m_shell.setStandardOutputFile(m_work.filePath(QStringLiteral("shell.log")), QIODevice::Append);
+    m_shell.start(QStringLiteral("gnome-shell"),
+                  {QStringLiteral("--headless"), QStringLiteral("--virtual-monitor"),
+                   QStringLiteral("1280x800"), QStringLiteral("--wayland"),
+                   QStringLiteral("--no-x11"), QStringLiteral("--wayland-display"),
+                   m_waylandDisplay});
+    if (!m_shell.waitForStarted(5000))
         return false;
     return processEventsUntil(
                [this] {
@@ -145,8 +146,8 @@ bool GnomeShellSession::start()
 
 void GnomeShellSession::kill()
 {
-    shell.kill();
-    shell.waitForFinished(5000);
+    m_shell.kill();
+    m_shell.waitForFinished(5000);
 }
 
 void GnomeShellSession::quit()
@@ -154,13 +155,13 @@ void GnomeShellSession::quit()
     if (!isRunning())
         return;
     callDriver(QStringLiteral("Quit"), {});
-    if (!shell.waitForFinished(5000))
+    if (!m_shell.waitForFinished(5000))
         kill();
 }
 
 QString GnomeShellSession::shellLog() const
 {
-    QFile log(work.filePath(QStringLiteral("shell.log")));
+    QFile log(m_work.filePath(QStringLiteral("shell.log")));
     return log.open(QIODevice::ReadOnly) ? QString::fromUtf8(log.readAll()) : QString();
 }
 
@@ -169,11 +170,11 @@ std::optional<qint64> GnomeShellSession::openWindow(const QString &appId, const 
 {
     auto client = std::make_unique<QProcess>();
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("WAYLAND_DISPLAY"), waylandDisplay);
+    environment.insert(QStringLiteral("WAYLAND_DISPLAY"), m_waylandDisplay);
     environment.remove(QStringLiteral("DISPLAY"));
     client->setProcessEnvironment(environment);
-    client->setStandardOutputFile(work.filePath(title + QStringLiteral(".log")));
-    client->setStandardErrorFile(work.filePath(title + QStringLiteral(".log")));
+    client->setStandardOutputFile(m_work.filePath(title + QStringLiteral(".log")));
+    client->setStandardErrorFile(m_work.filePath(title + QStringLiteral(".log")));
     QStringList arguments{QStringLiteral("--app-id"), appId, QStringLiteral("--title"), title};
     if (fullScreenColour.isEmpty()) {
         arguments << QStringLiteral("sleep") << QStringLiteral("infinity");
@@ -189,7 +190,7 @@ std::optional<qint64> GnomeShellSession::openWindow(const QString &appId, const 
     if (!client->waitForStarted(5000))
         return std::nullopt;
     const qint64 pid = client->processId();
-    clients.push_back(std::move(client));
+    m_clients.push_back(std::move(client));
     const bool shown = processEventsUntil(
         [&title] {
             const QDBusMessage reply = callDriver(QStringLiteral("WindowTitles"), {});

@@ -39,10 +39,10 @@ public:
     void kill();
     // Ends the shell cleanly.
     void quit();
-    bool isRunning() const { return shell.state() != QProcess::NotRunning; }
+    bool isRunning() const { return m_shell.state() != QProcess::NotRunning; }
     QString shellLog() const;
     // The shell's Wayland display name, for clients of the test's own.
-    QString waylandSocket() const { return waylandDisplay; }
+    QString waylandSocket() const { return m_waylandDisplay; }
 
     // Starts a foot window with this Wayland app id and title; waits until the shell shows
     // and focuses it. With a colour ("#ff00c0") the window is full screen and wholly of that
@@ -62,10 +62,10 @@ private:
     std::optional<qint64> driverCall(const QString &method, const QVariantList &arguments = {});
     bool focusedPidIs(qint64 pid);
 
-    QTemporaryDir work;
-    QProcess systemBus;
-    QString systemBusAddress;
-    QProcess shell;
-    std::vector<std::unique_ptr<QProcess>> clients;
-    QString waylandDisplay;
+    QTemporaryDir m_work;
+    QProcess m_systemBus;
+    QString m_systemBusAddress;
+    QProcess m_shell;
+    std::vector<std::unique_ptr<QProcess>> m_clients;
+    QString m_waylandDisplay;
 };

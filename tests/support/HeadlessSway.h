@@ -33,21 +33,21 @@ public:
     HeadlessSway &operator=(const HeadlessSway &) = delete;
     ~HeadlessSway()
     {
-        for (const std::unique_ptr<QProcess> &client : clients)
+        for (const std::unique_ptr<QProcess> &client : m_clients)
             stop(*client);
-        stop(sway);
+        stop(m_sway);
     }
 
     // Starts Sway and waits until its IPC and Wayland sockets answer; false with a reason.
     bool start(QString *error)
     {
-        if (!runtime.isValid()) {
+        if (!m_runtime.isValid()) {
             *error = QStringLiteral("no private runtime directory");
             return false;
         }
-        QFile::setPermissions(runtime.path(),
+        QFile::setPermissions(m_runtime.path(),
                               QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        QFile config(runtime.filePath(QStringLiteral("sway.config")));
+        QFile config(m_runtime.filePath(QStringLiteral("sway.config")));
         if (!config.open(QIODevice::WriteOnly) ||
             config.write("xwayland disable\ndefault_border none\n") < 0) {
             *error = QStringLiteral("cannot write the Sway configuration");
@@ -56,17 +56,17 @@ public:
         config.close();
 
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_runtime.path());
         environment.insert(QStringLiteral("SWAYSOCK"), ipcSocket());
         environment.insert(QStringLiteral("WLR_BACKENDS"), QStringLiteral("headless"));
         environment.insert(QStringLiteral("WLR_RENDERER"), QStringLiteral("pixman"));
         environment.insert(QStringLiteral("WLR_LIBINPUT_NO_DEVICES"), QStringLiteral("1"));
         environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
         environment.remove(QStringLiteral("DISPLAY"));
-        sway.setProcessEnvironment(environment);
-        endWithThisProcess(sway);
-        sway.setStandardOutputFile(runtime.filePath(QStringLiteral("sway.log")));
-        sway.setStandardErrorFile(runtime.filePath(QStringLiteral("sway.log")));
+        m_sway.setProcessEnvironment(environment);
+        endWithThisProcess(m_sway);
+        m_sway.setStandardOutputFile(m_runtime.filePath(QStringLiteral("sway.log")));
+        m_sway.setStandardErrorFile(m_runtime.filePath(QStringLiteral("sway.log")));
         QStringList arguments{QStringLiteral("sway"), QStringLiteral("-c"), config.fileName()};
         // Sway refuses to run as root; in a user namespace of its own it runs as an ordinary
         // user that still owns everything the test made.
@@ -74,37 +74,37 @@ public:
             arguments = QStringList{QStringLiteral("--user"), QStringLiteral("--map-user=1000"),
                                     QStringLiteral("--map-group=1000")} +
                         arguments;
-        sway.start(geteuid() == 0 ? QStringLiteral("unshare") : arguments.takeFirst(), arguments);
-        if (!sway.waitForStarted()) {
-            *error = QStringLiteral("cannot start Sway: ") + sway.errorString();
+        m_sway.start(geteuid() == 0 ? QStringLiteral("unshare") : arguments.takeFirst(), arguments);
+        if (!m_sway.waitForStarted()) {
+            *error = QStringLiteral("cannot start Sway: ") + m_sway.errorString();
             return false;
         }
         QElapsedTimer timer;
         timer.start();
-        while (waylandSocket.isEmpty() ||
+        while (m_waylandSocket.isEmpty() ||
                !swaymsg({QStringLiteral("-t"), QStringLiteral("get_version")})) {
-            if (sway.state() != QProcess::Running || timer.elapsed() > 15000) {
+            if (m_sway.state() != QProcess::Running || timer.elapsed() > 15000) {
                 *error = QStringLiteral("Sway did not start: ") + log();
                 return false;
             }
             QThread::msleep(20);
             const QStringList sockets =
-                QDir(runtime.path())
+                QDir(m_runtime.path())
                     .entryList({QStringLiteral("wayland-*")}, QDir::System | QDir::NoDotAndDotDot);
             for (const QString &name : sockets)
                 if (!name.endsWith(QLatin1String(".lock")))
-                    waylandSocket = runtime.filePath(name);
+                    m_waylandSocket = m_runtime.filePath(name);
         }
         return true;
     }
 
     // The compositor's Wayland socket, as an absolute path.
-    QString displaySocket() const { return waylandSocket; }
-    QString ipcSocket() const { return runtime.filePath(QStringLiteral("ipc.sock")); }
-    qint64 pid() const { return sway.processId(); }
+    QString displaySocket() const { return m_waylandSocket; }
+    QString ipcSocket() const { return m_runtime.filePath(QStringLiteral("ipc.sock")); }
+    qint64 pid() const { return m_sway.processId(); }
     QString log() const
     {
-        QFile file(runtime.filePath(QStringLiteral("sway.log")));
+        QFile file(m_runtime.filePath(QStringLiteral("sway.log")));
         return file.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(file.readAll().right(2000))
                                               : QString();
     }
@@ -114,8 +114,8 @@ public:
     {
         auto client = std::make_unique<QProcess>();
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
-        environment.insert(QStringLiteral("WAYLAND_DISPLAY"), waylandSocket);
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_runtime.path());
+        environment.insert(QStringLiteral("WAYLAND_DISPLAY"), m_waylandSocket);
         if (!dataDirs.isEmpty())
             environment.insert(QStringLiteral("XDG_DATA_DIRS"), QString::fromLocal8Bit(dataDirs));
         client->setProcessEnvironment(environment);
@@ -128,7 +128,7 @@ public:
         if (!client->waitForStarted())
             return std::nullopt;
         Window window{client->processId(), 0};
-        clients.push_back(std::move(client));
+        m_clients.push_back(std::move(client));
         QElapsedTimer timer;
         timer.start();
         while (!(window.containerId = containerOf(window.pid))) {
@@ -142,7 +142,7 @@ public:
     // Ends the window's client and waits until Sway has let the window go.
     bool closeWindow(const Window &window)
     {
-        for (const std::unique_ptr<QProcess> &client : clients)
+        for (const std::unique_ptr<QProcess> &client : m_clients)
             if (client->processId() == window.pid)
                 stop(*client);
         QElapsedTimer timer;
@@ -163,8 +163,8 @@ public:
     // Ends the compositor at once, as a crash would.
     void kill()
     {
-        ::kill(pid_t(sway.processId()), SIGKILL);
-        sway.waitForFinished();
+        ::kill(pid_t(m_sway.processId()), SIGKILL);
+        m_sway.waitForFinished();
     }
 
     // Runs swaymsg against this Sway; true when every command in the reply succeeded.
@@ -219,9 +219,9 @@ private:
         }
     }
 
-    QTemporaryDir runtime{QDir(qEnvironmentVariable("XDG_RUNTIME_DIR", QDir::tempPath()))
-                              .filePath(QStringLiteral("sway-XXXXXX"))};
-    QProcess sway;
-    QString waylandSocket;
-    std::vector<std::unique_ptr<QProcess>> clients;
+    QTemporaryDir m_runtime{QDir(qEnvironmentVariable("XDG_RUNTIME_DIR", QDir::tempPath()))
+                                .filePath(QStringLiteral("sway-XXXXXX"))};
+    QProcess m_sway;
+    QString m_waylandSocket;
+    std::vector<std::unique_ptr<QProcess>> m_clients;
 };

@@ -8,10 +8,10 @@
 // above apart, so tests can say exactly which lines were logged.
 class LogCapture {
 public:
-    LogCapture() : previous(qInstallMessageHandler(&LogCapture::record)) { active() = this; }
+    LogCapture() : m_previous(qInstallMessageHandler(&LogCapture::record)) { active() = this; }
     ~LogCapture()
     {
-        qInstallMessageHandler(previous);
+        qInstallMessageHandler(m_previous);
         active() = nullptr;
     }
     LogCapture(const LogCapture &) = delete;
@@ -37,5 +37,5 @@ private:
             active()->errors.append(line);
     }
 
-    QtMessageHandler previous;
+    QtMessageHandler m_previous;
 };

@@ -18,7 +18,7 @@ class VirtualKWin {
 public:
     static constexpr const char *socketName = "hushtone-kwin";
 
-    explicit VirtualKWin(QString clientProgram) : client(std::move(clientProgram)) {}
+    explicit VirtualKWin(QString clientProgram) : m_client(std::move(clientProgram)) {}
     ~VirtualKWin() { stop(); }
     VirtualKWin(const VirtualKWin &) = delete;
     VirtualKWin &operator=(const VirtualKWin &) = delete;
@@ -28,7 +28,7 @@ public:
     {
         // The installed binary carries file capabilities, which this container refuses to
         // run; a plain copy has none.
-        const QString binary = folder.filePath(QStringLiteral("kwin_wayland"));
+        const QString binary = m_folder.filePath(QStringLiteral("kwin_wayland"));
         if (!QFile::exists(binary) && !QFile::copy(QStringLiteral("/usr/bin/kwin_wayland"), binary))
             return QStringLiteral("cannot copy /usr/bin/kwin_wayland");
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -36,17 +36,17 @@ public:
             environment.remove(QString::fromLatin1(name));
         // Software compositing: no GPU here, and the tests look at focus only.
         environment.insert(QStringLiteral("KWIN_COMPOSE"), QStringLiteral("Q"));
-        kwin.setProcessEnvironment(environment);
-        kwin.setProcessChannelMode(QProcess::MergedChannels);
-        kwin.setStandardOutputFile(folder.filePath(QStringLiteral("kwin.log")));
-        kwin.start(binary,
-                   {QStringLiteral("--virtual"), QStringLiteral("--socket"),
-                    QString::fromLatin1(socketName), QStringLiteral("--no-lockscreen"),
-                    QStringLiteral("--no-global-shortcuts"), QStringLiteral("--no-kactivities"),
-                    QStringLiteral("--width"), QStringLiteral("1024"), QStringLiteral("--height"),
-                    QStringLiteral("768")});
-        if (!kwin.waitForStarted(10000))
-            return QStringLiteral("kwin_wayland did not start: ") + kwin.errorString();
+        m_kwin.setProcessEnvironment(environment);
+        m_kwin.setProcessChannelMode(QProcess::MergedChannels);
+        m_kwin.setStandardOutputFile(m_folder.filePath(QStringLiteral("kwin.log")));
+        m_kwin.start(binary,
+                     {QStringLiteral("--virtual"), QStringLiteral("--socket"),
+                      QString::fromLatin1(socketName), QStringLiteral("--no-lockscreen"),
+                      QStringLiteral("--no-global-shortcuts"), QStringLiteral("--no-kactivities"),
+                      QStringLiteral("--width"), QStringLiteral("1024"), QStringLiteral("--height"),
+                      QStringLiteral("768")});
+        if (!m_kwin.waitForStarted(10000))
+            return QStringLiteral("kwin_wayland did not start: ") + m_kwin.errorString();
         // KWin takes its bus name before it offers /Scripting.
         if (!processEventsUntil(
                 [] {
@@ -60,16 +60,16 @@ public:
 
     void stop()
     {
-        for (const std::unique_ptr<QProcess> &process : clients) {
+        for (const std::unique_ptr<QProcess> &process : m_clients) {
             process->kill();
             process->waitForFinished(5000);
         }
-        clients.clear();
-        if (kwin.state() != QProcess::NotRunning) {
-            kwin.terminate();
-            if (!kwin.waitForFinished(10000)) {
-                kwin.kill();
-                kwin.waitForFinished(5000);
+        m_clients.clear();
+        if (m_kwin.state() != QProcess::NotRunning) {
+            m_kwin.terminate();
+            if (!m_kwin.waitForFinished(10000)) {
+                m_kwin.kill();
+                m_kwin.waitForFinished(5000);
             }
         }
     }
@@ -77,13 +77,13 @@ public:
     // KWin gone at once, as in a crash.
     void crash()
     {
-        kwin.kill();
-        kwin.waitForFinished(5000);
+        m_kwin.kill();
+        m_kwin.waitForFinished(5000);
     }
 
     QString log() const
     {
-        QFile file(folder.filePath(QStringLiteral("kwin.log")));
+        QFile file(m_folder.filePath(QStringLiteral("kwin.log")));
         return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
     }
 
@@ -97,17 +97,18 @@ public:
         environment.insert(QStringLiteral("WAYLAND_DISPLAY"), QString::fromLatin1(socketName));
         process->setProcessEnvironment(environment);
         process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        process->start(client, {appId, QString::number(windows)});
+        process->start(m_client, {appId, QString::number(windows)});
         process->waitForStarted(10000);
-        clients.push_back(std::move(process));
-        return clients.back().get();
+        m_clients.push_back(std::move(process));
+        return m_clients.back().get();
     }
 
     // Makes the window with this title active, as the user's click would; answers whether
     // KWin ran the request.
     bool activate(const QString &title)
     {
-        const QString path = folder.filePath(QStringLiteral("activate-%1.js").arg(++activations));
+        const QString path =
+            m_folder.filePath(QStringLiteral("activate-%1.js").arg(++m_activations));
         QFile script(path);
         if (!script.open(QIODevice::WriteOnly))
             return false;
@@ -128,7 +129,7 @@ public:
         // could stop it before KWin has run it.
         const QDBusMessage id =
             scripting(QStringLiteral("loadScript"),
-                      {path, QStringLiteral("hushtone-test-activate-%1").arg(activations)});
+                      {path, QStringLiteral("hushtone-test-activate-%1").arg(m_activations)});
         if (id.type() != QDBusMessage::ReplyMessage || id.arguments().value(0).toInt() < 0)
             return false;
         return startScripts();
@@ -155,9 +156,9 @@ public:
     }
 
 private:
-    QTemporaryDir folder;
-    QString client;
-    QProcess kwin;
-    std::vector<std::unique_ptr<QProcess>> clients;
-    int activations = 0;
+    QTemporaryDir m_folder;
+    QString m_client;
+    QProcess m_kwin;
+    std::vector<std::unique_ptr<QProcess>> m_clients;
+    int m_activations = 0;
 };

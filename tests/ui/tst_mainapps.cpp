@@ -47,16 +47,16 @@ void hover(QWidget *widget, bool inside)
 class TestMainApps : public QObject {
     Q_OBJECT
 
-    QTemporaryDir home;
-    QTemporaryDir system;
+    QTemporaryDir m_home;
+    QTemporaryDir m_system;
 
 private Q_SLOTS:
     void initTestCase()
     {
-        qputenv("XDG_DATA_HOME", home.path().toUtf8());
-        qputenv("XDG_DATA_DIRS", system.path().toUtf8());
-        const QString user = home.filePath(QStringLiteral("applications/"));
-        const QString shared = system.filePath(QStringLiteral("applications/"));
+        qputenv("XDG_DATA_HOME", m_home.path().toUtf8());
+        qputenv("XDG_DATA_DIRS", m_system.path().toUtf8());
+        const QString user = m_home.filePath(QStringLiteral("applications/"));
+        const QString shared = m_system.filePath(QStringLiteral("applications/"));
         writeEntry(shared + QStringLiteral("org.example.Alpha.desktop"),
                    "Type=Application\nName=Alpha\nName[xx]=Not this\nIcon=alpha\nExec=alpha\n");
         writeEntry(shared + QStringLiteral("vendor/beta.desktop"),
@@ -91,10 +91,10 @@ private Q_SLOTS:
     // thread is that writer, and notes whether anyone was waiting to read.
     void chooserNeverOpensAnIconThatIsNotAFile()
     {
-        const QString fifo = home.filePath(QStringLiteral("icon-fifo.png"));
+        const QString fifo = m_home.filePath(QStringLiteral("icon-fifo.png"));
         QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
         const QString entry =
-            home.filePath(QStringLiteral("applications/org.example.Fifo.desktop"));
+            m_home.filePath(QStringLiteral("applications/org.example.Fifo.desktop"));
         writeEntry(entry, "Type=Application\nName=Fifo\nExec=fifo\nIcon=" + fifo.toUtf8() + "\n");
         std::atomic<bool> done{false};
         std::atomic<bool> openedByReader{false};

@@ -75,17 +75,17 @@ struct Shown {
 class TestMainWindow : public QObject {
     Q_OBJECT
 
-    QTemporaryDir data;
+    QTemporaryDir m_data;
 
 private Q_SLOTS:
     void initTestCase()
     {
-        qputenv("XDG_DATA_HOME", data.path().toUtf8());
-        qputenv("XDG_DATA_DIRS", data.filePath(QStringLiteral("none")).toUtf8());
+        qputenv("XDG_DATA_HOME", m_data.path().toUtf8());
+        qputenv("XDG_DATA_DIRS", m_data.filePath(QStringLiteral("none")).toUtf8());
         for (const char *id :
              {"org.gnome.TextEditor", "org.gnome.Calculator", "com.apple.shortcuts"}) {
-            const QString path =
-                data.filePath(QStringLiteral("applications/%1.desktop").arg(QString::fromUtf8(id)));
+            const QString path = m_data.filePath(
+                QStringLiteral("applications/%1.desktop").arg(QString::fromUtf8(id)));
             QDir().mkpath(QFileInfo(path).absolutePath());
             QFile file(path);
             QVERIFY(file.open(QIODevice::WriteOnly));

@@ -91,7 +91,7 @@ void settle(QWidget &widget)
 class TestOnboarding : public QObject {
     Q_OBJECT
 
-    CaseFolder dir;
+    CaseFolder m_dir;
 
 private Q_SLOTS:
     // The last step offers start at login where the desktop has a way to; the switch shows
@@ -109,7 +109,7 @@ private Q_SLOTS:
                 return !refuses;
             }
         } loginStart;
-        Program program(dir.iniPath(), false, {});
+        Program program(m_dir.iniPath(), false, {});
         program.context.loginStart = &loginStart;
         OnboardingView view(program.context);
         while (view.currentStep() != OnboardingView::Step::apps) {
@@ -127,7 +127,7 @@ private Q_SLOTS:
         QVERIFY(loginStart.enabled);
         QVERIFY(toggle->isChecked());
 
-        Program alone(dir.iniPath(), false, {});
+        Program alone(m_dir.iniPath(), false, {});
         OnboardingView without(alone.context);
         while (without.currentStep() != OnboardingView::Step::apps)
             without.forwardButton()->click();
@@ -136,7 +136,7 @@ private Q_SLOTS:
 
     void walksTheFourSteps()
     {
-        Program program(dir.iniPath(), false, {});
+        Program program(m_dir.iniPath(), false, {});
         OnboardingView view(program.context);
         const QList<std::tuple<OnboardingView::Step, QString, QString>> expected{
             {OnboardingView::Step::welcome, QStringLiteral("01"), QStringLiteral("start →")},
@@ -172,7 +172,7 @@ private Q_SLOTS:
 
     void modeSwitchFollowsTheSettings()
     {
-        Program program(dir.iniPath(), false, {distracting});
+        Program program(m_dir.iniPath(), false, {distracting});
         AppSettings &settings = program.app.settings();
         OnboardingView view(program.context);
         view.show();
@@ -214,7 +214,7 @@ private Q_SLOTS:
 
     void addingSkipsIgnoredAndListedApps()
     {
-        Program program(dir.iniPath(), false, {distracting});
+        Program program(m_dir.iniPath(), false, {distracting});
         const QString own = QString::fromUtf8(BuildConfig::appId);
         const QStringList answer{
             QStringLiteral("org.example.Mail"),    distracting,
@@ -240,7 +240,7 @@ private Q_SLOTS:
 
     void removingTheLastAppShowsThePlaceholder()
     {
-        Program program(dir.iniPath(), false, {distracting});
+        Program program(m_dir.iniPath(), false, {distracting});
         OnboardingView view(program.context);
         for (int i = 0; i < 3; ++i)
             view.goForward();
@@ -257,7 +257,7 @@ private Q_SLOTS:
     // The grid's six columns are there from the first tile: adding one never moves the others.
     void appsGridKeepsItsColumns()
     {
-        Program program(dir.iniPath(), false, {});
+        Program program(m_dir.iniPath(), false, {});
         OnboardingView view(program.context);
         view.resize(760, 760);
         view.show();
@@ -295,7 +295,7 @@ private Q_SLOTS:
 
     void finishingWithAnEmptyList()
     {
-        Program program(dir.iniPath(), false, {});
+        Program program(m_dir.iniPath(), false, {});
         OnboardingView view(program.context);
         for (int i = 0; i < 3; ++i)
             view.forwardButton()->click();
@@ -309,7 +309,7 @@ private Q_SLOTS:
     // colour; finishing again turns a listed app in front gray once more.
     void showOnboardingFromTheHelpMenu()
     {
-        Program program(dir.iniPath(), true, {distracting});
+        Program program(m_dir.iniPath(), true, {distracting});
         WindowSet windows(program.context);
         FakeUpdateFramework *updates = nullptr;
         Updater updater = FakeUpdateFramework::updaterWith(updates);
@@ -355,7 +355,7 @@ private Q_SLOTS:
     {
         QFETCH(ColorScheme, scheme);
         Program program(
-            dir.iniPath(), false,
+            m_dir.iniPath(), false,
             {distracting, QStringLiteral("org.example.Mail"), QStringLiteral("org.example.Chat")});
         qputenv("XDG_CURRENT_DESKTOP", "GNOME");
         OnboardingView view(program.context);

@@ -27,7 +27,7 @@ public:
     int connections = 0;
 
     // Plain HTTP.
-    LocalFeedServer() : server(new QTcpServer(this)) { listen(); }
+    LocalFeedServer() : m_server(new QTcpServer(this)) { listen(); }
 
     LocalFeedServer(const QSslCertificate &certificate, const QSslKey &key)
     {
@@ -37,11 +37,11 @@ public:
         config.setPrivateKey(key);
         config.setPeerVerifyMode(QSslSocket::VerifyNone);
         tls->setSslConfiguration(config);
-        server = tls;
+        m_server = tls;
         listen();
     }
 
-    quint16 port() const { return server->serverPort(); }
+    quint16 port() const { return m_server->serverPort(); }
     QString url(const char *path, const char *scheme = "https") const
     {
         return QStringLiteral("%1://127.0.0.1:%2%3")
@@ -53,11 +53,11 @@ public:
 private:
     void listen()
     {
-        connect(server, &QTcpServer::pendingConnectionAvailable, this, [this] {
-            while (QTcpSocket *socket = server->nextPendingConnection())
+        connect(m_server, &QTcpServer::pendingConnectionAvailable, this, [this] {
+            while (QTcpSocket *socket = m_server->nextPendingConnection())
                 serve(socket);
         });
-        server->listen(QHostAddress::LocalHost);
+        m_server->listen(QHostAddress::LocalHost);
     }
 
     void serve(QTcpSocket *socket)
@@ -65,12 +65,12 @@ private:
         ++connections;
         connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
         connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
-            buffered[socket] += socket->readAll();
-            const QByteArray &request = buffered[socket];
+            m_buffered[socket] += socket->readAll();
+            const QByteArray &request = m_buffered[socket];
             if (!request.contains("\r\n\r\n"))
                 return;
             const QByteArray path = request.split(' ').value(1);
-            buffered.remove(socket);
+            m_buffered.remove(socket);
             requested.append(path);
             const Answer answer = answers.value(path, Answer{404, "not here", {}});
             QByteArray reply = "HTTP/1.1 " + QByteArray::number(answer.status) + " Answer\r\n";
@@ -84,6 +84,6 @@ private:
         });
     }
 
-    QTcpServer *server = nullptr;
-    QHash<QTcpSocket *, QByteArray> buffered;
+    QTcpServer *m_server = nullptr;
+    QHash<QTcpSocket *, QByteArray> m_buffered;
 };

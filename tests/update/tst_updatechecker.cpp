@@ -3,8 +3,8 @@
 #include "model/DefaultsStore.h"
 #include "support/FakeUpdateFramework.h"
 #include "support/LogCapture.h"
-#include "update/AppcastUpdateFramework.h"
 #include "ui/update/UpdateDialogDriver.h"
+#include "update/AppcastUpdateFramework.h"
 #include "update/Updater.h"
 
 #include <QAbstractButton>
@@ -68,9 +68,9 @@ class TestUpdateChecker : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
-        QVERIFY(directory.isValid());
-        const QString key = directory.filePath(QStringLiteral("key.pem"));
-        const QString certificate = directory.filePath(QStringLiteral("certificate.pem"));
+        QVERIFY(m_directory.isValid());
+        const QString key = m_directory.filePath(QStringLiteral("key.pem"));
+        const QString certificate = m_directory.filePath(QStringLiteral("certificate.pem"));
         QProcess openssl;
         openssl.start(QStringLiteral("openssl"),
                       {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"),
@@ -85,16 +85,16 @@ private Q_SLOTS:
         QFile keyFile(key), certificateFile(certificate);
         QVERIFY(keyFile.open(QIODevice::ReadOnly));
         QVERIFY(certificateFile.open(QIODevice::ReadOnly));
-        serverKey = QSslKey(keyFile.readAll(), QSsl::Ec);
-        serverCertificate = QSslCertificate(certificateFile.readAll());
-        QVERIFY(!serverKey.isNull());
-        QVERIFY(!serverCertificate.isNull());
+        m_serverKey = QSslKey(keyFile.readAll(), QSsl::Ec);
+        m_serverCertificate = QSslCertificate(certificateFile.readAll());
+        QVERIFY(!m_serverKey.isNull());
+        QVERIFY(!m_serverCertificate.isNull());
     }
 
     void init()
     {
-        store = std::make_unique<DefaultsStore>(
-            directory.filePath(QStringLiteral("defaults-%1.ini").arg(++storeNumber)));
+        m_store = std::make_unique<DefaultsStore>(
+            m_directory.filePath(QStringLiteral("defaults-%1.ini").arg(++m_storeNumber)));
     }
 
     void userCheck_data()
@@ -113,7 +113,7 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, body);
         QFETCH(QString, shown);
-        LocalFeedServer server(serverCertificate, serverKey);
+        LocalFeedServer server(m_serverCertificate, m_serverKey);
         server.answers[QByteArrayLiteral("/appcast.xml")] = {200, body, {}};
         RecordingDriver driver;
         Updater updater(factory(server.url("/appcast.xml"), driver));
@@ -149,7 +149,7 @@ private Q_SLOTS:
     void failures()
     {
         QFETCH(QString, why);
-        LocalFeedServer server(serverCertificate, serverKey);
+        LocalFeedServer server(m_serverCertificate, m_serverKey);
         LocalFeedServer plain;
         plain.answers[QByteArrayLiteral("/appcast.xml")] = {200, feedOffering("9.0"), {}};
         server.answers[QByteArrayLiteral("/redirect")] = {
@@ -209,7 +209,7 @@ private Q_SLOTS:
     // background, but is when the user asks.
     void backgroundCheckAndSkip()
     {
-        LocalFeedServer server(serverCertificate, serverKey);
+        LocalFeedServer server(m_serverCertificate, m_serverKey);
         server.answers[QByteArrayLiteral("/appcast.xml")] = {200, feedOffering("0.3"), {}};
         RecordingDriver driver;
         driver.reply = UpdateUserDriver::Choice::skipThisVersion;
@@ -219,17 +219,17 @@ private Q_SLOTS:
                                       15000);
             QTRY_VERIFY(updater.canCheckForUpdates());
         }
-        QCOMPARE(store->value(QString::fromLatin1(AppcastUpdateFramework::skippedVersionKey))
+        QCOMPARE(m_store->value(QString::fromLatin1(AppcastUpdateFramework::skippedVersionKey))
                      ->toString(),
                  QStringLiteral("0.3"));
 
         // Next run: the last check was just now, so the next one waits about a day.
         driver.shown.clear();
-        Updater again(factory(server.url("/appcast.xml"), driver, true, 0ms, &lastFramework));
-        QVERIFY(lastFramework->nextBackgroundCheckIn() > 23h);
+        Updater again(factory(server.url("/appcast.xml"), driver, true, 0ms, &m_lastFramework));
+        QVERIFY(m_lastFramework->nextBackgroundCheckIn() > 23h);
         // The background reminder for 0.3 stays quiet: an earlier check.
-        store->remove(QString::fromLatin1(AppcastUpdateFramework::lastCheckKey));
-        Updater third(factory(server.url("/appcast.xml"), driver, true, 0ms, &lastFramework));
+        m_store->remove(QString::fromLatin1(AppcastUpdateFramework::lastCheckKey));
+        Updater third(factory(server.url("/appcast.xml"), driver, true, 0ms, &m_lastFramework));
         QTRY_COMPARE_WITH_TIMEOUT(server.requested.size(), 2, 15000);
         QTRY_VERIFY(third.canCheckForUpdates());
         QVERIFY(driver.shown.isEmpty());
@@ -240,15 +240,15 @@ private Q_SLOTS:
 
     void downloadOpensTheLink()
     {
-        LocalFeedServer server(serverCertificate, serverKey);
+        LocalFeedServer server(m_serverCertificate, m_serverKey);
         server.answers[QByteArrayLiteral("/appcast.xml")] = {200, feedOffering("1.0"), {}};
         RecordingDriver driver;
         driver.reply = UpdateUserDriver::Choice::download;
         Updater updater(factory(server.url("/appcast.xml"), driver));
         updater.checkForUpdates();
-        QTRY_COMPARE_WITH_TIMEOUT(opened.size(), 1, 15000);
-        QCOMPARE(opened[0], QUrl(QStringLiteral("https://hushtone.app/download/1.0")));
-        QVERIFY(!store->value(QString::fromLatin1(AppcastUpdateFramework::skippedVersionKey)));
+        QTRY_COMPARE_WITH_TIMEOUT(m_opened.size(), 1, 15000);
+        QCOMPARE(m_opened[0], QUrl(QStringLiteral("https://hushtone.app/download/1.0")));
+        QVERIFY(!m_store->value(QString::fromLatin1(AppcastUpdateFramework::skippedVersionKey)));
     }
 
     // The flag follows the framework from its first value on; checks go through only
@@ -348,29 +348,29 @@ private:
         AppcastUpdateFramework::Config config;
         config.feed = QUrl(feed);
         config.currentVersion = QStringLiteral("0.1.0");
-        config.openLink = [this](const QUrl &link) { opened.append(link); };
+        config.openLink = [this](const QUrl &link) { m_opened.append(link); };
         config.firstCheckDelay = firstCheck;
         config.transferTimeout = 10s;
         QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
         if (trustServer)
-            tls.setCaCertificates({serverCertificate});
+            tls.setCaCertificates({m_serverCertificate});
         config.tls = tls;
         return [this, config, &driver, made](const UpdateDriverDelegate &delegate) {
             auto framework =
-                std::make_unique<AppcastUpdateFramework>(config, *store, driver, delegate);
+                std::make_unique<AppcastUpdateFramework>(config, *m_store, driver, delegate);
             if (made)
                 *made = framework.get();
             return std::unique_ptr<UpdateFramework>(std::move(framework));
         };
     }
 
-    QTemporaryDir directory;
-    QSslKey serverKey;
-    QSslCertificate serverCertificate;
-    std::unique_ptr<DefaultsStore> store;
-    int storeNumber = 0;
-    QList<QUrl> opened;
-    AppcastUpdateFramework *lastFramework = nullptr;
+    QTemporaryDir m_directory;
+    QSslKey m_serverKey;
+    QSslCertificate m_serverCertificate;
+    std::unique_ptr<DefaultsStore> m_store;
+    int m_storeNumber = 0;
+    QList<QUrl> m_opened;
+    AppcastUpdateFramework *m_lastFramework = nullptr;
 };
 
 QTEST_MAIN(TestUpdateChecker)
