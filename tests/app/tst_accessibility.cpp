@@ -55,8 +55,12 @@ class TestAccessibility : public QObject {
         }
         for (const QString &line : QString::fromUtf8(reader.readAllStandardOutput()).split(u'\n')) {
             const QStringList fields = line.split(u'\t');
+            // Newer at-spi2-core names the push button role "button"; the role is the same.
+            const QString role = fields.value(1) == QLatin1String("button")
+                                     ? QStringLiteral("push button")
+                                     : fields.value(1);
             if (fields.size() == 4)
-                lines.append({fields[0].toInt(), fields[1], fields[2],
+                lines.append({fields[0].toInt(), role, fields[2],
                               fields[3].split(u',', Qt::SkipEmptyParts)});
         }
         return lines;
