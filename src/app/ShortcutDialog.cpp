@@ -56,6 +56,14 @@ ShortcutDialog::ShortcutDialog(GlobalShortcuts *shortcuts, QWidget *parent)
     follow();
 }
 
+ShortcutDialog::~ShortcutDialog()
+{
+    // QDialog's destructor hides the window, and a key field losing the focus then reports
+    // its keys: by that time this part of the dialog is gone, so nothing may answer them.
+    for (QKeySequenceEdit *edit : std::as_const(m_edits))
+        edit->disconnect(this);
+}
+
 void ShortcutDialog::addKeyRows()
 {
     auto *form = new QFormLayout;
@@ -90,7 +98,8 @@ void ShortcutDialog::addKeyRows()
                         choose();
                 });
     }
-    layout()->addItem(form);
+    // Added as a layout, not an item, so the labels the form made take the dialog as parent.
+    static_cast<QBoxLayout *>(layout())->addLayout(form);
 }
 
 void ShortcutDialog::addDesktopRows()
@@ -101,7 +110,8 @@ void ShortcutDialog::addDesktopRows()
         form->addRow(tr(row.label), described);
         m_described.append(described);
     }
-    layout()->addItem(form);
+    // Added as a layout, not an item, so the labels the form made take the dialog as parent.
+    static_cast<QBoxLayout *>(layout())->addLayout(form);
     auto *choose = new QPushButton(tr("Choose Keys…"), this);
     connect(choose, &QPushButton::clicked, this, [this] { m_shortcuts->chooseKeys(); });
     layout()->addWidget(choose);
@@ -115,7 +125,8 @@ void ShortcutDialog::addCommands()
         command->setReadOnly(true);
         form->addRow(tr(row.label), command);
     }
-    layout()->addItem(form);
+    // Added as a layout, not an item, so the labels the form made take the dialog as parent.
+    static_cast<QBoxLayout *>(layout())->addLayout(form);
 }
 
 void ShortcutDialog::follow()

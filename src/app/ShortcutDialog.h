@@ -17,6 +17,7 @@ class ShortcutDialog final : public QDialog {
 public:
     // Without shortcuts the dialog shows the commands only.
     explicit ShortcutDialog(GlobalShortcuts *shortcuts, QWidget *parent = nullptr);
+    ~ShortcutDialog() override;
 
     const QLabel *message() const { return m_message; }
 
