@@ -1,14 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "platform/ShortcutAction.h"
+
 #include <QObject>
 #include <QString>
-
-// What the program's keyboard shortcuts do, from whatever application is in front.
-enum class ShortcutAction {
-    toggle,
-    pauseFor15Minutes,
-};
 
 // Keyboard shortcuts that work in every application. Some desktops bind the keys themselves,
 // in a dialog or settings of their own; elsewhere the program takes the keys the user chooses

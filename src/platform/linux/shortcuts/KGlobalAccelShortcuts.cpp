@@ -21,18 +21,6 @@ constexpr uint setPresent = 2;
 // Keys given are taken as they are, not replaced by those the service stored before.
 constexpr uint noAutoloading = 4;
 
-// The service keeps the user's keys under these names.
-QString actionName(ShortcutAction action)
-{
-    switch (action) {
-    case ShortcutAction::toggle:
-        return QStringLiteral("toggle");
-    case ShortcutAction::pauseFor15Minutes:
-        return QStringLiteral("pause-15-minutes");
-    }
-    return {};
-}
-
 // The service's name of an action: the component's and the action's own, and their names as
 // the user reads them.
 QStringList actionId(ShortcutAction action)
@@ -41,7 +29,7 @@ QStringList actionId(ShortcutAction action)
         action == ShortcutAction::toggle
             ? QCoreApplication::translate("KGlobalAccelShortcuts", "Turn Hushtone on or off")
             : QCoreApplication::translate("KGlobalAccelShortcuts", "Pause Hushtone for 15 minutes");
-    return {component, actionName(action), QStringLiteral("Hushtone"), friendly};
+    return {component, shortcutId(action), QStringLiteral("Hushtone"), friendly};
 }
 
 // The service's component object: the application id with its dots as underscores.
@@ -70,7 +58,7 @@ std::unique_ptr<KGlobalAccelShortcuts> KGlobalAccelShortcuts::open(const QDBusCo
     if (!running && !startable)
         return nullptr;
     auto shortcuts = std::unique_ptr<KGlobalAccelShortcuts>(new KGlobalAccelShortcuts(bus));
-    for (ShortcutAction action : {ShortcutAction::toggle, ShortcutAction::pauseFor15Minutes}) {
+    for (ShortcutAction action : allShortcutActions) {
         if (shortcuts->call(QStringLiteral("doRegister"), {actionId(action)}).type() !=
             QDBusMessage::ReplyMessage)
             return nullptr;
@@ -140,8 +128,6 @@ void KGlobalAccelShortcuts::pressed(const QDBusMessage &signal)
     const QVariantList arguments = signal.arguments();
     if (arguments.size() < 2 || arguments.at(0).toString() != component)
         return;
-    for (ShortcutAction action : {ShortcutAction::toggle, ShortcutAction::pauseFor15Minutes}) {
-        if (arguments.at(1).toString() == actionName(action))
-            Q_EMIT activated(action);
-    }
+    if (const std::optional<ShortcutAction> action = shortcutActionOf(arguments.at(1).toString()))
+        Q_EMIT activated(*action);
 }

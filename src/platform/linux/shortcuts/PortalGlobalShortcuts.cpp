@@ -46,32 +46,11 @@ Q_DECLARE_METATYPE(PortalShortcut)
 
 namespace {
 
-// The ids stay as they are: the desktop keeps the user's keys under them.
-QString idOf(ShortcutAction action)
-{
-    switch (action) {
-    case ShortcutAction::toggle:
-        return QStringLiteral("toggle");
-    case ShortcutAction::pauseFor15Minutes:
-        return QStringLiteral("pause-15-minutes");
-    }
-    return {};
-}
-
-std::optional<ShortcutAction> actionOf(const QString &id)
-{
-    for (ShortcutAction action : {ShortcutAction::toggle, ShortcutAction::pauseFor15Minutes}) {
-        if (idOf(action) == id)
-            return action;
-    }
-    return std::nullopt;
-}
-
 QList<PortalShortcut> ownShortcuts()
 {
     const auto described = [](ShortcutAction action, const char *description) {
         return PortalShortcut{
-            idOf(action),
+            shortcutId(action),
             {{QStringLiteral("description"),
               QCoreApplication::translate("PortalGlobalShortcuts", description)}}};
     };
@@ -210,7 +189,7 @@ void PortalGlobalShortcuts::shortcutActivated(const QDBusMessage &signal)
     const QVariantList arguments = signal.arguments();
     if (arguments.size() < 2 || pathText(arguments.at(0)) != m_session)
         return;
-    if (const std::optional<ShortcutAction> action = actionOf(arguments.at(1).toString()))
+    if (const std::optional<ShortcutAction> action = shortcutActionOf(arguments.at(1).toString()))
         Q_EMIT activated(*action);
 }
 
@@ -226,7 +205,7 @@ void PortalGlobalShortcuts::takeShortcuts(const QVariant &described)
     const QList<PortalShortcut> shortcuts = qdbus_cast<QList<PortalShortcut>>(described);
     m_described.clear();
     for (const PortalShortcut &shortcut : shortcuts) {
-        if (const std::optional<ShortcutAction> action = actionOf(shortcut.id))
+        if (const std::optional<ShortcutAction> action = shortcutActionOf(shortcut.id))
             m_described[*action] =
                 shortcut.properties.value(QStringLiteral("trigger_description")).toString();
     }
