@@ -4,22 +4,11 @@
 # does, and prints every object that is showing, one a line: its depth, role, name and the
 # names of its actions, separated by tabs.
 # Usage: accessibility-tree.py <process id> <seconds to wait for the application>
+# with tests/support on PYTHONPATH
 import sys
 import time
 
-import gi
-
-gi.require_version("Atspi", "2.0")
-from gi.repository import Atspi  # noqa: E402
-
-
-def application(pid):
-    desktop = Atspi.get_desktop(0)
-    for index in range(desktop.get_child_count()):
-        candidate = desktop.get_child_at_index(index)
-        if candidate is not None and candidate.get_process_id() == pid:
-            return candidate
-    return None
+from atspi_application import Atspi, application
 
 
 def actions(node):

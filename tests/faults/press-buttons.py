@@ -3,22 +3,11 @@
 # Presses buttons of a running application through the accessibility bus, as a screen reader
 # user does: each named button in turn, once it shows, by its first action.
 # Usage: press-buttons.py <process id> <seconds to wait for each> <button name>...
+# with tests/support on PYTHONPATH
 import sys
 import time
 
-import gi
-
-gi.require_version("Atspi", "2.0")
-from gi.repository import Atspi  # noqa: E402
-
-
-def application(pid):
-    desktop = Atspi.get_desktop(0)
-    for index in range(desktop.get_child_count()):
-        candidate = desktop.get_child_at_index(index)
-        if candidate is not None and candidate.get_process_id() == pid:
-            return candidate
-    return None
+from atspi_application import Atspi, application
 
 
 def showing_button(node, name):
