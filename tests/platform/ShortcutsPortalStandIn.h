@@ -1,16 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "support/PrivateSession.h"
+#include "support/PortalStandIn.h"
 
 #include <QDBusArgument>
-#include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusMetaType>
 #include <QDBusObjectPath>
 #include <QMutex>
-#include <QObject>
-#include <QThread>
 #include <QVariantMap>
 
 // One shortcut as the portal passes them: its id and its properties.
@@ -39,13 +36,17 @@ inline const QDBusArgument &operator>>(const QDBusArgument &argument, StandInSho
 // The D-Bus side of the stand-in below; lives on the stand-in's thread. Like a desktop whose
 // user binds Ctrl+Alt+G to the first shortcut named and leaves the others without keys, and
 // remembers that for the next session.
-class ShortcutsPortalObject final : public QObject {
+class ShortcutsPortalObject final : public PortalObject {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.freedesktop.portal.GlobalShortcuts")
     Q_PROPERTY(uint version READ version)
 
 public:
-    static constexpr const char *connectionName = "shortcuts-portal";
+    ShortcutsPortalObject() : PortalObject("shortcuts-portal")
+    {
+        qDBusRegisterMetaType<StandInShortcut>();
+        qDBusRegisterMetaType<QList<StandInShortcut>>();
+    }
 
     uint version() const { return 1; }
 
@@ -110,87 +111,26 @@ private:
         return QVariant::fromValue(m_bound);
     }
 
-    // Answers at once through the request object the caller's token names.
-    QDBusObjectPath respond(const QDBusMessage &call, const QVariantMap &options,
-                            const QVariantMap &results)
-    {
-        QString sender = call.service().mid(1);
-        sender.replace(u'.', u'_');
-        const QString path =
-            QStringLiteral("/org/freedesktop/portal/desktop/request/%1/%2")
-                .arg(sender, options.value(QStringLiteral("handle_token")).toString());
-        QDBusMessage response = QDBusMessage::createSignal(
-            path, QStringLiteral("org.freedesktop.portal.Request"), QStringLiteral("Response"));
-        response << uint(0) << results;
-        QDBusConnection(QString::fromLatin1(connectionName)).send(response);
-        return QDBusObjectPath(path);
-    }
-
     mutable QMutex m_mutex;
     QString m_session;
     QStringList m_descriptions;
     QList<StandInShortcut> m_bound;
 };
 
-// The desktop portal's GlobalShortcuts interface on the test's private session bus, on a
-// thread of its own: the program reads the interface's version with a bounded blocking call.
-class ShortcutsPortalStandIn {
+// The desktop portal's GlobalShortcuts interface on the test's private session bus.
+class ShortcutsPortalStandIn final : public PortalStandIn<ShortcutsPortalObject> {
 public:
-    ShortcutsPortalStandIn() : m_object(new ShortcutsPortalObject)
-    {
-        qDBusRegisterMetaType<StandInShortcut>();
-        qDBusRegisterMetaType<QList<StandInShortcut>>();
-        m_object->moveToThread(&m_thread);
-        QObject::connect(&m_thread, &QThread::finished, m_object, &QObject::deleteLater);
-        m_thread.start();
-        QMetaObject::invokeMethod(
-            m_object,
-            [this] {
-                QDBusConnection bus = QDBusConnection::connectToBus(
-                    QDBusConnection::SessionBus,
-                    QString::fromLatin1(ShortcutsPortalObject::connectionName));
-                m_registered =
-                    bus.registerObject(QStringLiteral("/org/freedesktop/portal/desktop"), m_object,
-                                       QDBusConnection::ExportScriptableContents |
-                                           QDBusConnection::ExportAllProperties) &&
-                    ownBusName(bus, QStringLiteral("org.freedesktop.portal.Desktop"));
-            },
-            Qt::BlockingQueuedConnection);
-    }
-
-    ~ShortcutsPortalStandIn()
-    {
-        QMetaObject::invokeMethod(
-            m_object,
-            [] {
-                QDBusConnection::disconnectFromBus(
-                    QString::fromLatin1(ShortcutsPortalObject::connectionName));
-            },
-            Qt::BlockingQueuedConnection);
-        m_thread.quit();
-        m_thread.wait();
-    }
-
-    ShortcutsPortalStandIn(const ShortcutsPortalStandIn &) = delete;
-    ShortcutsPortalStandIn &operator=(const ShortcutsPortalStandIn &) = delete;
-
-    bool isRegistered() const { return m_registered; }
-    QString lastSession() const { return m_object->lastSession(); }
-    QStringList descriptions() const { return m_object->descriptions(); }
+    QString lastSession() const { return object().lastSession(); }
+    QStringList descriptions() const { return object().descriptions(); }
 
     // The desktop saw the user press the shortcut's keys.
-    void press(const QString &session, const QString &id)
+    void press(const QString &session, const QString &id) const
     {
         QDBusMessage activated = QDBusMessage::createSignal(
             QStringLiteral("/org/freedesktop/portal/desktop"),
             QStringLiteral("org.freedesktop.portal.GlobalShortcuts"), QStringLiteral("Activated"));
         activated << QVariant::fromValue(QDBusObjectPath(session)) << id << qulonglong(1)
                   << QVariantMap();
-        QDBusConnection(QString::fromLatin1(ShortcutsPortalObject::connectionName)).send(activated);
+        send(activated);
     }
-
-private:
-    QThread m_thread;
-    ShortcutsPortalObject *m_object;
-    bool m_registered = false;
 };

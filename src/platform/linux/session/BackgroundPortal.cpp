@@ -5,9 +5,7 @@
 #include "platform/linux/session/BackgroundLog.h"
 
 #include <QDBusMessage>
-#include <QDBusObjectPath>
-#include <QDBusPendingCallWatcher>
-#include <QDBusPendingReply>
+#include <QDBusPendingCall>
 #include <QDBusVariant>
 #include <QFile>
 
@@ -15,12 +13,12 @@ namespace {
 const QString portalService = QStringLiteral("org.freedesktop.portal.Desktop");
 const QString portalPath = QStringLiteral("/org/freedesktop/portal/desktop");
 const QString backgroundInterface = QStringLiteral("org.freedesktop.portal.Background");
-const QString requestInterface = QStringLiteral("org.freedesktop.portal.Request");
 
 } // namespace
 
 BackgroundPortal::BackgroundPortal(bool sandboxed, const QDBusConnection &bus, QObject *parent)
-    : QObject(parent), m_sandboxed(sandboxed), m_bus(bus)
+    : QObject(parent), m_sandboxed(sandboxed), m_bus(bus),
+      m_requests(bus, QStringLiteral("hushtone"))
 {}
 
 bool BackgroundPortal::isSandboxed()
@@ -57,59 +55,26 @@ void BackgroundPortal::requestBackground(const QString &reason, bool autostart,
 {
     if (!isOffered())
         return;
-    // The request's path follows from the sender's name and the token; listening there
-    // before asking means an answer given at once is not missed.
-    const QString token = QStringLiteral("hushtone%1").arg(++m_requests);
-    QString sender = m_bus.baseService().mid(1);
-    sender.replace(u'.', u'_');
-    const QString requestPath =
-        QStringLiteral("/org/freedesktop/portal/desktop/request/%1/%2").arg(sender, token);
-    m_pending.insert(requestPath, std::move(answered));
-    m_bus.connect(portalService, requestPath, requestInterface, QStringLiteral("Response"), this,
-                  SLOT(requestAnswered(uint, QVariantMap, QDBusMessage)));
-
-    QVariantMap options{{QStringLiteral("handle_token"), token},
-                        {QStringLiteral("reason"), reason},
-                        {QStringLiteral("autostart"), autostart},
-                        {QStringLiteral("commandline"), commandLine},
-                        {QStringLiteral("dbus-activatable"), false}};
-    QDBusMessage call = QDBusMessage::createMethodCall(
-        portalService, portalPath, backgroundInterface, QStringLiteral("RequestBackground"));
-    call << QString() << options;
-    auto *watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call), this);
-    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, watcher, requestPath] {
-        watcher->deleteLater();
-        const QDBusPendingReply<QDBusObjectPath> reply = *watcher;
-        if (reply.isError()) {
+    const QVariantMap options{{QStringLiteral("reason"), reason},
+                              {QStringLiteral("autostart"), autostart},
+                              {QStringLiteral("commandline"), commandLine},
+                              {QStringLiteral("dbus-activatable"), false}};
+    m_requests.send(
+        backgroundInterface, QStringLiteral("RequestBackground"), {QString()}, options,
+        [answered = std::move(answered)](uint code, const QVariantMap &results) {
+            // 0: granted; 1: the user said no; 2: the request failed.
+            if (code != 0) {
+                qCInfo(lcBackground, "The portal did not let Hushtone run in the background (%u)",
+                       code);
+                return;
+            }
+            if (answered)
+                answered(results.value(QStringLiteral("autostart")).toBool());
+        },
+        [](const QDBusError &error) {
             qCWarning(lcBackground, "The background portal did not take the request: %s",
-                      qPrintable(reply.error().message()));
-            forget(requestPath);
-        }
-    });
-}
-
-void BackgroundPortal::requestAnswered(uint code, const QVariantMap &results,
-                                       const QDBusMessage &signal)
-{
-    const auto pending = m_pending.constFind(signal.path());
-    if (pending == m_pending.constEnd())
-        return;
-    const std::function<void(bool)> answered = *pending;
-    forget(signal.path());
-    // 0: granted; 1: the user said no; 2: the request failed.
-    if (code != 0) {
-        qCInfo(lcBackground, "The portal did not let Hushtone run in the background (%u)", code);
-        return;
-    }
-    if (answered)
-        answered(results.value(QStringLiteral("autostart")).toBool());
-}
-
-void BackgroundPortal::forget(const QString &requestPath)
-{
-    m_bus.disconnect(portalService, requestPath, requestInterface, QStringLiteral("Response"), this,
-                     SLOT(requestAnswered(uint, QVariantMap, QDBusMessage)));
-    m_pending.remove(requestPath);
+                      qPrintable(error.message()));
+        });
 }
 
 void BackgroundPortal::setStatus(const QString &message)

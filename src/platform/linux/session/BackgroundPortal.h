@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "platform/linux/common/PortalRequests.h"
+
 #include <functional>
 #include <optional>
 #include <QDBusConnection>
 #include <QDBusMessage>
-#include <QHash>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -40,16 +41,11 @@ public:
     // The line the desktop shows while the program runs without a window.
     void setStatus(const QString &message);
 
-private Q_SLOTS:
-    void requestAnswered(uint code, const QVariantMap &results, const QDBusMessage &signal);
-
 private:
     uint version() const;
-    void forget(const QString &requestPath);
 
     bool m_sandboxed;
     QDBusConnection m_bus;
     mutable std::optional<uint> m_version;
-    int m_requests = 0;
-    QHash<QString, std::function<void(bool)>> m_pending;
+    PortalRequests m_requests;
 };

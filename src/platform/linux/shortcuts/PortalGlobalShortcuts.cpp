@@ -7,8 +7,6 @@
 #include <QCoreApplication>
 #include <QDBusArgument>
 #include <QDBusMetaType>
-#include <QDBusPendingCallWatcher>
-#include <QDBusPendingReply>
 #include <QDBusVariant>
 
 namespace {
@@ -16,7 +14,6 @@ namespace {
 const QString portalService = QStringLiteral("org.freedesktop.portal.Desktop");
 const QString portalPath = QStringLiteral("/org/freedesktop/portal/desktop");
 const QString shortcutsInterface = QStringLiteral("org.freedesktop.portal.GlobalShortcuts");
-const QString requestInterface = QStringLiteral("org.freedesktop.portal.Request");
 
 // One shortcut as the portal passes them: its id and its properties.
 struct PortalShortcut {
@@ -88,7 +85,8 @@ std::unique_ptr<PortalGlobalShortcuts> PortalGlobalShortcuts::open(const QDBusCo
     return shortcuts;
 }
 
-PortalGlobalShortcuts::PortalGlobalShortcuts(const QDBusConnection &bus) : m_bus(bus)
+PortalGlobalShortcuts::PortalGlobalShortcuts(const QDBusConnection &bus)
+    : m_bus(bus), m_requests(bus, QStringLiteral("hushtone_shortcuts"))
 {
     m_bus.connect(portalService, portalPath, shortcutsInterface, QStringLiteral("Activated"), this,
                   SLOT(shortcutActivated(QDBusMessage)));
@@ -131,57 +129,24 @@ void PortalGlobalShortcuts::chooseKeys()
             });
 }
 
-void PortalGlobalShortcuts::request(const QString &method, QVariantList arguments,
-                                    QVariantMap options,
+void PortalGlobalShortcuts::request(const QString &method, const QVariantList &arguments,
+                                    const QVariantMap &options,
                                     std::function<void(const QVariantMap &)> done)
 {
-    // The request's path follows from the sender's name and the token; listening there before
-    // asking means an answer given at once is not missed.
-    const QString token = QStringLiteral("hushtone_shortcuts%1").arg(++m_requests);
-    QString sender = m_bus.baseService().mid(1);
-    sender.replace(u'.', u'_');
-    const QString requestPath =
-        QStringLiteral("/org/freedesktop/portal/desktop/request/%1/%2").arg(sender, token);
-    m_pending.insert(requestPath, std::move(done));
-    m_bus.connect(portalService, requestPath, requestInterface, QStringLiteral("Response"), this,
-                  SLOT(answered(uint, QVariantMap, QDBusMessage)));
-
-    options.insert(QStringLiteral("handle_token"), token);
-    QDBusMessage call =
-        QDBusMessage::createMethodCall(portalService, portalPath, shortcutsInterface, method);
-    call.setArguments(arguments << options);
-    auto *watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call), this);
-    connect(watcher, &QDBusPendingCallWatcher::finished, this,
-            [this, watcher, requestPath, method] {
-                watcher->deleteLater();
-                const QDBusPendingReply<QDBusObjectPath> reply = *watcher;
-                if (!reply.isError())
-                    return;
-                qCWarning(lcShortcuts, "The desktop portal refused %s: %s", qPrintable(method),
-                          qPrintable(reply.error().message()));
-                m_bus.disconnect(portalService, requestPath, requestInterface,
-                                 QStringLiteral("Response"), this,
-                                 SLOT(answered(uint, QVariantMap, QDBusMessage)));
-                m_pending.remove(requestPath);
-            });
-}
-
-void PortalGlobalShortcuts::answered(uint code, const QVariantMap &results,
-                                     const QDBusMessage &signal)
-{
-    const auto pending = m_pending.constFind(signal.path());
-    if (pending == m_pending.constEnd())
-        return;
-    const std::function<void(const QVariantMap &)> done = *pending;
-    m_bus.disconnect(portalService, signal.path(), requestInterface, QStringLiteral("Response"),
-                     this, SLOT(answered(uint, QVariantMap, QDBusMessage)));
-    m_pending.remove(signal.path());
-    // 0: done; 1: the user cancelled; 2: the request failed.
-    if (code != 0) {
-        qCInfo(lcShortcuts, "The desktop portal did not do what was asked (%u)", code);
-        return;
-    }
-    done(results);
+    m_requests.send(
+        shortcutsInterface, method, arguments, options,
+        [done = std::move(done)](uint code, const QVariantMap &results) {
+            // 0: done; 1: the user cancelled; 2: the request failed.
+            if (code != 0) {
+                qCInfo(lcShortcuts, "The desktop portal did not do what was asked (%u)", code);
+                return;
+            }
+            done(results);
+        },
+        [method](const QDBusError &error) {
+            qCWarning(lcShortcuts, "The desktop portal refused %s: %s", qPrintable(method),
+                      qPrintable(error.message()));
+        });
 }
 
 void PortalGlobalShortcuts::shortcutActivated(const QDBusMessage &signal)

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/GlobalShortcuts.h"
+#include "platform/linux/common/PortalRequests.h"
 
 #include <functional>
 #include <map>
@@ -9,7 +10,6 @@
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
-#include <QHash>
 #include <QVariantMap>
 
 // Shortcuts through the desktop portal's GlobalShortcuts interface: the program opens a session
@@ -30,7 +30,6 @@ public:
     void chooseKeys() override;
 
 private Q_SLOTS:
-    void answered(uint code, const QVariantMap &results, const QDBusMessage &signal);
     // Both take the whole signal and read its arguments: Qt 6.4 would not connect a slot that
     // takes the session's object path.
     void shortcutActivated(const QDBusMessage &signal);
@@ -41,13 +40,12 @@ private:
     void createSession();
     // Calls a method that answers through a request object; `done` gets the results when the
     // desktop answers with success.
-    void request(const QString &method, QVariantList arguments, QVariantMap options,
+    void request(const QString &method, const QVariantList &arguments, const QVariantMap &options,
                  std::function<void(const QVariantMap &)> done);
     void takeShortcuts(const QVariant &described);
 
     QDBusConnection m_bus;
     QString m_session;
-    int m_requests = 0;
-    QHash<QString, std::function<void(const QVariantMap &)>> m_pending;
+    PortalRequests m_requests;
     std::map<ShortcutAction, QString> m_described;
 };
