@@ -6,8 +6,6 @@
 #include "support/ProgramLaunch.h"
 
 #include <csignal>
-#include <QDir>
-#include <QFileInfo>
 #include <QLocalSocket>
 #include <QProcess>
 #include <QTest>
@@ -46,13 +44,7 @@ class TestDoubleStart : public QObject {
     }
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        QVERIFY(
-            qEnvironmentVariable("XDG_CONFIG_HOME").contains(QStringLiteral("hushtone-session")));
-        QVERIFY(claimGnomeShellName());
-        QDir().mkpath(QFileInfo(sessionIniPath()).path());
-    }
+    void initTestCase() { QVERIFY(prepareGnomeSession()); }
 
     void cleanup()
     {

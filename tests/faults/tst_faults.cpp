@@ -9,7 +9,6 @@
 #include <optional>
 #include <QDateTime>
 #include <QDBusConnection>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -160,10 +159,7 @@ class TestFaults : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
-        QVERIFY(
-            qEnvironmentVariable("XDG_CONFIG_HOME").contains(QStringLiteral("hushtone-session")));
-        QVERIFY(claimGnomeShellName());
-        QDir().mkpath(QFileInfo(sessionIniPath()).path());
+        QVERIFY(prepareGnomeSession());
         QCOMPARE(magnifierEnabled(), QStringLiteral("false"));
         QVERIFY(scratch.isValid());
     }

@@ -12,8 +12,6 @@
 #include <csignal>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
-#include <QDir>
-#include <QFileInfo>
 #include <QProcess>
 #include <QSettings>
 #include <QTest>
@@ -57,11 +55,8 @@ class TestSessionLoss : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
-        QVERIFY(
-            qEnvironmentVariable("XDG_CONFIG_HOME").contains(QStringLiteral("hushtone-session")));
+        QVERIFY(prepareGnomeSession());
         QVERIFY(addDesktopEntry(listedApp));
-        QVERIFY(claimGnomeShellName());
-        QDir().mkpath(QFileInfo(sessionIniPath()).path());
         QCOMPARE(magnifierEnabled(), QStringLiteral("false"));
     }
 

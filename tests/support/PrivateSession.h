@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QString>
 
@@ -78,6 +79,18 @@ inline bool claimGnomeShellName()
     return ownBusName(
         QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("shell")),
         QStringLiteral("org.gnome.Shell"));
+}
+
+// Readies the private session for the real program on GNOME: the test must run inside
+// run-in-session.sh, never on the user's own desktop; GNOME Shell's name is taken and the
+// settings file's folder made.
+inline bool prepareGnomeSession()
+{
+    if (!qEnvironmentVariable("XDG_CONFIG_HOME").contains(QStringLiteral("hushtone-session"))) {
+        qCritical("not inside the private session of run-in-session.sh");
+        return false;
+    }
+    return claimGnomeShellName() && QDir().mkpath(QFileInfo(sessionIniPath()).path());
 }
 
 // GNOME Shell's magnifier switch, which the GNOME filter turns on and off.
