@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <cstdlib>
-#include <cstring>
+#include "support/XcbRoundTrips.h"
+
 #include <optional>
 #include <QByteArray>
 #include <QList>
@@ -91,16 +91,7 @@ public:
     }
 
 private:
-    xcb_atom_t atom(const char *name)
-    {
-        xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(
-            m_connection,
-            xcb_intern_atom(m_connection, 0, static_cast<uint16_t>(std::strlen(name)), name),
-            nullptr);
-        const xcb_atom_t value = reply ? reply->atom : XCB_NONE;
-        std::free(reply);
-        return value;
-    }
+    xcb_atom_t atom(const char *name) const { return internAtom(m_connection, name); }
 
     void setText(xcb_window_t window, xcb_atom_t property, xcb_atom_t type, const QByteArray &value)
     {
@@ -110,12 +101,7 @@ private:
                             static_cast<uint32_t>(value.size()), value.constData());
     }
 
-    // A round trip: every request before it has been carried out when it returns.
-    void sync()
-    {
-        std::free(
-            xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
-    }
+    void sync() const { roundTrip(m_connection); }
 
     xcb_connection_t *m_connection;
     xcb_window_t m_root = XCB_NONE;

@@ -10,6 +10,7 @@ hushtone_add_test(tst_x11tracker SESSION
 add_executable(x11_test_client x11_test_client.cpp)
 hushtone_configure_target(x11_test_client)
 target_link_libraries(x11_test_client PRIVATE Hushtone::Xcb)
+target_include_directories(x11_test_client PRIVATE ${CMAKE_SOURCE_DIR}/tests)
 
 hushtone_add_test(tst_x11openbox SESSION
     SOURCES tst_x11openbox.cpp DesktopEntryFixture.h

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/linux/filters/CtmMatrix.h"
 #include "platform/linux/filters/RandrCtmFilter.h"
+#include "support/XcbRoundTrips.h"
 
 #include <cstdlib>
-#include <cstring>
 #include <QTest>
 #include <xcb/randr.h>
 #include <xcb/xcb.h>
@@ -101,12 +101,8 @@ void TestCtmFilter::unavailableWithoutCtm()
 
 void TestCtmFilter::giveOutputsCtm()
 {
-    const char *name = "CTM";
-    auto *atom = xcb_intern_atom_reply(
-        m_connection, xcb_intern_atom(m_connection, 0, std::uint16_t(strlen(name)), name), nullptr);
-    QVERIFY(atom);
-    m_ctm = atom->atom;
-    free(atom);
+    m_ctm = internAtom(m_connection, "CTM");
+    QVERIFY(m_ctm != XCB_NONE);
     for (xcb_randr_output_t output : m_outputs) {
         QVERIFY(
             !xcb_request_check(m_connection, xcb_randr_configure_output_property_checked(

@@ -1,9 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/linux/common/XcbPtr.h"
 #include "platform/linux/session/TaskbarPresence.h"
+#include "support/XcbRoundTrips.h"
 
-#include <cstdlib>
-#include <cstring>
 #include <optional>
 #include <QGuiApplication>
 #include <QTest>
@@ -75,13 +74,7 @@ public:
     }
 
 private:
-    xcb_atom_t atom(const char *name) const
-    {
-        const XcbPtr<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(
-            m_connection, xcb_intern_atom(m_connection, 0, uint16_t(std::strlen(name)), name),
-            nullptr));
-        return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-    }
+    xcb_atom_t atom(const char *name) const { return internAtom(m_connection, name); }
 
     xcb_connection_t *m_connection;
     xcb_window_t m_root = XCB_NONE;
@@ -94,9 +87,7 @@ private:
 // Waits until the server has handled everything the program sent on Qt's connection.
 void syncProgram()
 {
-    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_connection_t *connection = x11->connection();
-    std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+    roundTrip(qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection());
 }
 
 } // namespace

@@ -4,24 +4,15 @@
 // _GTK_APPLICATION_ID), prints their ids, one a line, and keeps them until its standard
 // input closes.
 // Usage: x11_test_client <gtk application id or "-"> <number of windows>
+#include "support/XcbRoundTrips.h"
+
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 #include <unistd.h>
 #include <xcb/xcb.h>
 
 namespace {
-
-xcb_atom_t atom(xcb_connection_t *connection, const char *name)
-{
-    xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(
-        connection, xcb_intern_atom(connection, 0, static_cast<uint16_t>(std::strlen(name)), name),
-        nullptr);
-    const xcb_atom_t value = reply ? reply->atom : XCB_NONE;
-    std::free(reply);
-    return value;
-}
 
 void setText(xcb_connection_t *connection, xcb_window_t window, xcb_atom_t property,
              xcb_atom_t type, const std::string &value)
@@ -46,9 +37,9 @@ int main(int argc, char *argv[])
         return 1;
     }
     const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
-    const xcb_atom_t utf8 = atom(connection, "UTF8_STRING");
-    const xcb_atom_t pidAtom = atom(connection, "_NET_WM_PID");
-    const xcb_atom_t gtkAtom = atom(connection, "_GTK_APPLICATION_ID");
+    const xcb_atom_t utf8 = internAtom(connection, "UTF8_STRING");
+    const xcb_atom_t pidAtom = internAtom(connection, "_NET_WM_PID");
+    const xcb_atom_t gtkAtom = internAtom(connection, "_GTK_APPLICATION_ID");
     char host[256] = {};
     gethostname(host, sizeof host - 1);
     const uint32_t pid = static_cast<uint32_t>(getpid());
