@@ -74,11 +74,7 @@ class TestAutostart : public QObject {
     QTemporaryDir m_dir;
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        QVERIFY(
-            qEnvironmentVariable("XDG_CONFIG_HOME").contains(QStringLiteral("hushtone-session")));
-    }
+    void initTestCase() { QVERIFY(insidePrivateSession()); }
 
     void entryIsWrittenValidAndRemoved()
     {

@@ -90,8 +90,7 @@ class TestBusService : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
-        QVERIFY(
-            qEnvironmentVariable("XDG_CONFIG_HOME").contains(QStringLiteral("hushtone-session")));
+        QVERIFY(insidePrivateSession());
         QDir().mkpath(QFileInfo(iniPath()).path());
         {
             AppSettings settings(std::make_unique<DefaultsStore>(iniPath()));

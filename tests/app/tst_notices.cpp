@@ -11,6 +11,7 @@
 #include "platform/linux/session/PortalAutostart.h"
 #include "Shell.h"
 #include "support/CaseFolder.h"
+#include "support/PrivateSession.h"
 
 #include <QApplication>
 #include <QTest>
@@ -45,8 +46,7 @@ class TestNotices : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
-        QVERIFY(
-            qEnvironmentVariable("XDG_CONFIG_HOME").contains(QStringLiteral("hushtone-session")));
+        QVERIFY(insidePrivateSession());
         QCoreApplication::setApplicationName(QStringLiteral("Hushtone"));
     }
 

@@ -9,6 +9,7 @@
 #include "Shell.h"
 #include "StatusNotifierWatcherStandIn.h"
 #include "support/CaseFolder.h"
+#include "support/PrivateSession.h"
 #include "ui/main/FooterView.h"
 #include "ui/main/PausedUntilText.h"
 
@@ -67,7 +68,7 @@ class TestTray : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
-        QVERIFY(qEnvironmentVariable("XDG_DATA_HOME").contains(QStringLiteral("hushtone-session")));
+        QVERIFY(insidePrivateSession());
         QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
         installStateIcons();
     }

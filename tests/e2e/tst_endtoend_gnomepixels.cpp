@@ -108,8 +108,7 @@ class TestEndToEndGnomePixels : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
-        QVERIFY(
-            qEnvironmentVariable("XDG_CONFIG_HOME").contains(QStringLiteral("hushtone-session")));
+        QVERIFY(insidePrivateSession());
         QVERIFY(addDesktopEntry(listedApp));
         QVERIFY(addDesktopEntry(otherApp));
         QVERIFY(GnomeShellSession::installDriver());

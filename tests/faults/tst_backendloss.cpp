@@ -56,8 +56,7 @@ class TestBackendLoss : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
-        QVERIFY(
-            qEnvironmentVariable("XDG_CONFIG_HOME").contains(QStringLiteral("hushtone-session")));
+        QVERIFY(insidePrivateSession());
         QVERIFY(addDesktopEntry(listedApp));
         QVERIFY(addDesktopEntry(otherApp));
     }

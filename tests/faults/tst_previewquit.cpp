@@ -40,8 +40,7 @@ class TestPreviewQuit : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
-        QVERIFY(
-            qEnvironmentVariable("XDG_CONFIG_HOME").contains(QStringLiteral("hushtone-session")));
+        QVERIFY(insidePrivateSession());
         QVERIFY(claimGnomeShellName());
         QCOMPARE(magnifierEnabled(), QStringLiteral("false"));
     }

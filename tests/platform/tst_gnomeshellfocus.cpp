@@ -67,7 +67,7 @@ private:
 
 void TestGnomeShellFocus::initTestCase()
 {
-    QVERIFY(qEnvironmentVariable("XDG_DATA_HOME").contains(QStringLiteral("hushtone-session")));
+    QVERIFY(insidePrivateSession());
     QVERIFY(addDesktopEntry(alphaId));
     QVERIFY(addDesktopEntry(betaId));
     entries = std::make_unique<DesktopEntryIndex>();

@@ -4,6 +4,7 @@
 #include "platform/linux/frontmost/GnomeShellExtensionSetup.h"
 #include "platform/linux/frontmost/GnomeShellFocusSource.h"
 #include "support/GnomeShellSession.h"
+#include "support/PrivateSession.h"
 
 #include <QDir>
 #include <QFile>
@@ -29,7 +30,7 @@ private:
 
 void TestGnomeShellPackaged::initTestCase()
 {
-    QVERIFY(qEnvironmentVariable("XDG_DATA_HOME").contains(QStringLiteral("hushtone-session")));
+    QVERIFY(insidePrivateSession());
     const QString installed =
         systemData.filePath(QStringLiteral("gnome-shell/extensions/focus@hushtone.app"));
     QVERIFY(QDir().mkpath(installed));

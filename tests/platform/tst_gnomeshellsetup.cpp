@@ -154,7 +154,7 @@ private:
 
 void TestGnomeShellSetup::initTestCase()
 {
-    QVERIFY(qEnvironmentVariable("XDG_DATA_HOME").contains(QStringLiteral("hushtone-session")));
+    QVERIFY(insidePrivateSession());
     QCOMPARE(qgetenv("GSETTINGS_BACKEND"), QByteArray("keyfile"));
     m_shell.moveToThread(&m_shellThread);
     m_shellThread.start();

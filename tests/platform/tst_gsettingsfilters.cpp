@@ -162,7 +162,7 @@ private:
 void TestGSettingsFilters::initTestCase()
 {
     // Never the user's own settings: run-in-session.sh gives a private configuration.
-    QVERIFY(qEnvironmentVariable("XDG_CONFIG_HOME").contains(QStringLiteral("hushtone-session")));
+    QVERIFY(insidePrivateSession());
     QCOMPARE(qgetenv("GSETTINGS_BACKEND"), QByteArray("keyfile"));
     const QString schemaDirectory =
         qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/glib-2.0/schemas");

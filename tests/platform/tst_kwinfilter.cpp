@@ -81,7 +81,7 @@ private:
 
 void TestKWinFilter::initTestCase()
 {
-    QVERIFY(qEnvironmentVariable("XDG_CONFIG_HOME").contains(QStringLiteral("hushtone-session")));
+    QVERIFY(insidePrivateSession());
 }
 
 void TestKWinFilter::init()

@@ -59,7 +59,7 @@ private:
 
 void TestKWinScript::initTestCase()
 {
-    QVERIFY(qEnvironmentVariable("XDG_RUNTIME_DIR").contains(QStringLiteral("hushtone-session")));
+    QVERIFY(insidePrivateSession());
     QVERIFY(addDesktopEntry(one));
     QVERIFY(addDesktopEntry(two));
     entries = std::make_unique<DesktopEntryIndex>();

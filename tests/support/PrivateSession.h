@@ -15,6 +15,20 @@
 // Small pieces the tests and harnesses share inside the private session of
 // run-in-session.sh.
 
+// Whether this runs inside run-in-session.sh, whose folders of its own keep the user's settings
+// and desktop out of the test's reach; says which folder is not when it does not.
+inline bool insidePrivateSession()
+{
+    for (const char *name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_RUNTIME_DIR"}) {
+        if (!qEnvironmentVariable(name).contains(QStringLiteral("hushtone-session"))) {
+            qCritical("%s is not the private session's: run the test through run-in-session.sh",
+                      name);
+            return false;
+        }
+    }
+    return true;
+}
+
 // The program's settings file in the session's XDG_CONFIG_HOME, where it finds it itself.
 inline QString sessionIniPath()
 {
@@ -81,16 +95,12 @@ inline bool claimGnomeShellName()
         QStringLiteral("org.gnome.Shell"));
 }
 
-// Readies the private session for the real program on GNOME: the test must run inside
-// run-in-session.sh, never on the user's own desktop; GNOME Shell's name is taken and the
-// settings file's folder made.
+// Readies the private session for the real program on GNOME: GNOME Shell's name is taken and
+// the settings file's folder made.
 inline bool prepareGnomeSession()
 {
-    if (!qEnvironmentVariable("XDG_CONFIG_HOME").contains(QStringLiteral("hushtone-session"))) {
-        qCritical("not inside the private session of run-in-session.sh");
-        return false;
-    }
-    return claimGnomeShellName() && QDir().mkpath(QFileInfo(sessionIniPath()).path());
+    return insidePrivateSession() && claimGnomeShellName() &&
+           QDir().mkpath(QFileInfo(sessionIniPath()).path());
 }
 
 // GNOME Shell's magnifier switch, which the GNOME filter turns on and off.
