@@ -356,6 +356,20 @@ void TestGnomeShellSetup::enablesALoadedExtensionThroughTheShell()
     QCOMPARE(ensure(DisplaySession::wayland, true), ShellExtensionState::running);
     QCOMPARE(m_questions, QList<bool>{false});
     QCOMPARE(m_shell.enableCalls, QStringList{uuid});
+
+    // The stand-in, like a shell whose settings write has not reached this process yet,
+    // leaves GNOME's settings as they were: asked again straight away, the shell's own word
+    // counts, and the user is not asked twice.
+    QCOMPARE(enabledExtensions(), QStringLiteral("['other@example.org']"));
+    QCOMPARE(ensure(DisplaySession::wayland, true), ShellExtensionState::running);
+    QCOMPARE(m_questions, QList<bool>{false});
+    {
+        QMutexLocker lock(&m_shell.mutex);
+        m_shell.state = 8;
+    }
+    QCOMPARE(ensure(DisplaySession::wayland, true), ShellExtensionState::starting);
+    QCOMPARE(m_questions, QList<bool>{false});
+    QCOMPARE(m_shell.enableCalls, QStringList{uuid});
 }
 
 // From 45 on the shell loads modules asynchronously and reports an extension as failed, with

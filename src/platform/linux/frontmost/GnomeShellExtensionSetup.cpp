@@ -377,8 +377,11 @@ ShellExtensionState ensureShellExtension(DefaultsStore &defaults,
     const bool filesCurrent =
         packaged || (installed && installed->version >= ourMetadata->version &&
                      supports(*installed, *shellMajor));
-    const bool enabled = enabledInSettings(settings.get());
     const std::optional<int> state = loadedState(target.bus);
+    // A shell that has the extension on, or is turning it on, has it in its settings: this
+    // process may not have seen the shell's write yet, and the user already agreed to it.
+    const bool enabled =
+        enabledInSettings(settings.get()) || state == enabledState || state == activatingState;
 
     if (enabled && filesCurrent)
         return stateWhenEnabled(state, userCopyRemoved, target.session);
