@@ -58,6 +58,9 @@ for file in "/usr/share/icons/hicolor/scalable/apps/$icon.svg" \
   /usr/share/doc/hushtone/copyright /usr/share/man/man1/hushtone.1.gz; do
   [ -s "$file" ] || fail "$file is not installed"
 done
+# Qt's SVG icon engine draws the tray's state icons: a dependency, not a recommendation.
+compgen -G '/usr/lib/*/qt6/plugins/iconengines/libqsvgicon.so' >/dev/null ||
+  fail "Qt's SVG icon engine is not installed, so the tray icons would be blank"
 
 step "hushtone --version without a display"
 answer="$("${as_tester[@]}" env -u DISPLAY -u WAYLAND_DISPLAY hushtone --version)"
