@@ -36,6 +36,9 @@ struct Options {
     QString peer = QStringLiteral(SWITCH_PEER_BINARY);
     int blocks = 5;
     int switchesPerBlock = 40;
+    // Between one value seen and the next window change. Hushtone keeps its crash flag raised
+    // for two seconds after switching off; a longer gap measures switching on without it.
+    int gapMs = 40;
 };
 
 // Where the backend's file is and how a second process reads the value from it.
@@ -61,6 +64,18 @@ public:
         m_inotify = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
         inotify_add_watch(m_inotify, QFile::encodeName(m_folder).constData(),
                           IN_CLOSE_WRITE | IN_MOVED_TO);
+        // dconf-service tells its readers that the database changed by marking their shared
+        // memory file, closing it and removing it, just after the rename: that is the moment
+        // a reader sees the new value, so it wakes the watch too.
+        if (dconf)
+            m_pollMs =
+                inotify_add_watch(m_inotify,
+                                  QFile::encodeName(QString::fromUtf8(g_get_user_runtime_dir()) +
+                                                    QStringLiteral("/dconf"))
+                                      .constData(),
+                                  IN_CLOSE_WRITE | IN_DELETE) < 0
+                    ? 1
+                    : 50;
     }
     ~ValueWatch()
     {
@@ -87,10 +102,8 @@ public:
         while (Clock::now() < end) {
             if (current() == wanted)
                 return Clock::now();
-            // dconf marks its readers' memory a moment after the event, with no event of its
-            // own, so its value is read again every millisecond.
             pollfd fd{m_inotify, POLLIN, 0};
-            ::poll(&fd, 1, m_dconf ? 1 : 50);
+            ::poll(&fd, 1, m_pollMs);
             drain();
         }
         return std::nullopt;
@@ -114,6 +127,8 @@ private:
     QString m_file;
     GSettings *m_settings = nullptr;
     int m_inotify = -1;
+    // Without the readers' memory to watch, dconf's value is read again every millisecond.
+    int m_pollMs = 50;
     QProcess m_service;
 };
 
@@ -147,7 +162,7 @@ bool waitForLine(QProcess &process, const QByteArray &line, int timeoutMs)
 }
 
 bool runBlock(const Contender &contender, bool dconf, TestWindowManager &windows,
-              xcb_window_t listed, xcb_window_t other, ValueWatch &watch, int switches,
+              xcb_window_t listed, xcb_window_t other, ValueWatch &watch, const Options &options,
               Samples &samples)
 {
     windows.activate({other});
@@ -167,7 +182,7 @@ bool runBlock(const Contender &contender, bool dconf, TestWindowManager &windows
     QThread::msleep(300);
     watch.waitFor(false, 5000);
     bool ok = true;
-    for (int i = 0; i <= switches && ok; ++i) {
+    for (int i = 0; i <= options.switchesPerBlock && ok; ++i) {
         const bool gray = i % 2 == 0;
         watch.drain();
         const Clock::time_point changed = Clock::now();
@@ -185,8 +200,8 @@ bool runBlock(const Contender &contender, bool dconf, TestWindowManager &windows
         else
             (gray ? samples.on : samples.off).push_back(ms);
         // Whatever the contender still does after the value (its read-back, the rest of the
-        // configuration, the crash flag) ends before the next change.
-        QThread::msleep(40);
+        // configuration) ends before the next change.
+        QThread::msleep(options.gapMs);
     }
     process.terminate();
     if (!process.waitForFinished(5000))
@@ -209,6 +224,13 @@ void printFigures(const QString &name, const Samples &samples)
                 "%6.2f | first after start p50 %6.2f  (ms, %zu switches)\n",
                 qPrintable(name), every.p50, every.p99, on.p50, on.p99, off.p50, off.p99, first.p50,
                 all.size());
+}
+
+// The one-minute load average: figures on a shared machine are read beside it.
+QByteArray loadAverage()
+{
+    QFile file(QStringLiteral("/proc/loadavg"));
+    return file.open(QIODevice::ReadOnly) ? file.readAll().split(' ').value(0) : QByteArray("?");
 }
 
 double p50(const std::vector<double> &values)
@@ -240,6 +262,8 @@ int main(int argc, char **argv)
             options.blocks = value.toInt();
         else if (name == QLatin1String("--switches"))
             options.switchesPerBlock = value.toInt();
+        else if (name == QLatin1String("--gap-ms"))
+            options.gapMs = value.toInt();
     }
     if (!options.dconf)
         qputenv("GSETTINGS_BACKEND", "keyfile");
@@ -283,17 +307,20 @@ int main(int argc, char **argv)
                            {listedApp, QStringLiteral("--floor"), watch.keyfilePath()},
                            QByteArrayLiteral("ready")});
 
+    const QByteArray loadAtStart = loadAverage();
     std::map<QString, Samples> samples;
     for (int block = 0; block < options.blocks; ++block) {
         for (const Contender &contender : std::as_const(contenders)) {
-            if (!runBlock(contender, options.dconf, windows, listed, other, watch,
-                          options.switchesPerBlock, samples[contender.name]))
+            if (!runBlock(contender, options.dconf, windows, listed, other, watch, options,
+                          samples[contender.name]))
                 return 1;
         }
     }
 
-    std::printf("GSettings %s backend, %d blocks of %d switches per contender, taken in turn\n",
-                options.dconf ? "dconf" : "keyfile", options.blocks, options.switchesPerBlock);
+    std::printf("GSettings %s backend, %d blocks of %d switches per contender, taken in turn, "
+                "%d ms between switches; load average at the start %s, at the end %s\n",
+                options.dconf ? "dconf" : "keyfile", options.blocks, options.switchesPerBlock,
+                options.gapMs, loadAtStart.constData(), loadAverage().constData());
     for (const Contender &contender : std::as_const(contenders))
         printFigures(contender.name, samples[contender.name]);
     const Samples &ours = samples[QStringLiteral("hushtone")];

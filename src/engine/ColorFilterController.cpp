@@ -29,6 +29,10 @@ ColorFilterController::ColorFilterController(AppSettings &settings, FrontmostHos
     m_previewEnd.setTimerType(Qt::PreciseTimer);
     m_previewEnd.setInterval(previewLength);
     connect(&m_previewEnd, &QTimer::timeout, this, &ColorFilterController::endPreview);
+    m_crashFlagLowering.setSingleShot(true);
+    m_crashFlagLowering.setInterval(crashFlagLinger);
+    connect(&m_crashFlagLowering, &QTimer::timeout, this,
+            [this] { m_settings.defaults().lowerCrashFlag(); });
     startObserving(workspace);
     evaluate();
 }
@@ -112,6 +116,8 @@ void ColorFilterController::run(bool wish)
 bool ColorFilterController::switchFilter(bool target)
 {
     DefaultsStore &store = m_settings.defaults();
+    if (target)
+        m_crashFlagLowering.stop();
     // Without the flag on disk a crash would leave the screen gray with nothing to tell the
     // next launch, so the screen stays in colour until a later change finds the disk
     // writable again.
@@ -127,8 +133,11 @@ bool ColorFilterController::switchFilter(bool target)
     // be saved leaves the settings' failure behind.
     std::optional<WriteFailure> unsaved = !ok && target ? store.writeFailure() : std::nullopt;
     setLastRunFailed(!ok, std::move(unsaved));
+    // Left raised by a crash meanwhile, the flag costs the next launch one needless switch
+    // off, which gives back the values given back here: the filter lowers the flag as soon as
+    // the user changes them.
     if (!target && ok)
-        store.lowerCrashFlag();
+        m_crashFlagLowering.start();
     return ok;
 }
 
@@ -165,8 +174,14 @@ void ColorFilterController::endPreview()
 void ColorFilterController::quitStep()
 {
     m_isQuitting = true;
-    if (m_runs.applied == false && !m_runs.running)
+    const bool flagLingers = m_crashFlagLowering.isActive();
+    m_crashFlagLowering.stop();
+    if (m_runs.applied == false && !m_runs.running) {
+        // Still raised from a switch off moments ago: a clean end leaves nothing to recover.
+        if (flagLingers)
+            m_settings.defaults().lowerCrashFlagNow();
         return;
+    }
     qCInfo(lcColorFilterController, "Leaving the screen in colour");
     if (m_filter.setEnabled(false))
         m_settings.defaults().lowerCrashFlagNow();

@@ -44,6 +44,9 @@ public:
     SystemColorFilter &filter() const { return m_filter; }
 
     static constexpr std::chrono::milliseconds previewLength{2000};
+    // How long the crash flag stays raised after the screen turned colour, so that switching
+    // back on within it writes nothing durable before the desktop's setting.
+    static constexpr std::chrono::milliseconds crashFlagLinger{2000};
     enum class PreviewOutcome {
         // Gray now, back to what the settings call for after previewLength.
         shown,
@@ -86,6 +89,7 @@ private:
     bool m_isQuitting = false;
     bool m_previewing = false;
     QTimer m_previewEnd;
+    QTimer m_crashFlagLowering;
     FilterRunQueue m_runs;
     // The lists as sets, so that an evaluation costs the same with ten entries as with ten
     // thousand; rebuilt when a settings change brings different lists.

@@ -62,6 +62,7 @@ int syncFolderOf(const QString &path)
 CrashFlagFile::CrashFlagFile(QString path) : m_path(std::move(path))
 {
     m_storedAtOpen = readStored(m_path);
+    m_onDisk = m_storedAtOpen;
     m_writer.setMaxThreadCount(1);
     // Opened here once, so that the first raise is a plain write. The file is made at the
     // first write, so that a run that never switches leaves nothing behind.
@@ -83,6 +84,8 @@ std::optional<WriteFailure> CrashFlagFile::raise()
 {
     const std::lock_guard lock(m_mutex);
     m_lowerPending = false;
+    if (m_onDisk == true)
+        return std::nullopt;
     return writeLocked(true);
 }
 
@@ -90,6 +93,8 @@ void CrashFlagFile::lowerLater()
 {
     {
         const std::lock_guard lock(m_mutex);
+        if (m_onDisk == false)
+            return;
         m_lowerPending = true;
     }
     m_writer.start([this] {
@@ -105,6 +110,8 @@ std::optional<WriteFailure> CrashFlagFile::lower()
 {
     const std::lock_guard lock(m_mutex);
     m_lowerPending = false;
+    if (m_onDisk == false)
+        return std::nullopt;
     return writeLocked(false);
 }
 
@@ -145,12 +152,16 @@ void CrashFlagFile::closeLocked()
 
 std::optional<WriteFailure> CrashFlagFile::writeLocked(bool raised)
 {
+    // A file that cannot be opened still holds what it held.
     if (std::optional<WriteFailure> failed = openLocked())
         return failed;
     const char *text = raised ? raisedText : loweredText;
     errno = 0;
-    if (::pwrite(m_fd, text, textLength, 0) == textLength && ::fdatasync(m_fd) == 0)
+    if (::pwrite(m_fd, text, textLength, 0) == textLength && ::fdatasync(m_fd) == 0) {
+        m_onDisk = raised;
         return std::nullopt;
+    }
+    m_onDisk.reset();
     // A short write on a full disk reports no error of its own.
     const int error = errno != 0 ? errno : ENOSPC;
     // Opened again on the next attempt: the file may have been replaced meanwhile.

@@ -13,7 +13,8 @@
 // instead of saving the whole settings file with its lock and rename. Only the raise has to
 // be on disk before the desktop is touched, so it runs on the caller's thread and waits; a
 // lowered flag that never reaches the disk costs the next launch one needless switch off, so
-// lowering runs on a thread of its own, after the switch.
+// lowering runs on a thread of its own, after the switch. A flag known to be on disk as
+// asked is not written again, so raising a flag that is still up costs nothing.
 class CrashFlagFile {
 public:
     explicit CrashFlagFile(QString path);
@@ -32,7 +33,8 @@ public:
     std::optional<WriteFailure> raise();
     // Lowers the flag off the caller's thread; a raise made meanwhile wins.
     void lowerLater();
-    // Lowers the flag and answers once it is on disk, or why it is not.
+    // Lowers the flag and answers once it is on disk, or why it is not. A flag known to be
+    // down is left as it is.
     std::optional<WriteFailure> lower();
 
 private:
@@ -45,5 +47,8 @@ private:
     std::mutex m_mutex;
     int m_fd = -1;
     bool m_lowerPending = false;
+    // What the disk holds as far as this process knows; none before the file holds a flag
+    // and after a failed write.
+    std::optional<bool> m_onDisk;
     QThreadPool m_writer;
 };

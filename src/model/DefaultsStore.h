@@ -46,9 +46,9 @@ public:
     // it on. As the previous run left it, also when that run kept it in the settings file.
     bool crashFlagAtOpen() const { return m_crashFlagAtOpen; }
     // Raises the flag and answers once it is on disk; false, with the failure logged and
-    // recorded, when it could not be written.
+    // recorded, when it could not be written. A flag still raised is not written again.
     bool raiseCrashFlag();
-    // Lowers the flag off the calling thread.
+    // Lowers the flag off the calling thread; a raise made meanwhile wins.
     void lowerCrashFlag();
     // Lowers the flag and answers once it is on disk, for a process about to end.
     void lowerCrashFlagNow();

@@ -13,6 +13,8 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 namespace {
 
@@ -61,6 +63,41 @@ QString flagOnDisk(const QString &iniPath)
     QFile file(flagPath(iniPath));
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll().trimmed()) : QString();
 }
+
+// Counts the writes into one file of a folder, from the moment it is made.
+class FileWrites {
+public:
+    explicit FileWrites(const QString &path)
+        : m_name(QFile::encodeName(QFileInfo(path).fileName())),
+          m_inotify(inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
+    {
+        inotify_add_watch(m_inotify, QFile::encodeName(QFileInfo(path).absolutePath()).constData(),
+                          IN_MODIFY);
+    }
+    ~FileWrites() { ::close(m_inotify); }
+    FileWrites(const FileWrites &) = delete;
+    FileWrites &operator=(const FileWrites &) = delete;
+
+    int count()
+    {
+        alignas(inotify_event) char buffer[4096];
+        ssize_t length = 0;
+        while ((length = ::read(m_inotify, buffer, sizeof buffer)) > 0) {
+            for (ssize_t at = 0; at < length;) {
+                const auto *event = reinterpret_cast<const inotify_event *>(buffer + at);
+                if (event->len > 0 && m_name == event->name)
+                    ++m_count;
+                at += ssize_t(sizeof(inotify_event) + event->len);
+            }
+        }
+        return m_count;
+    }
+
+private:
+    QByteArray m_name;
+    int m_inotify;
+    int m_count = 0;
+};
 
 } // namespace
 
@@ -252,10 +289,16 @@ private Q_SLOTS:
         QCOMPARE(m_state->calls, (QStringList{QStringLiteral("set on"), QStringLiteral("get")}));
     }
 
+    // The flag is on disk before every switch on. It stays raised for a while after a switch
+    // off, so that switching back on at once writes nothing before the filter; then it is
+    // lowered, and the next switch on raises it again first.
     void crashFlagIsOnDiskBeforeSwitchingOn()
     {
+        FileWrites flagWrites(flagPath(m_iniPath));
         QStringList flagAtSet;
-        m_state->beforeSet = [&](bool) { flagAtSet.append(flagOnDisk(m_iniPath)); };
+        m_state->beforeSet = [&](bool on) {
+            flagAtSet.append(QStringLiteral("%1 %2").arg(on ? "on" : "off", flagOnDisk(m_iniPath)));
+        };
         auto app = launch();
         app->settings.setAppBundleIds({listedApp});
         app->workspace.front = RunningApplication{listedApp, 1};
@@ -263,8 +306,37 @@ private Q_SLOTS:
         settle();
         app->workspace.activate(otherApp);
         settle();
-        QCOMPARE(flagAtSet, (QStringList{QStringLiteral("true"), QStringLiteral("true")}));
-        QTRY_COMPARE(flagOnDisk(m_iniPath), QStringLiteral("false"));
+        app->workspace.activate(listedApp);
+        settle();
+        app->workspace.activate(otherApp);
+        settle();
+        QCOMPARE(flagAtSet, (QStringList{"on true", "off true", "on true", "off true"}));
+        QCOMPARE(flagWrites.count(), 1);
+
+        QTRY_COMPARE_WITH_TIMEOUT(flagOnDisk(m_iniPath), QStringLiteral("false"),
+                                  3 * ColorFilterController::crashFlagLinger.count());
+        QCOMPARE(flagWrites.count(), 2);
+        app->workspace.activate(listedApp);
+        settle();
+        QCOMPARE(flagAtSet.last(), QStringLiteral("on true"));
+        QCOMPARE(flagWrites.count(), 3);
+    }
+
+    // Quitting while the flag is still raised after a switch off lowers it before the end.
+    void quitSoonAfterSwitchingOffLowersTheFlag()
+    {
+        auto app = launch();
+        app->settings.setAppBundleIds({listedApp});
+        app->workspace.front = RunningApplication{listedApp, 1};
+        auto &controller = app->start();
+        settle();
+        app->workspace.activate(otherApp);
+        settle();
+        QCOMPARE(flagOnDisk(m_iniPath), QStringLiteral("true"));
+        m_state->calls.clear();
+        controller.quitStep();
+        QCOMPARE(flagOnDisk(m_iniPath), QStringLiteral("false"));
+        QVERIFY(m_state->calls.isEmpty());
     }
 
     // The flag cannot be written (here a folder stands where its file goes): a crash while

@@ -146,6 +146,8 @@ private Q_SLOTS:
     void gnomeGivesBackTheUsersMagnifier();
     void gnomeRestoresAfterACrash_data();
     void gnomeRestoresAfterACrash();
+    void gnomeUserChangeInColourLowersTheRaisedFlag_data();
+    void gnomeUserChangeInColourLowersTheRaisedFlag();
     void gnomeRewritesSaturationWhenTheShellRestarts();
     void gnomeKeepsTheUsersOwnMagnifier_data();
     void gnomeKeepsTheUsersOwnMagnifier();
@@ -308,6 +310,55 @@ void TestGSettingsFilters::gnomeRestoresAfterACrash()
     relaunched->setEnabled(false);
     QVERIFY(!relaunched->isEnabled());
     verifyUserMagnifierValues();
+    dropName(QStringLiteral("shell"));
+}
+
+void TestGSettingsFilters::gnomeUserChangeInColourLowersTheRaisedFlag_data()
+{
+    QTest::addColumn<bool>("userChangesZoom");
+    QTest::newRow("the user changes the zoom in another program") << true;
+    QTest::newRow("nothing changes") << false;
+}
+
+// The crash flag may stay raised for a while after the filter gave the user's values back. A
+// crash then makes the next launch put the kept copy back: harmless while the live values are
+// that copy, but a change the user made meanwhile would be lost, so that change lowers it.
+void TestGSettingsFilters::gnomeUserChangeInColourLowersTheRaisedFlag()
+{
+    QFETCH(bool, userChangesZoom);
+    ownName(QStringLiteral("shell"), QStringLiteral("org.gnome.Shell"));
+    setUserMagnifierValues();
+    {
+        DefaultsStore store(storePath());
+        const auto crashing = GnomeMagnifierFilter::create(store);
+        QVERIFY(crashing);
+        QVERIFY(store.raiseCrashFlag());
+        crashing->setEnabled(true);
+        QVERIFY(crashing->isEnabled());
+        crashing->setEnabled(false);
+        QVERIFY(!crashing->isEnabled());
+        if (userChangesZoom) {
+            QCOMPARE(QProcess::execute(QStringLiteral("gsettings"),
+                                       {QStringLiteral("set"), QString::fromLatin1(magnifier),
+                                        QStringLiteral("mag-factor"), QStringLiteral("3.0")}),
+                     0);
+            QTRY_COMPARE(storedCrashFlag(storePath()), QStringLiteral("false"));
+        } else {
+            // The desktop's notices of the filter's own writes come and go.
+            QTest::qWait(500);
+            QCOMPARE(storedCrashFlag(storePath()), QStringLiteral("true"));
+        }
+        // The process dies here, before the flag would have been lowered anyway.
+    }
+    DefaultsStore store(storePath());
+    const auto relaunched = GnomeMagnifierFilter::create(store);
+    QVERIFY(relaunched);
+    relaunched->setEnabled(true);
+    QVERIFY(relaunched->isEnabled());
+    relaunched->setEnabled(false);
+    QVERIFY(!relaunched->isEnabled());
+    QCOMPARE(gsettingsGet(magnifier, "mag-factor"),
+             userChangesZoom ? QStringLiteral("3.0") : QStringLiteral("2.5"));
     dropName(QStringLiteral("shell"));
 }
 

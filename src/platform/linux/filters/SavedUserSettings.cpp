@@ -43,13 +43,31 @@ SavedUserSettings::SavedUserSettings(DefaultsStore &store, QString storeKey, GSe
 SavedUserSettings::SavedUserSettings(DefaultsStore &store, QString storeKey, QList<Group> groups)
     : m_store(store), m_storeKey(std::move(storeKey)), m_groups(std::move(groups)),
       m_liveValuesMayBeFilters(store.crashFlagAtOpen())
-{}
-
-bool SavedUserSettings::keepOnce()
 {
-    const std::optional<QVariant> kept = m_store.value(m_storeKey);
-    if (m_liveValuesMayBeFilters && kept)
-        return true;
+    for (const Group &group : std::as_const(m_groups))
+        g_signal_connect(group.settings, "changed", G_CALLBACK(valueChanged), this);
+}
+
+SavedUserSettings::~SavedUserSettings()
+{
+    for (const Group &group : std::as_const(m_groups))
+        g_signal_handlers_disconnect_by_data(group.settings, this);
+}
+
+void SavedUserSettings::valueChanged(GSettings *, const gchar *, gpointer self)
+{
+    auto *saved = static_cast<SavedUserSettings *>(self);
+    // The filter's own writes, and the values it gave back, match the copy; only the user's
+    // own change differs from it.
+    if (saved->m_liveValuesMayBeFilters)
+        return;
+    const std::optional<QVariant> kept = saved->m_store.value(saved->m_storeKey);
+    if (kept && kept->toByteArray() != saved->liveValuesText())
+        saved->m_store.lowerCrashFlag();
+}
+
+QByteArray SavedUserSettings::liveValuesText() const
+{
     QJsonObject values;
     for (const Group &group : std::as_const(m_groups)) {
         for (const QString &key : group.keys) {
@@ -63,7 +81,15 @@ bool SavedUserSettings::keepOnce()
             values.insert(key, QString::fromUtf8(text.get()));
         }
     }
-    const QByteArray current = QJsonDocument(values).toJson(QJsonDocument::Compact);
+    return QJsonDocument(values).toJson(QJsonDocument::Compact);
+}
+
+bool SavedUserSettings::keepOnce()
+{
+    const std::optional<QVariant> kept = m_store.value(m_storeKey);
+    if (m_liveValuesMayBeFilters && kept)
+        return true;
+    const QByteArray current = liveValuesText();
     const bool onDisk = (kept && kept->toByteArray() == current && !m_store.hasUnsavedChanges()) ||
                         m_store.write(m_storeKey, current);
     if (onDisk)

@@ -14,7 +14,9 @@ class DefaultsStore;
 // crash. Only values the user set are kept; keys at their defaults are reset. The copy stays
 // in the store after the filter is off and is written again only when the user's values
 // change, so most switches write nothing; whether the live values are the user's or the
-// filter's own is what the crash flag says.
+// filter's own is what the crash flag says. That flag may stay raised for a while after the
+// values were given back; should the user change them meanwhile, it is lowered, since a
+// recovery from it would put the older copy back over the user's newer values.
 class SavedUserSettings {
 public:
     // Keys of one schema; the keys of all groups share one namespace in the stored copy.
@@ -28,6 +30,10 @@ public:
     // Groups are restored in their order, each written as soon as its own settings object
     // writes (a delayed one at its next apply).
     SavedUserSettings(DefaultsStore &store, QString storeKey, QList<Group> groups);
+    ~SavedUserSettings();
+
+    SavedUserSettings(const SavedUserSettings &) = delete;
+    SavedUserSettings &operator=(const SavedUserSettings &) = delete;
 
     // Keeps the current values, unless the live values may be the filter's own (this run
     // switched it on, or the previous one left it on): then the copy is kept as it is.
@@ -43,6 +49,10 @@ public:
     std::optional<QString> keptValue(const QString &key) const;
 
 private:
+    static void valueChanged(GSettings *settings, const gchar *key, gpointer self);
+    // The live values as the stored copy spells them.
+    QByteArray liveValuesText() const;
+
     DefaultsStore &m_store;
     QString m_storeKey;
     QList<Group> m_groups;
