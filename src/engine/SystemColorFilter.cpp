@@ -3,6 +3,20 @@
 
 #include "engine/SystemColorFilterLog.h"
 
+namespace {
+// The user knows a filter by its desktop's words, as the first-run step names it; a filter
+// given without a search has only its own name.
+QString chosenName(const QList<DisplayFilterCandidate> &candidates,
+                   const DisplayFilterBackend &backend)
+{
+    for (const DisplayFilterCandidate &candidate : candidates) {
+        if (!candidate.unavailable)
+            return displayFilterName(candidate.kind);
+    }
+    return backend.name();
+}
+} // namespace
+
 SystemColorFilter::SystemColorFilter(Resolver resolver) : m_resolver(std::move(resolver)) {}
 
 SystemColorFilter::~SystemColorFilter() = default;
@@ -27,8 +41,8 @@ DisplayFilterBackend *SystemColorFilter::backend()
                           qPrintable(candidate.detail));
         }
         if (m_resolved)
-            qCInfo(lcSystemColorFilter, "Using the %s grayscale filter",
-                   qPrintable(m_resolved->name()));
+            qCInfo(lcSystemColorFilter, "Using %s as the grayscale filter",
+                   qPrintable(chosenName(m_candidates, *m_resolved)));
         else
             qCCritical(lcSystemColorFilter, "No grayscale filter is available on this desktop");
     });

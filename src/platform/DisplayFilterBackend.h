@@ -9,7 +9,7 @@ class DisplayFilterBackend {
 public:
     virtual ~DisplayFilterBackend() = default;
 
-    // The name logged when the backend is chosen.
+    // The name logged when the backend was given rather than searched for.
     virtual QString name() const = 0;
     virtual void setEnabled(bool enabled) = 0;
     virtual bool isEnabled() = 0;

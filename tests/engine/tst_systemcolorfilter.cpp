@@ -39,7 +39,7 @@ private Q_SLOTS:
             << QStringList{
                    category + "Not using GNOME's colour effects: GNOME Shell is not running",
                    category + "Not using KWin's colour-blindness correction: KWin 5.27.5 is old",
-                   category + "Using the fake grayscale filter"};
+                   category + "Using Hyprland's screen shader as the grayscale filter"};
         QTest::newRow("none left")
             << false
             << QStringList{
