@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/TranslationCatalogues.h"
+#include "engine/ColorFilterController.h"
 #include "Shell.h"
+#include "ui/main/ErrorBanner.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
@@ -199,6 +201,61 @@ private Q_SLOTS:
             found = found || (line.role == QLatin1String("alert") &&
                               line.name.contains(QLatin1String("can't see which application")));
         QVERIFY(found);
+    }
+
+    // A change of the status, or of the banner's message, reaches a screen reader as it
+    // happens, though nothing about it takes the focus.
+    void statusChangesAreAnnounced()
+    {
+        QProcess listener;
+        listener.start(QStringLiteral("/usr/bin/python3"),
+                       {QStringLiteral(HUSHTONE_EVENT_LISTENER),
+                        QString::number(QCoreApplication::applicationPid()),
+                        QStringLiteral("120")});
+        QVERIFY(listener.waitForStarted());
+        QStringList heard;
+        const auto hears = [&](const QString &line, int milliseconds = 20000) {
+            return QTest::qWaitFor(
+                [&] {
+                    while (listener.canReadLine())
+                        heard.append(QString::fromUtf8(listener.readLine()).trimmed());
+                    return heard.contains(line);
+                },
+                milliseconds);
+        };
+        QVERIFY2(hears(QStringLiteral("listening")), listener.readAllStandardError().constData());
+
+        AppSettings &settings = shell->app.settings();
+        // The program hears of a new listener from the registry a moment after it registered,
+        // and a change made before then reaches nobody: the first is made until it is heard.
+        const QString off = QStringLiteral("label\tHushtone is off");
+        for (int tries = 0; tries < 40 && !heard.contains(off); ++tries) {
+            settings.setIsEnabled(false);
+            if (!hears(off, 500))
+                settings.setIsEnabled(true);
+        }
+        QVERIFY2(heard.contains(off), qPrintable(heard.join(u'|')));
+
+        settings.setIsEnabled(true);
+        QVERIFY2(hears(QStringLiteral("label\tHushtone is on")), qPrintable(heard.join(u'|')));
+        const QDateTime now = QDateTime::currentDateTimeUtc();
+        settings.setPause(PausePeriod{now, now.addSecs(15 * 60)});
+        QVERIFY2(hears(QStringLiteral("label\tHushtone is paused")), qPrintable(heard.join(u'|')));
+        settings.setPause(std::nullopt);
+
+        const FilterMode mode = settings.mode();
+        shell->filterState->ignoresWrites = true;
+        settings.setMode(mode == FilterMode::filterOnlyIn ? FilterMode::filterExceptIn
+                                                          : FilterMode::filterOnlyIn);
+        QTRY_VERIFY(shell->app.controller().lastRunFailed());
+        QVERIFY2(hears(QStringLiteral("label\t") + ErrorBanner::switchFailureText({})),
+                 qPrintable(heard.join(u'|')));
+
+        shell->filterState->ignoresWrites = false;
+        settings.setMode(mode);
+        QTRY_VERIFY(!shell->app.controller().lastRunFailed());
+        listener.terminate();
+        QVERIFY(listener.waitForFinished(10000));
     }
 
     // The first-run flow's step, counter and buttons are named too.

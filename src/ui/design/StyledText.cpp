@@ -4,6 +4,7 @@
 #include "ui/design/ColorSchemeEnvironment.h"
 
 #include <cmath>
+#include <QAccessible>
 #include <QPainter>
 #include <QTextLayout>
 
@@ -45,6 +46,10 @@ void StyledText::setText(const QString &text)
         return;
     m_runs = {Run{text}};
     changed();
+    // A text that changes while it is shown (the status, a failure) is news: a screen reader
+    // hears of it only through this event, since nothing about it takes the focus.
+    QAccessibleEvent event(this, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&event);
 }
 
 void StyledText::setColor(SchemeColor color)
