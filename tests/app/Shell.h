@@ -21,13 +21,15 @@
 struct ShellDesktop {
     TrayHost *tray = nullptr;
     LoginStart *loginStart = nullptr;
+    // What the session's search for a filter finds; the fake filter where empty.
+    std::function<DisplayFilterChoice()> displayFilter = {};
 };
 
 struct Shell {
     explicit Shell(const QString &iniPath, AppVisibility visibility = AppVisibility::both,
                    const std::optional<QString> &front = std::nullopt, ShellDesktop desktop = {})
         : filterState(std::make_shared<FakeDisplayFilterState>()),
-          app(platform(front), prepared(iniPath, visibility)),
+          app(platform(front, desktop.displayFilter), prepared(iniPath, visibility)),
           windows(ViewContext{app.settings(),
                               app.browsers(),
                               app.controller(),
@@ -45,7 +47,8 @@ struct Shell {
         delegate.applicationDidFinishLaunching();
     }
 
-    PlatformServices platform(const std::optional<QString> &front)
+    PlatformServices platform(const std::optional<QString> &front,
+                              std::function<DisplayFilterChoice()> search)
     {
         auto workspace = std::make_unique<FakeWorkspace>();
         if (front) {
@@ -55,8 +58,10 @@ struct Shell {
         PlatformServices services;
         services.workspace = std::move(workspace);
         services.frontTabBackend = std::make_unique<FakeFrontTabBackend>();
-        services.displayFilter = [state = filterState](DefaultsStore &) {
-            return std::make_unique<FakeDisplayFilter>(state);
+        services.displayFilter = [state = filterState,
+                                  search = std::move(search)](DefaultsStore &) {
+            return search ? search()
+                          : DisplayFilterChoice(std::make_unique<FakeDisplayFilter>(state));
         };
         return services;
     }

@@ -3,11 +3,15 @@
 #include "Shell.h"
 #include "support/FakeWorkspace.h"
 #include "ui/design/FadowButton.h"
+#include "ui/design/FooterLinkButton.h"
+#include "ui/design/ReadingOrder.h"
+#include "ui/guides/GrayscaleGuideSheet.h"
 #include "ui/main/AppsSection.h"
 #include "ui/main/ContentView.h"
 #include "ui/main/ErrorBanner.h"
 #include "ui/main/FooterView.h"
 #include "ui/main/LazyGridScrollArea.h"
+#include "ui/main/SheetOverlay.h"
 #include "ui/main/WebsitesSection.h"
 #include "ui/onboarding/OnboardingView.h"
 
@@ -49,6 +53,40 @@ void saveScreenshot(QWidget &window, const QString &name)
                            .arg(screen.width())
                            .arg(screen.height())
                            .arg(window.devicePixelRatio()));
+}
+
+// Whether the whole of `widget`, or of a part of it, shows in its window: no widget it lies
+// in cuts any of it off.
+bool seenWhole(const QWidget &widget, QRect part = {})
+{
+    if (part.isNull())
+        part = widget.rect();
+    for (const QWidget *outer = widget.parentWidget(); outer; outer = outer->parentWidget()) {
+        if (!outer->rect().contains(part.translated(widget.mapTo(outer, QPoint(0, 0)))))
+            return false;
+        if (outer->isWindow())
+            break;
+    }
+    return widget.isVisible();
+}
+
+// Notches of the mouse wheel over the middle of `widget`, given to whatever lies under the
+// pointer there and on up to the widgets it lies in until one takes them, as Qt delivers the
+// window system's wheel (a wheel event sent from a test goes to its receiver alone).
+void turnWheel(QWidget &widget, int notches)
+{
+    QWidget *window = widget.window();
+    const QPoint inWindow = widget.mapTo(window, widget.rect().center());
+    QWidget *under = window->childAt(inWindow);
+    for (QWidget *target = under ? under : window; target;
+         target = target->isWindow() ? nullptr : target->parentWidget()) {
+        const QPointF local = target->mapFrom(window, inWindow);
+        QWheelEvent wheel(local, target->mapToGlobal(local), QPoint(), QPoint(0, notches * 120),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(target, &wheel);
+        if (wheel.isAccepted())
+            return;
+    }
 }
 
 int menuBarHeight(MainWindow &window)
@@ -109,6 +147,73 @@ private Q_SLOTS:
         QTRY_VERIFY(content->apps()->gridArea()->height() >= gridAtMinimum);
         QVERIFY(content->height() >= scroller->viewport()->height());
         QVERIFY(reachable(*scroller, *content->footer()));
+    }
+
+    // The guide where no filter was found is the tallest sheet. Opened from the footer, with
+    // the window at its minimum and so scrolled down to the link, it starts at its top, and
+    // every control can be reached by the wheel and comes into view when Tab reaches it.
+    void guideSheetAtMinimum()
+    {
+        ShellDesktop desktop;
+        desktop.displayFilter = [] {
+            using Why = FilterUnavailability;
+            DisplayFilterChoice none;
+            none.candidates = {
+                {DisplayFilterKind::gnomeColorEffects, Why::notInstalled, {}},
+                {DisplayFilterKind::elementaryMonochrome, Why::notRunning, {}},
+                {DisplayFilterKind::kwinColorBlindnessCorrection, Why::tooOld, {}},
+                {DisplayFilterKind::hyprlandScreenShader, Why::notRunning, {}},
+                {DisplayFilterKind::xServerColorMatrix, Why::noColorMatrix, {}},
+            };
+            return none;
+        };
+        Shell shell(m_dir.filePath(QStringLiteral("guide.ini")), AppVisibility::both, std::nullopt,
+                    desktop);
+        MainWindow &window = shell.windows.mainWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        window.resize(window.minimumSize());
+        QTRY_COMPARE(window.size(), window.minimumSize());
+        auto *content = qobject_cast<ContentView *>(window.content());
+        auto *scroller = qobject_cast<QScrollArea *>(window.centralWidget());
+        QVERIFY(content && scroller);
+        QVERIFY(reachable(*scroller, *content->footer()->guideButton()));
+        // GNOME's settings panel gives the sheet a control above "Got it".
+        static_cast<FakeWorkspace &>(shell.app.workspace())
+            .install(QStringLiteral("gnome-universal-access-panel"));
+        qputenv("XDG_CURRENT_DESKTOP", "GNOME");
+        QTest::mouseClick(content->footer()->guideButton(), Qt::LeftButton);
+        qunsetenv("XDG_CURRENT_DESKTOP");
+        SheetOverlay *overlay = content->grayscaleGuide();
+        QVERIFY(overlay);
+        auto *sheet = qobject_cast<GrayscaleGuideSheet *>(overlay->sheet());
+        QVERIFY(sheet);
+        QTRY_VERIFY(sheet->isVisible());
+        QList<QWidget *> stops;
+        for (QWidget *stop : ReadingOrder::tabStops(sheet)) {
+            if (stop->isVisibleTo(sheet) && stop->isEnabled())
+                stops.append(stop);
+        }
+        QVERIFY(stops.size() >= 2);
+        QVERIFY(stops.contains(sheet->gotItButton()));
+        const QRect top(0, 0, sheet->width(), 40);
+
+        QVERIFY2(seenWhole(*sheet, top), "the sheet does not open at its top");
+        saveScreenshot(window, QStringLiteral("guide-minimum"));
+
+        for (int notch = 0; notch < 40 && !seenWhole(*sheet->gotItButton()); ++notch)
+            turnWheel(*overlay, -1);
+        QVERIFY2(seenWhole(*sheet->gotItButton()), "the wheel does not reach the sheet's end");
+        for (int notch = 0; notch < 40 && !seenWhole(*sheet, top); ++notch)
+            turnWheel(*overlay, 1);
+        QVERIFY2(seenWhole(*sheet, top), "the wheel does not come back to the sheet's top");
+
+        for (QWidget *stop : std::as_const(stops)) {
+            QTest::keyClick(&window, Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), stop);
+            QVERIFY2(seenWhole(*stop), qPrintable(stop->metaObject()->className()));
+        }
+        QTest::keyClick(&window, Qt::Key_Backtab, Qt::ShiftModifier);
+        QVERIFY(seenWhole(*QApplication::focusWidget()));
     }
 
     void firstRunFlow()
