@@ -33,6 +33,7 @@ packages=(
   # what a desktop machine has installed: the private buses must not start it
   xdg-desktop-portal xdg-desktop-portal-gtk
   fonts-inter fonts-dejavu-core  # the faces the views pin
+  vim-common  # one of the installed applications, with its icon, in the main window's pictures
   mmdebstrap  # the Debian sid root the newer desktops are tested in (scripts/debian-root.sh)
 )
 # scripts/test-sid.sh derives the sid root's list from this one.

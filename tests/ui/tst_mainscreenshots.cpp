@@ -5,12 +5,14 @@
 #include "ui/main/ContentView.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFontDatabase>
-#include <QPainter>
+#include <QIcon>
+#include <QStandardPaths>
 #include <QTest>
 
 // Renders the whole main window content in both schemes into the build tree, for people to
-// look at: empty, and with nine apps and twelve sites.
+// look at: empty, and with eight apps and twelve sites.
 
 namespace {
 
@@ -19,22 +21,29 @@ const char *nameOf(ColorScheme scheme)
     return scheme == ColorScheme::dark ? "dark" : "light";
 }
 
-// A colourful stand-in for an application's icon, so that the fadowed look shows.
-QString iconFile(const QTemporaryDir &folder, int index)
+// An application's name and icon as its installed desktop entry gives them.
+struct DesktopEntry {
+    QString name;
+    QString icon;
+};
+
+std::optional<DesktopEntry> installedEntry(const QString &id)
 {
-    QImage image(104, 104, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor::fromHsv((index * 47) % 360, 200, 230));
-    painter.drawRoundedRect(QRectF(4, 4, 96, 96), 22, 22);
-    painter.setBrush(QColor::fromHsv((index * 47 + 180) % 360, 160, 250));
-    painter.drawEllipse(QRectF(30, 30, 44, 44));
-    painter.end();
-    const QString path = folder.filePath(QStringLiteral("icon%1.png").arg(index));
-    image.save(path);
-    return path;
+    QFile file(QStringLiteral("/usr/share/applications/%1.desktop").arg(id));
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return std::nullopt;
+    DesktopEntry entry;
+    bool inMainGroup = false;
+    while (!file.atEnd()) {
+        const QString line = QString::fromUtf8(file.readLine()).trimmed();
+        if (line.startsWith(u'['))
+            inMainGroup = line == QLatin1String("[Desktop Entry]");
+        else if (inMainGroup && line.startsWith(QLatin1String("Name=")))
+            entry.name = line.mid(5);
+        else if (inMainGroup && line.startsWith(QLatin1String("Icon=")))
+            entry.icon = line.mid(5);
+    }
+    return entry;
 }
 
 QString directory()
@@ -53,6 +62,12 @@ private Q_SLOTS:
         QVERIFY2(QFontDatabase::families().contains(DesignFonts::proportionalFamily),
                  "fonts-inter is needed for faithful pictures");
         QVERIFY(QDir().mkpath(directory()));
+        // The offscreen platform knows no icon themes. A desktop looks in the data folders'
+        // "icons" and falls back to hicolor, where the applications' packages put theirs.
+        QIcon::setThemeSearchPaths(QStandardPaths::locateAll(QStandardPaths::GenericDataLocation,
+                                                             QStringLiteral("icons"),
+                                                             QStandardPaths::LocateDirectory));
+        QIcon::setThemeName(QStringLiteral("hicolor"));
     }
 
     void window_data()
@@ -76,23 +91,32 @@ private Q_SLOTS:
         QFETCH(bool, alive);
         QFETCH(ColorScheme, scheme);
         MainFixture f;
-        QTemporaryDir icons;
         f.workspace.install(QStringLiteral("chromium"), QStringLiteral("Chromium"));
         f.workspace.install(QStringLiteral("google-chrome"), QStringLiteral("Google Chrome"));
         f.watcher.setAccess(Access::granted(), *browserForBundleId(QStringLiteral("chromium")));
         if (filled) {
-            QStringList apps;
-            const char *names[] = {"Text Editor", "Calculator", "Files",   "Terminal",   "Slack",
-                                   "Discord",     "Steam",      "Spotify", "Thunderbird"};
-            for (const char *name : names) {
-                const QString id = QStringLiteral("org.example.") +
-                                   QString::fromUtf8(name).remove(QLatin1Char(' '));
-                if (apps.size() % 3 != 2) {
-                    f.workspace.install(id, QString::fromUtf8(name));
-                    f.workspace.icons.insert(*f.workspace.applicationLocation(id),
-                                             iconFile(icons, int(apps.size())));
-                }
-                apps.append(id);
+            // Applications that Debian packages of the build install, with their own names
+            // and icons, and among them some listed earlier and since removed.
+            const QStringList apps{QStringLiteral("firefox-esr"),
+                                   QStringLiteral("org.gnome.Shell.Extensions"),
+                                   QStringLiteral("com.spotify.Client"),
+                                   QStringLiteral("foot"),
+                                   QStringLiteral("vim"),
+                                   QStringLiteral("com.discordapp.Discord"),
+                                   QStringLiteral("chromium"),
+                                   QStringLiteral("com.valvesoftware.Steam")};
+            const QStringList removed{QStringLiteral("com.spotify.Client"),
+                                      QStringLiteral("com.discordapp.Discord"),
+                                      QStringLiteral("com.valvesoftware.Steam")};
+            for (const QString &id : apps) {
+                if (removed.contains(id))
+                    continue;
+                const std::optional<DesktopEntry> entry = installedEntry(id);
+                QVERIFY2(entry, qPrintable(id + QStringLiteral(" is not installed")));
+                // A missing icon would show as the generic one, which says nothing.
+                QVERIFY2(QIcon::hasThemeIcon(entry->icon), qPrintable(entry->icon));
+                f.workspace.install(id, entry->name);
+                f.workspace.icons.insert(*f.workspace.applicationLocation(id), entry->icon);
             }
             f.settings.setAppBundleIds(apps);
             f.settings.setWebsiteHosts(
