@@ -193,7 +193,7 @@ void BrowserWatcher::pollingEnded(const PollToken &token)
 bool BrowserWatcher::loopMayContinue(const RunningApplication &app, const Browser &browser,
                                      const PollToken &token) const
 {
-    return !token.cancelled && pollingAllowed() && !hasTerminated(app) &&
+    return !token.cancelled && pollingAllowed() && !m_workspace.hasTerminated(app) &&
            isGranted(m_access, browser);
 }
 
@@ -325,15 +325,6 @@ bool BrowserWatcher::pollingAllowed() const
 {
     return m_settings.hasCompletedOnboarding() && m_settings.isEnabled() &&
            !m_settings.websiteHosts().isEmpty();
-}
-
-bool BrowserWatcher::hasTerminated(const RunningApplication &app) const
-{
-    if (!app.bundleId)
-        return true;
-    const QList<RunningApplication> instances = m_workspace.runningApplications(*app.bundleId);
-    return std::none_of(instances.begin(), instances.end(),
-                        [&app](const RunningApplication &other) { return other.pid == app.pid; });
 }
 
 void BrowserWatcher::cancelPolling()

@@ -73,7 +73,6 @@ private:
     static bool launchSucceeded(const std::optional<QString> &error, const Browser &browser);
     bool loopMayContinue(const RunningApplication &app, const Browser &browser,
                          const PollToken &token) const;
-    bool hasTerminated(const RunningApplication &app) const;
     QList<qint64> runningPids(const Browser &browser) const;
     void cancelPolling();
     void wakePolling();

@@ -5,6 +5,7 @@
 #include "platform/FrontmostFollowing.h"
 #include "platform/RunningApplication.h"
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <QList>
@@ -23,6 +24,18 @@ public:
     virtual std::optional<RunningApplication> frontmostApplication() const = 0;
     // The instances of an application that have not terminated.
     virtual QList<RunningApplication> runningApplications(const QString &bundleId) const = 0;
+    // Whether this instance has ended. The browser watcher asks before every read of a front
+    // tab, so a desktop that can tell it without listing the running instances does so.
+    virtual bool hasTerminated(const RunningApplication &application) const
+    {
+        if (!application.bundleId)
+            return true;
+        const QList<RunningApplication> instances = runningApplications(*application.bundleId);
+        return std::none_of(instances.begin(), instances.end(),
+                            [&application](const RunningApplication &other) {
+                                return other.pid == application.pid;
+                            });
+    }
     // The desktop-entry file of an installed application, or none.
     virtual std::optional<QString> applicationLocation(const QString &bundleId) const = 0;
     // Starts the application without taking the user's focus; the completion runs once on

@@ -79,14 +79,18 @@ private Q_SLOTS:
         QCOMPARE(running.size(), 1);
         QCOMPARE(running.first().pid, m_shell.processId());
         QCOMPARE(running.first().bundleId, std::optional(shellId));
+        QVERIFY(!workspace.hasTerminated(running.first()));
     }
 
     void endedApplicationIsNoLongerListed()
     {
+        const RunningApplication instance{shellId, m_shell.processId()};
         killTree(m_shell.processId());
         QVERIFY(m_shell.waitForFinished());
         const DesktopEntryIndex entries;
         QTRY_VERIFY(!mainProcessesOf(shellId, entries).contains(m_shell.processId()));
+        const LinuxWorkspace workspace;
+        QVERIFY(workspace.hasTerminated(instance));
     }
 };
 

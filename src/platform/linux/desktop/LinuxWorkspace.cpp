@@ -285,6 +285,14 @@ QList<RunningApplication> LinuxWorkspace::runningApplications(const QString &bun
     return running;
 }
 
+bool LinuxWorkspace::hasTerminated(const RunningApplication &application) const
+{
+    // The process is asked, not the window list: an instance is its process, which keeps its
+    // id until it ends, and the kernel answers without a round trip to the X server or a read
+    // of every window's facts. A window that closes changes the frontmost application anyway.
+    return !application.bundleId || !isProcessAlive(application.pid);
+}
+
 std::optional<QString> LinuxWorkspace::applicationLocation(const QString &bundleId) const
 {
     if (!isPlausibleId(bundleId))

@@ -34,6 +34,7 @@ public:
 
     std::optional<RunningApplication> frontmostApplication() const override;
     QList<RunningApplication> runningApplications(const QString &bundleId) const override;
+    bool hasTerminated(const RunningApplication &application) const override;
     std::optional<QString> applicationLocation(const QString &bundleId) const override;
     void launchInBackground(const QString &location,
                             std::function<void(std::optional<QString> error)> done) override;
