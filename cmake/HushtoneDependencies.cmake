@@ -12,6 +12,10 @@ add_library(Hushtone::Xcb ALIAS PkgConfig::HUSHTONE_XCB)
 pkg_check_modules(HUSHTONE_ATSPI REQUIRED IMPORTED_TARGET GLOBAL atspi-2)
 add_library(Hushtone::Atspi ALIAS PkgConfig::HUSHTONE_ATSPI)
 
+# The front-tab reader's calls on the accessibility bus, made on its own thread.
+pkg_check_modules(HUSHTONE_DBUS1 REQUIRED IMPORTED_TARGET GLOBAL dbus-1)
+add_library(Hushtone::DBus1 ALIAS PkgConfig::HUSHTONE_DBUS1)
+
 pkg_check_modules(HUSHTONE_WAYLAND_CLIENT REQUIRED IMPORTED_TARGET GLOBAL wayland-client)
 add_library(Hushtone::WaylandClient ALIAS PkgConfig::HUSHTONE_WAYLAND_CLIENT)
 

@@ -3,213 +3,279 @@
 
 #include <atomic>
 #include <atspi/atspi-constants.h>
-#include <QDBusArgument>
+#include <dbus/dbus.h>
 #include <QDBusMessage>
-#include <QDBusMetaType>
-#include <QDBusVariant>
-#include <QMap>
-#include <QVariant>
 
 namespace {
 
 constexpr int replyTimeoutMs = 2000;
 
-const QString registryService = QStringLiteral("org.a11y.atspi.Registry");
-const QString accessibleInterface = QStringLiteral("org.a11y.atspi.Accessible");
+const char *const registryService = "org.a11y.atspi.Registry";
+const char *const accessibleInterface = "org.a11y.atspi.Accessible";
 
-// The match rule of the Collection interface, in the order its D-Bus signature
-// (aiia{ss}iaiiasib) lays it out: states, attributes, roles and interfaces, each with how
-// it must match, then whether the whole rule is inverted.
-struct CollectionMatchRule {
-    QList<int> states;
-    int stateMatch = ATSPI_Collection_MATCH_ALL;
-    QMap<QString, QString> attributes;
-    int attributeMatch = ATSPI_Collection_MATCH_ALL;
-    QList<int> roles;
-    int roleMatch = ATSPI_Collection_MATCH_ANY;
-    QStringList interfaces;
-    int interfaceMatch = ATSPI_Collection_MATCH_ALL;
-    bool invert = false;
-};
+// None for a name or path the bus would refuse: the objects come from the applications'
+// answers, and libdbus ends the program on a malformed one.
+DBusMessage *methodCall(const AtspiObject &object, const char *interface, const char *method)
+{
+    const QByteArray service = object.service.toUtf8();
+    const QByteArray path = object.path.path().toUtf8();
+    if (!dbus_validate_bus_name(service.constData(), nullptr) ||
+        !dbus_validate_path(path.constData(), nullptr))
+        return nullptr;
+    return dbus_message_new_method_call(service.constData(), path.constData(), interface, method);
+}
+
+bool appendString(DBusMessageIter *iter, const QString &text)
+{
+    const QByteArray bytes = text.toUtf8();
+    const char *value = bytes.constData();
+    return dbus_message_iter_append_basic(iter, DBUS_TYPE_STRING, &value);
+}
+
+template <typename T> bool appendBasic(DBusMessageIter *iter, int type, T value)
+{
+    return dbus_message_iter_append_basic(iter, type, &value);
+}
+
+// Appends an array of 32-bit integers ("ai").
+bool appendIntegers(DBusMessageIter *iter, const QList<dbus_int32_t> &values)
+{
+    DBusMessageIter array;
+    if (!dbus_message_iter_open_container(iter, DBUS_TYPE_ARRAY, DBUS_TYPE_INT32_AS_STRING, &array))
+        return false;
+    bool ok = true;
+    for (const dbus_int32_t value : values)
+        ok = ok && appendBasic(&array, DBUS_TYPE_INT32, value);
+    return dbus_message_iter_close_container(iter, &array) && ok;
+}
+
+// Appends an empty array of this element signature.
+bool appendEmpty(DBusMessageIter *iter, const char *signature)
+{
+    DBusMessageIter array;
+    return dbus_message_iter_open_container(iter, DBUS_TYPE_ARRAY, signature, &array) &&
+           dbus_message_iter_close_container(iter, &array);
+}
 
 // The D-Bus encodes bit sets as arrays of 32-bit words, lowest word first.
-QList<int> bitSet(int bit, int words)
+QList<dbus_int32_t> bitSet(int bit, int words)
 {
-    QList<int> set(words, 0);
-    set[bit / 32] = int(1u << (bit % 32));
+    QList<dbus_int32_t> set(words, 0);
+    set[bit / 32] = dbus_int32_t(1u << (bit % 32));
     return set;
 }
 
-AtspiError errorOf(const QDBusMessage &reply)
+// The match rule of the Collection interface, laid out as its D-Bus signature
+// (aiia{ss}iaiiasib) has it: the showing web documents, whatever their attributes and
+// interfaces, not inverted.
+bool appendShowingWebDocumentsRule(DBusMessageIter *iter)
 {
-    if (reply.type() == QDBusMessage::ReplyMessage)
-        return AtspiError::none;
-    const QString name = reply.errorName();
-    if (name == QLatin1String("org.freedesktop.DBus.Error.NoReply") ||
-        name == QLatin1String("org.freedesktop.DBus.Error.Timeout"))
-        return AtspiError::timedOut;
-    if (name == QLatin1String("org.freedesktop.DBus.Error.ServiceUnknown") ||
-        name == QLatin1String("org.freedesktop.DBus.Error.NameHasNoOwner") ||
-        name == QLatin1String("org.freedesktop.DBus.Error.Disconnected"))
-        return AtspiError::gone;
-    if (name == QLatin1String("org.freedesktop.DBus.Error.UnknownObject") ||
-        name == QLatin1String("org.freedesktop.DBus.Error.UnknownMethod") ||
-        name == QLatin1String("org.freedesktop.DBus.Error.UnknownInterface"))
-        return AtspiError::missing;
-    return AtspiError::failed;
+    DBusMessageIter rule;
+    if (!dbus_message_iter_open_container(iter, DBUS_TYPE_STRUCT, nullptr, &rule))
+        return false;
+    const bool ok = appendIntegers(&rule, bitSet(ATSPI_STATE_SHOWING, 2)) &&
+                    appendBasic<dbus_int32_t>(&rule, DBUS_TYPE_INT32, ATSPI_Collection_MATCH_ALL) &&
+                    appendEmpty(&rule, "{ss}") &&
+                    appendBasic<dbus_int32_t>(&rule, DBUS_TYPE_INT32, ATSPI_Collection_MATCH_ALL) &&
+                    appendIntegers(&rule, bitSet(ATSPI_ROLE_DOCUMENT_WEB, 4)) &&
+                    appendBasic<dbus_int32_t>(&rule, DBUS_TYPE_INT32, ATSPI_Collection_MATCH_ANY) &&
+                    appendEmpty(&rule, DBUS_TYPE_STRING_AS_STRING) &&
+                    appendBasic<dbus_int32_t>(&rule, DBUS_TYPE_INT32, ATSPI_Collection_MATCH_ALL) &&
+                    appendBasic<dbus_bool_t>(&rule, DBUS_TYPE_BOOLEAN, false);
+    return dbus_message_iter_close_container(iter, &rule) && ok;
 }
 
-QList<AtspiObject> objectList(const QDBusArgument &argument)
+std::optional<QString> stringAt(DBusMessageIter *iter)
 {
+    if (dbus_message_iter_get_arg_type(iter) != DBUS_TYPE_STRING &&
+        dbus_message_iter_get_arg_type(iter) != DBUS_TYPE_OBJECT_PATH)
+        return std::nullopt;
+    const char *value = nullptr;
+    dbus_message_iter_get_basic(iter, &value);
+    return QString::fromUtf8(value);
+}
+
+template <typename T> std::optional<T> basicAt(DBusMessageIter *iter, int type)
+{
+    if (dbus_message_iter_get_arg_type(iter) != type)
+        return std::nullopt;
+    T value{};
+    dbus_message_iter_get_basic(iter, &value);
+    return value;
+}
+
+// Reads an array of (service, path) structures, "a(so)".
+std::optional<QList<AtspiObject>> objectsAt(DBusMessageIter *iter)
+{
+    if (dbus_message_iter_get_arg_type(iter) != DBUS_TYPE_ARRAY)
+        return std::nullopt;
     QList<AtspiObject> objects;
-    argument.beginArray();
-    while (!argument.atEnd()) {
-        AtspiObject object;
-        argument.beginStructure();
-        argument >> object.service >> object.path;
-        argument.endStructure();
-        objects.append(object);
+    DBusMessageIter array;
+    dbus_message_iter_recurse(iter, &array);
+    for (; dbus_message_iter_get_arg_type(&array) == DBUS_TYPE_STRUCT;
+         dbus_message_iter_next(&array)) {
+        DBusMessageIter fields;
+        dbus_message_iter_recurse(&array, &fields);
+        const std::optional<QString> service = stringAt(&fields);
+        dbus_message_iter_next(&fields);
+        const std::optional<QString> path = stringAt(&fields);
+        if (!service || !path)
+            return std::nullopt;
+        objects.append({*service, QDBusObjectPath(*path)});
     }
-    argument.endArray();
     return objects;
 }
 
-template <typename T, typename Read> AtspiReply<T> replyOf(const QDBusMessage &reply, Read read)
+// Reads the reply's first argument with the reader; a reply that does not have the expected
+// shape counts as a failed call.
+template <typename T, typename Read> AtspiReply<T> replyOf(const AtspiCallReply &reply, Read read)
 {
     AtspiReply<T> result;
-    result.error = errorOf(reply);
-    if (result.ok() && reply.arguments().isEmpty())
+    result.error = reply.error;
+    if (!result.ok())
+        return result;
+    DBusMessageIter iter;
+    std::optional<T> value;
+    if (dbus_message_iter_init(reply.message.get(), &iter))
+        value = read(&iter);
+    if (value)
+        result.value = std::move(*value);
+    else
         result.error = AtspiError::failed;
-    if (result.ok())
-        result.value = read(reply.arguments().constFirst());
     return result;
-}
-
-QDBusMessage accessibleCall(const AtspiObject &object, const QString &interface,
-                            const QString &method)
-{
-    return QDBusMessage::createMethodCall(object.service, object.path.path(), interface, method);
 }
 
 } // namespace
 
-QDBusArgument &operator<<(QDBusArgument &argument, const CollectionMatchRule &rule)
-{
-    argument.beginStructure();
-    argument << rule.states << rule.stateMatch << rule.attributes << rule.attributeMatch
-             << rule.roles << rule.roleMatch << rule.interfaces << rule.interfaceMatch
-             << rule.invert;
-    argument.endStructure();
-    return argument;
-}
-
-const QDBusArgument &operator>>(const QDBusArgument &argument, CollectionMatchRule &rule)
-{
-    argument.beginStructure();
-    argument >> rule.states >> rule.stateMatch >> rule.attributes >> rule.attributeMatch >>
-        rule.roles >> rule.roleMatch >> rule.interfaces >> rule.interfaceMatch >> rule.invert;
-    argument.endStructure();
-    return argument;
-}
-
-Q_DECLARE_METATYPE(CollectionMatchRule)
-
 std::optional<AtspiBus> AtspiBus::connect(const QString &address)
 {
-    // Each reader gets a connection of its own: the registry keeps event registrations per
+    // Each reader gets connections of its own: the registry keeps event registrations per
     // connection, and ending one reader must not cut another off.
     static std::atomic<int> serial{0};
     const QString name = QStringLiteral("hushtone-accessibility-bus-%1").arg(++serial);
     QDBusConnection connection = QDBusConnection::connectToBus(address, name);
-    if (!connection.isConnected()) {
+    std::shared_ptr<AtspiCallConnection> calls = AtspiCallConnection::open(address);
+    if (!connection.isConnected() || !calls) {
         QDBusConnection::disconnectFromBus(name);
         return std::nullopt;
     }
-    return AtspiBus(connection);
+    return AtspiBus(connection, std::move(calls));
 }
 
 void AtspiBus::disconnect()
 {
     QDBusConnection::disconnectFromBus(m_bus.name());
+    m_calls->close();
 }
 
-QDBusMessage AtspiBus::call(const QDBusMessage &message) const
+bool AtspiBus::isConnected() const
 {
-    return m_bus.call(message, QDBus::Block, replyTimeoutMs);
+    return m_bus.isConnected() && m_calls->isConnected();
+}
+
+AtspiCallReply AtspiBus::call(DBusMessage *message) const
+{
+    AtspiCallReply reply = m_calls->call(message, replyTimeoutMs);
+    if (message)
+        dbus_message_unref(message);
+    return reply;
 }
 
 AtspiReply<QList<AtspiObject>> AtspiBus::applications() const
 {
-    return children({registryService, QDBusObjectPath(QStringLiteral(ATSPI_DBUS_PATH_ROOT))});
+    return children({QString::fromLatin1(registryService),
+                     QDBusObjectPath(QStringLiteral(ATSPI_DBUS_PATH_ROOT))});
 }
 
 AtspiReply<qint64> AtspiBus::processId(const QString &service) const
 {
-    QDBusMessage message = QDBusMessage::createMethodCall(
-        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
-        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("GetConnectionUnixProcessID"));
-    message << service;
-    return replyOf<qint64>(call(message), [](const QVariant &v) { return v.toLongLong(); });
+    DBusMessage *message = dbus_message_new_method_call(
+        DBUS_SERVICE_DBUS, DBUS_PATH_DBUS, DBUS_INTERFACE_DBUS, "GetConnectionUnixProcessID");
+    DBusMessageIter iter;
+    dbus_message_iter_init_append(message, &iter);
+    appendString(&iter, service);
+    return replyOf<qint64>(call(message), [](DBusMessageIter *reply) -> std::optional<qint64> {
+        return basicAt<dbus_uint32_t>(reply, DBUS_TYPE_UINT32);
+    });
 }
 
 AtspiReply<QString> AtspiBus::name(const AtspiObject &object) const
 {
-    QDBusMessage message = accessibleCall(object, QStringLiteral("org.freedesktop.DBus.Properties"),
-                                          QStringLiteral("Get"));
-    message << accessibleInterface << QStringLiteral("Name");
-    return replyOf<QString>(call(message), [](const QVariant &v) {
-        return v.value<QDBusVariant>().variant().toString();
+    DBusMessage *message = methodCall(object, DBUS_INTERFACE_PROPERTIES, "Get");
+    if (message) {
+        DBusMessageIter iter;
+        dbus_message_iter_init_append(message, &iter);
+        appendString(&iter, QString::fromLatin1(accessibleInterface));
+        appendString(&iter, QStringLiteral("Name"));
+    }
+    return replyOf<QString>(call(message), [](DBusMessageIter *reply) -> std::optional<QString> {
+        if (dbus_message_iter_get_arg_type(reply) != DBUS_TYPE_VARIANT)
+            return std::nullopt;
+        DBusMessageIter value;
+        dbus_message_iter_recurse(reply, &value);
+        return stringAt(&value);
     });
 }
 
 AtspiReply<uint> AtspiBus::role(const AtspiObject &object) const
 {
-    return replyOf<uint>(
-        call(accessibleCall(object, accessibleInterface, QStringLiteral("GetRole"))),
-        [](const QVariant &v) { return v.toUInt(); });
+    return replyOf<uint>(call(methodCall(object, accessibleInterface, "GetRole")),
+                         [](DBusMessageIter *reply) -> std::optional<uint> {
+                             return basicAt<dbus_uint32_t>(reply, DBUS_TYPE_UINT32);
+                         });
 }
 
 AtspiReply<QList<AtspiObject>> AtspiBus::children(const AtspiObject &object) const
 {
-    return replyOf<QList<AtspiObject>>(
-        call(accessibleCall(object, accessibleInterface, QStringLiteral("GetChildren"))),
-        [](const QVariant &v) { return objectList(v.value<QDBusArgument>()); });
+    return replyOf<QList<AtspiObject>>(call(methodCall(object, accessibleInterface, "GetChildren")),
+                                       objectsAt);
 }
 
 AtspiReply<quint64> AtspiBus::states(const AtspiObject &object) const
 {
-    return replyOf<quint64>(
-        call(accessibleCall(object, accessibleInterface, QStringLiteral("GetState"))),
-        [](const QVariant &v) {
-            const QDBusArgument argument = v.value<QDBusArgument>();
-            QList<uint> words;
-            argument >> words;
-            quint64 states = 0;
-            for (qsizetype i = 0; i < words.size() && i < 2; ++i)
-                states |= quint64(words[i]) << (32 * i);
-            return states;
-        });
+    return replyOf<quint64>(call(methodCall(object, accessibleInterface, "GetState")),
+                            [](DBusMessageIter *reply) -> std::optional<quint64> {
+                                if (dbus_message_iter_get_arg_type(reply) != DBUS_TYPE_ARRAY)
+                                    return std::nullopt;
+                                DBusMessageIter words;
+                                dbus_message_iter_recurse(reply, &words);
+                                quint64 states = 0;
+                                for (int i = 0; i < 2; ++i, dbus_message_iter_next(&words)) {
+                                    const std::optional<dbus_uint32_t> word =
+                                        basicAt<dbus_uint32_t>(&words, DBUS_TYPE_UINT32);
+                                    if (!word)
+                                        break;
+                                    states |= quint64(*word) << (32 * i);
+                                }
+                                return states;
+                            });
 }
 
 AtspiReply<QList<AtspiObject>> AtspiBus::relationTargets(const AtspiObject &object,
                                                          uint relationType) const
 {
     return replyOf<QList<AtspiObject>>(
-        call(accessibleCall(object, accessibleInterface, QStringLiteral("GetRelationSet"))),
-        [relationType](const QVariant &v) {
-            const QDBusArgument argument = v.value<QDBusArgument>();
+        call(methodCall(object, accessibleInterface, "GetRelationSet")),
+        [relationType](DBusMessageIter *reply) -> std::optional<QList<AtspiObject>> {
+            // a(ua(so)): each relation's type and its targets.
+            if (dbus_message_iter_get_arg_type(reply) != DBUS_TYPE_ARRAY)
+                return std::nullopt;
             QList<AtspiObject> targets;
-            argument.beginArray();
-            while (!argument.atEnd()) {
-                uint type = 0;
-                argument.beginStructure();
-                argument >> type;
-                const QList<AtspiObject> related = objectList(argument);
-                argument.endStructure();
-                if (type == relationType)
-                    targets += related;
+            DBusMessageIter relations;
+            dbus_message_iter_recurse(reply, &relations);
+            for (; dbus_message_iter_get_arg_type(&relations) == DBUS_TYPE_STRUCT;
+                 dbus_message_iter_next(&relations)) {
+                DBusMessageIter relation;
+                dbus_message_iter_recurse(&relations, &relation);
+                const std::optional<dbus_uint32_t> type =
+                    basicAt<dbus_uint32_t>(&relation, DBUS_TYPE_UINT32);
+                dbus_message_iter_next(&relation);
+                const std::optional<QList<AtspiObject>> related = objectsAt(&relation);
+                if (!type || !related)
+                    return std::nullopt;
+                if (*type == relationType)
+                    targets += *related;
             }
-            argument.endArray();
             return targets;
         });
 }
@@ -217,32 +283,41 @@ AtspiReply<QList<AtspiObject>> AtspiBus::relationTargets(const AtspiObject &obje
 AtspiReply<QString> AtspiBus::documentAttribute(const AtspiObject &document,
                                                 const QString &attribute) const
 {
-    QDBusMessage message = accessibleCall(document, QStringLiteral("org.a11y.atspi.Document"),
-                                          QStringLiteral("GetAttributeValue"));
-    message << attribute;
-    return replyOf<QString>(call(message), [](const QVariant &v) { return v.toString(); });
+    DBusMessage *message = methodCall(document, "org.a11y.atspi.Document", "GetAttributeValue");
+    if (message) {
+        DBusMessageIter iter;
+        dbus_message_iter_init_append(message, &iter);
+        appendString(&iter, attribute);
+    }
+    return replyOf<QString>(call(message), stringAt);
 }
 
 AtspiReply<QList<AtspiObject>> AtspiBus::showingWebDocuments(const AtspiObject &object) const
 {
-    static const QMetaType registered = qDBusRegisterMetaType<CollectionMatchRule>();
-    Q_UNUSED(registered);
-    CollectionMatchRule rule;
-    rule.states = bitSet(ATSPI_STATE_SHOWING, 2);
-    rule.roles = bitSet(ATSPI_ROLE_DOCUMENT_WEB, 4);
-    QDBusMessage message = accessibleCall(object, QStringLiteral("org.a11y.atspi.Collection"),
-                                          QStringLiteral("GetMatches"));
-    message << QVariant::fromValue(rule) << uint(ATSPI_Collection_SORT_ORDER_CANONICAL) << int(1)
-            << true;
-    return replyOf<QList<AtspiObject>>(
-        call(message), [](const QVariant &v) { return objectList(v.value<QDBusArgument>()); });
+    DBusMessage *message = methodCall(object, "org.a11y.atspi.Collection", "GetMatches");
+    if (message) {
+        DBusMessageIter iter;
+        dbus_message_iter_init_append(message, &iter);
+        const bool built = appendShowingWebDocumentsRule(&iter) &&
+                           appendBasic<dbus_uint32_t>(&iter, DBUS_TYPE_UINT32,
+                                                      ATSPI_Collection_SORT_ORDER_CANONICAL) &&
+                           appendBasic<dbus_int32_t>(&iter, DBUS_TYPE_INT32, 1) &&
+                           appendBasic<dbus_bool_t>(&iter, DBUS_TYPE_BOOLEAN, true);
+        if (!built) {
+            dbus_message_unref(message);
+            message = nullptr;
+        }
+    }
+    return replyOf<QList<AtspiObject>>(call(message), objectsAt);
 }
 
 bool AtspiBus::registerEvent(const QString &event) const
 {
+    // On the connection that receives the events: the registry forgets a registration when
+    // the connection that made it leaves the bus.
     QDBusMessage message = QDBusMessage::createMethodCall(
-        registryService, QStringLiteral(ATSPI_DBUS_PATH_REGISTRY),
+        QString::fromLatin1(registryService), QStringLiteral(ATSPI_DBUS_PATH_REGISTRY),
         QStringLiteral(ATSPI_DBUS_INTERFACE_REGISTRY), QStringLiteral("RegisterEvent"));
     message << event;
-    return call(message).type() == QDBusMessage::ReplyMessage;
+    return m_bus.call(message, QDBus::Block, replyTimeoutMs).type() == QDBusMessage::ReplyMessage;
 }

@@ -86,7 +86,7 @@ ReaderStatus AtspiFrontTabBackend::switchStatus()
 
 const AtspiBus *AtspiFrontTabBackend::ensureBus()
 {
-    if (m_bus && !m_bus->connection().isConnected()) {
+    if (m_bus && !m_bus->isConnected()) {
         m_bus->disconnect();
         m_bus.reset();
         m_knownApplications.clear();
