@@ -12,13 +12,13 @@ cd "$(dirname "$0")/.."
 
 # The machine's list, with sid's names where they differ: sid's clang runtime has no version
 # in its name, appstream-glib's validator and trayer are gone from Debian after 12 (the tray
-# test's XEmbed case skips without trayer), KDE's global shortcut service is a KF6 daemon of
-# another name there (the KF5 one's test skips), and the root needs no mmdebstrap of its own.
+# test's XEmbed case skips without trayer), KDE's global shortcut service is Plasma 6's daemon
+# there, and the root needs no mmdebstrap of its own.
 # Xwayland is what sid's GNOME Shell starts for X11 clients; sid keeps Qt's SVG icon engine,
 # which draws the tray's state icons, in a package of its own.
 mapfile -t packages < <(scripts/install-deps.sh --list |
   sed -e '/^mmdebstrap$/d' -e '/^appstream-util$/d' -e '/^trayer$/d' \
-    -e '/^libkf5globalaccel-bin$/d' \
+    -e 's/^libkf5globalaccel-bin$/kglobalacceld/' \
     -e 's/^libclang-rt-14-dev$/libclang-rt-dev/')
 packages+=(xwayland qt6-svg-plugins)
 

@@ -53,7 +53,14 @@ hushtone_add_test(tst_portalshortcuts SESSION
     LIBS hushtone_platform_linux Qt6::DBus)
 
 # The keyboard shortcuts through Debian's KDE global shortcut service, started by the test on
-# the private bus and X server.
+# the private bus and X server: Debian 12's KF5 service, or the Plasma 6 daemon, which newer
+# Debian keeps out of PATH.
+find_program(KGLOBALACCEL_PROGRAM NAMES kglobalaccel5 kglobalacceld
+             PATHS /usr/lib/${CMAKE_LIBRARY_ARCHITECTURE}/libexec /usr/libexec)
 hushtone_add_test(tst_kglobalaccel SESSION
     SOURCES tst_kglobalaccel.cpp
     LIBS hushtone_platform_linux Qt6::DBus)
+if(KGLOBALACCEL_PROGRAM)
+    target_compile_definitions(tst_kglobalaccel
+                               PRIVATE HUSHTONE_KGLOBALACCEL_PROGRAM="${KGLOBALACCEL_PROGRAM}")
+endif()

@@ -6,7 +6,6 @@
 
 #include <QProcess>
 #include <QSignalSpy>
-#include <QStandardPaths>
 #include <QTest>
 
 namespace {
@@ -25,19 +24,20 @@ private Q_SLOTS:
     void initTestCase()
     {
         QVERIFY(!KGlobalAccelShortcuts::open(QDBusConnection::sessionBus()));
-        // Debian 12's service; newer Debian has the KF6 daemon under another name instead.
-        if (QStandardPaths::findExecutable(QStringLiteral("kglobalaccel5")).isEmpty())
-            QSKIP("kglobalaccel5 is not installed");
+#ifndef HUSHTONE_KGLOBALACCEL_PROGRAM
+        QSKIP("neither kglobalaccel5 nor kglobalacceld was installed at configure time");
+#else
         // The service grabs keys through its X11 plugin, which it picks by Qt's platform.
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         service.setProcessEnvironment(environment);
         service.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        service.start(QStringLiteral("kglobalaccel5"), QStringList());
+        service.start(QStringLiteral(HUSHTONE_KGLOBALACCEL_PROGRAM), QStringList());
         QVERIFY(service.waitForStarted());
         QTRY_VERIFY_WITH_TIMEOUT(
             nameHasOwner(QDBusConnection::sessionBus(), QStringLiteral("org.kde.kglobalaccel")),
             15000);
+#endif
     }
 
     void cleanupTestCase()
