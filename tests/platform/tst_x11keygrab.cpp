@@ -1,18 +1,41 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The key grab against the private X server, the keys pressed by xdotool as a keyboard would.
 #include "model/DefaultsStore.h"
+#include "platform/linux/common/XcbPtr.h"
 #include "platform/linux/shortcuts/X11KeyGrab.h"
 #include "support/CaseFolder.h"
 
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTest>
+#include <xcb/xcb.h>
 
 namespace {
 
 bool press(const QString &keys)
 {
     return QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), keys}) == 0;
+}
+
+// The key that gives the keysym without a modifier, as xdotool names it by number. Named by its
+// keysym, a function key would be pressed with Alt held as well where the keymap's function key
+// type maps Alt to the first level explicitly (xkeyboard-config in Debian after 12): xdotool
+// holds a modifier that the type names for the level.
+QString keyNumber(xcb_keysym_t keysym)
+{
+    xcb_connection_t *connection = xcb_connect(nullptr, nullptr);
+    const xcb_setup_t *setup = xcb_get_setup(connection);
+    const int count = setup->max_keycode - setup->min_keycode + 1;
+    const XcbPtr<xcb_get_keyboard_mapping_reply_t> mapping{xcb_get_keyboard_mapping_reply(
+        connection, xcb_get_keyboard_mapping(connection, setup->min_keycode, count), nullptr)};
+    QString number;
+    for (int i = 0; mapping && i < count && number.isEmpty(); ++i) {
+        if (xcb_get_keyboard_mapping_keysyms(mapping.get())[i * mapping->keysyms_per_keycode] ==
+            keysym)
+            number = QString::number(setup->min_keycode + i);
+    }
+    xcb_disconnect(connection);
+    return number;
 }
 
 QList<ShortcutAction> activations(const QSignalSpy &spy)
@@ -46,9 +69,11 @@ private Q_SLOTS:
             QVERIFY(grab->setKeys(ShortcutAction::pauseFor15Minutes, QStringLiteral("Meta+F9")));
             QCOMPARE(grab->keys(ShortcutAction::toggle), QStringLiteral("Ctrl+Alt+G"));
 
+            const QString f9 = keyNumber(0xffc6);
+            QVERIFY(!f9.isEmpty());
             QSignalSpy spy(grab.get(), &GlobalShortcuts::activated);
             QVERIFY(press(QStringLiteral("ctrl+alt+g")));
-            QVERIFY(press(QStringLiteral("super+F9")));
+            QVERIFY(press(QStringLiteral("super+") + f9));
             QVERIFY(press(QStringLiteral("ctrl+g")));
             QVERIFY(press(QStringLiteral("Num_Lock")));
             QVERIFY(press(QStringLiteral("ctrl+alt+g")));
