@@ -95,12 +95,23 @@ private Q_SLOTS:
         openbox.setProcessEnvironment(environment);
         openbox.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
         QVERIFY(openbox.waitForStarted());
-        // openbox is ready once it names itself on the root window.
+        // openbox names itself on the root window before its event loop runs. The openbox of
+        // Debian after 12 then leaves what reached it in between unhandled until the next event
+        // comes in, so a window mapped in that gap would stay unmanaged: it is ready once it has
+        // carried out a request, asked again until it has (a desktop switch, and back).
         QTRY_VERIFY_WITH_TIMEOUT(
             run(QStringLiteral("sh"),
                 {QStringLiteral("-c"), QStringLiteral("xprop -root _NET_SUPPORTING_WM_CHECK | "
                                                       "grep -q 'window id'")}),
             15000);
+        for (const QString &desktop : {QStringLiteral("1"), QStringLiteral("0")}) {
+            QTRY_VERIFY_WITH_TIMEOUT(
+                run(QStringLiteral("sh"),
+                    {QStringLiteral("-c"),
+                     QStringLiteral("xdotool set_desktop %1 && [ \"$(xdotool get_desktop)\" = %1 ]")
+                         .arg(desktop)}),
+                15000);
+        }
 
         client.start(QStringLiteral("org.example.Client"), 2);
         other.start(QStringLiteral("org.example.Other"), 1);
