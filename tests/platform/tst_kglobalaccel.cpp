@@ -4,6 +4,7 @@
 #include "platform/linux/common/BoundedDBusCall.h"
 #include "platform/linux/shortcuts/KGlobalAccelShortcuts.h"
 
+#include <QDBusArgument>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTest>
@@ -100,6 +101,15 @@ private Q_SLOTS:
         QVERIFY(
             !shortcuts->setKeys(ShortcutAction::pauseFor15Minutes, QStringLiteral("Ctrl+Alt+J")));
         QCOMPARE(shortcuts->keys(ShortcutAction::pauseFor15Minutes), QStringLiteral("Ctrl+Alt+P"));
+        // Nor are the keys of this program's other action shared; an action's own keys given
+        // again are kept.
+        QVERIFY(!shortcuts->setKeys(ShortcutAction::toggle, QStringLiteral("Ctrl+Alt+P")));
+        QCOMPARE(shortcuts->keys(ShortcutAction::toggle), QString());
+        QVERIFY(
+            shortcuts->setKeys(ShortcutAction::pauseFor15Minutes, QStringLiteral("Ctrl+Alt+P")));
+        QCOMPARE(
+            qdbus_cast<QList<int>>(call(QStringLiteral("shortcut"), {other}).arguments().value(0)),
+            QList<int>{keys});
     }
 };
 

@@ -98,6 +98,14 @@ bool KGlobalAccelShortcuts::setKeys(ShortcutAction action, const QString &keys)
         return false;
     const QList<int> wanted = keys.isEmpty() ? QList<int>() : QList<int>{sequence[0].toCombined()};
     const QString before = this->keys(action);
+    // Plasma 6's service gives keys that another action holds to this one as well, so that one
+    // chord would start both; Debian 12's refuses them. Either way they are refused here (the
+    // action's own keys count as held, so giving them again is let through).
+    if (!wanted.isEmpty() && sequence.toString(QKeySequence::PortableText) != before &&
+        !keysFree(wanted.constFirst())) {
+        qCWarning(lcShortcuts, "The keys %s are held by another action", qPrintable(keys));
+        return false;
+    }
     if (assign(action, wanted) == wanted) {
         Q_EMIT keysChanged();
         return true;
@@ -108,6 +116,13 @@ bool KGlobalAccelShortcuts::setKeys(ShortcutAction action, const QString &keys)
     const QKeySequence previous = QKeySequence::fromString(before, QKeySequence::PortableText);
     assign(action, before.isEmpty() ? QList<int>() : QList<int>{previous[0].toCombined()});
     return false;
+}
+
+bool KGlobalAccelShortcuts::keysFree(int keys) const
+{
+    const QDBusMessage reply = call(QStringLiteral("isGlobalShortcutAvailable"), {keys, component});
+    return reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty() &&
+           reply.arguments().constFirst().toBool();
 }
 
 QList<int> KGlobalAccelShortcuts::assign(ShortcutAction action, const QList<int> &keys) const

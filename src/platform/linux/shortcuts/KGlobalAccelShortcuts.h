@@ -30,6 +30,8 @@ private Q_SLOTS:
 private:
     explicit KGlobalAccelShortcuts(const QDBusConnection &bus);
     QDBusMessage call(const QString &method, const QVariantList &arguments) const;
+    // Whether no action, of this program or another, holds the keys.
+    bool keysFree(int keys) const;
     // Gives the action these keys; answers those the service took, {-1} when it did not answer.
     QList<int> assign(ShortcutAction action, const QList<int> &keys) const;
 
