@@ -35,15 +35,27 @@ SheetOverlay::SheetOverlay(QWidget *sheet, QWidget *parent)
     // Scrolling the window, or resizing it, moves the part of the parent in view.
     for (QWidget *outer = parent; outer; outer = outer->parentWidget()) {
         outer->installEventFilter(this);
+        m_watched.append(outer);
         if (outer->isWindow())
             break;
     }
-    connect(qApp, &QApplication::focusChanged, this,
-            [this](QWidget *, QWidget *now) { showFocused(now); });
+    m_focusFollower = connect(qApp, &QApplication::focusChanged, this,
+                              [this](QWidget *, QWidget *now) { showFocused(now); });
     fitToParent();
     raise();
     show();
     setFocus();
+}
+
+SheetOverlay::~SheetOverlay()
+{
+    // Destroying the sheet moves the focus and the window's widgets may still be told of it;
+    // by then there is nothing left here to answer.
+    disconnect(m_focusFollower);
+    for (const QPointer<QWidget> &outer : std::as_const(m_watched)) {
+        if (outer)
+            outer->removeEventFilter(this);
+    }
 }
 
 bool SheetOverlay::eventFilter(QObject *watched, QEvent *event)

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QList>
+#include <QPointer>
 #include <QWidget>
 
 class QScrollArea;
@@ -16,6 +18,7 @@ class SheetOverlay : public QWidget {
 public:
     // Covers the parent; the overlay takes ownership of the sheet.
     SheetOverlay(QWidget *sheet, QWidget *parent);
+    ~SheetOverlay() override;
 
     QWidget *sheet() const { return m_sheet; }
     QScrollArea *scroller() const { return m_scroller; }
@@ -38,4 +41,6 @@ private:
 
     QWidget *m_sheet;
     QScrollArea *m_scroller;
+    QList<QPointer<QWidget>> m_watched;
+    QMetaObject::Connection m_focusFollower;
 };
