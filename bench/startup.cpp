@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Cold start of the real program to its main window on screen, and its resident memory with
-// the window open and after it was closed (tray only), beside a bare Qt tray program measured
-// the same way in the same run; once as on a desktop without GNOME Shell and once with a
-// process owning GNOME Shell's name on the bus, which sends the program down its GNOME
-// paths. Runs on a private X server and session bus (bench/run-startup.sh).
+// the window open, after it was closed and when started in the background (tray only),
+// beside a bare Qt tray program measured the same way in the same run; once as on a desktop
+// without GNOME Shell and once with a process owning GNOME Shell's name on the bus, which
+// sends the program down its GNOME paths. Runs on a private X server and session bus
+// (bench/run-startup.sh). With HUSHTONE_STARTUP_SMAPS set to a folder, the last round leaves
+// each program's /proc/PID/smaps there, open and closed, to see where the memory goes.
 #include "model/AppSettings.h"
 
 #include <algorithm>
@@ -17,6 +19,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QThread>
 #include <vector>
@@ -127,16 +130,32 @@ double cpuMilliseconds(qint64 pid)
     return total;
 }
 
+// Memory settles a while after the window is mapped or closed: fonts, icons and the freed
+// heap are handled on the event loop after the first frame.
+constexpr unsigned long settleMs = 1000;
+
+void keepMemoryMap(qint64 pid, const QString &path, const char *when)
+{
+    const QString folder = qEnvironmentVariable("HUSHTONE_STARTUP_SMAPS");
+    if (folder.isEmpty())
+        return;
+    // /proc reports a size of zero, so the map is read to its end rather than copied.
+    QFile map(QStringLiteral("/proc/%1/smaps").arg(pid));
+    QFile kept(QStringLiteral("%1/%2.%3.smaps")
+                   .arg(folder, QFileInfo(path).fileName(), QString::fromLatin1(when)));
+    if (map.open(QIODevice::ReadOnly) && kept.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        kept.write(map.readAll());
+}
+
 struct Figures {
     std::vector<double> startMs;
     std::vector<double> cpuMs;
-    long openKb = 0;
-    long closedKb = 0;
+    std::vector<double> openMb;
+    std::vector<double> closedMb;
 };
 
-// One cold start to the mapped window; the last run also measures memory open and closed.
-bool measureOnce(xcb_connection_t *connection, const QString &path, bool withMemory,
-                 Figures &figures)
+// One cold start to the mapped window, and its memory with the window open and closed.
+bool measureOnce(xcb_connection_t *connection, const QString &path, bool last, Figures &figures)
 {
     QProcess program;
     program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -151,20 +170,40 @@ bool measureOnce(xcb_connection_t *connection, const QString &path, bool withMem
     figures.startMs.push_back(double(timer.nsecsElapsed()) / 1e6);
     figures.cpuMs.push_back(cpuMilliseconds(program.processId()));
     bool ok = true;
-    if (withMemory) {
-        QThread::msleep(1000);
-        figures.openKb = residentKilobytes(program.processId());
-        closeWindow(connection, window);
-        if (!waitUntilUnmapped(connection, window, 5000)) {
-            std::fprintf(stderr, "the main window of %s did not close\n", qPrintable(path));
-            ok = false;
-        }
-        QThread::msleep(1000);
-        figures.closedKb = residentKilobytes(program.processId());
+    QThread::msleep(settleMs);
+    figures.openMb.push_back(residentKilobytes(program.processId()) / 1024.0);
+    if (last)
+        keepMemoryMap(program.processId(), path, "open");
+    closeWindow(connection, window);
+    if (!waitUntilUnmapped(connection, window, 5000)) {
+        std::fprintf(stderr, "the main window of %s did not close\n", qPrintable(path));
+        ok = false;
     }
+    QThread::msleep(settleMs);
+    figures.closedMb.push_back(residentKilobytes(program.processId()) / 1024.0);
+    if (last)
+        keepMemoryMap(program.processId(), path, "closed");
     ::kill(pid_t(program.processId()), SIGTERM);
     program.waitForFinished(10000);
     return ok;
+}
+
+// The program started in the background, as at login: no window is ever mapped, so its
+// memory is read once it has had the time a start with a window takes to settle.
+double trayOnlyMegabytes(const QString &path, bool last)
+{
+    QProcess program;
+    program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    program.start(path, {QStringLiteral("--background")});
+    if (!program.waitForStarted(10000))
+        return -1;
+    QThread::msleep(2 * settleMs);
+    const double megabytes = residentKilobytes(program.processId()) / 1024.0;
+    if (last)
+        keepMemoryMap(program.processId(), path, "background");
+    ::kill(pid_t(program.processId()), SIGTERM);
+    program.waitForFinished(10000);
+    return megabytes;
 }
 
 double median(std::vector<double> values)
@@ -180,8 +219,21 @@ void print(const char *name, const Figures &figures)
                 name, median(figures.startMs),
                 *std::min_element(figures.startMs.begin(), figures.startMs.end()),
                 *std::max_element(figures.startMs.begin(), figures.startMs.end()),
-                figures.startMs.size(), median(figures.cpuMs), figures.openKb / 1024.0,
-                figures.closedKb / 1024.0);
+                figures.startMs.size(), median(figures.cpuMs), median(figures.openMb),
+                median(figures.closedMb));
+}
+
+// Medians over the rounds, the closed window against the hello-world's closed window.
+void printMemory(const char *name, const Figures &ours, const std::vector<double> &trayOnlyMb,
+                 const Figures &bare)
+{
+    std::printf("%-23s RSS open / closed / hello: %.1f / %.1f / %.1f MB (closed %.2fx hello); "
+                "tray only %.1f MB (%.2fx); min-max closed %.1f-%.1f MB\n",
+                name, median(ours.openMb), median(ours.closedMb), median(bare.closedMb),
+                median(ours.closedMb) / median(bare.closedMb), median(trayOnlyMb),
+                median(trayOnlyMb) / median(bare.closedMb),
+                *std::min_element(ours.closedMb.begin(), ours.closedMb.end()),
+                *std::max_element(ours.closedMb.begin(), ours.closedMb.end()));
 }
 
 // GNOME Shell's name on the session bus, held by a connection of this process's own while
@@ -207,8 +259,8 @@ void printRatios(const char *name, const Figures &ours, const Figures &bare)
 {
     std::printf("%-23s start %.2fx (CPU %.2fx), memory open %.2fx, closed %.2fx\n", name,
                 median(ours.startMs) / median(bare.startMs),
-                median(ours.cpuMs) / median(bare.cpuMs), double(ours.openKb) / bare.openKb,
-                double(ours.closedKb) / bare.closedKb);
+                median(ours.cpuMs) / median(bare.cpuMs), median(ours.openMb) / median(bare.openMb),
+                median(ours.closedMb) / median(bare.closedMb));
 }
 
 } // namespace
@@ -243,11 +295,13 @@ int main(int argc, char **argv)
     Figures bare;
     Figures oursOnGnome;
     Figures bareOnGnome;
+    std::vector<double> trayOnly;
     bool ok = true;
     for (int run = 0; run < runs; ++run) {
         const bool last = run == runs - 1;
         ok = measureOnce(connection, hushtone, last, ours) && ok;
         ok = measureOnce(connection, hello, last, bare) && ok;
+        trayOnly.push_back(trayOnlyMegabytes(hushtone, last));
         if (!shell.take()) {
             std::fprintf(stderr, "cannot take GNOME Shell's name on the private bus\n");
             return 1;
@@ -264,5 +318,6 @@ int main(int argc, char **argv)
     print("hello tray, GNOME Shell", bareOnGnome);
     printRatios("hushtone / hello tray", ours, bare);
     printRatios("  with GNOME Shell", oursOnGnome, bareOnGnome);
+    printMemory("hushtone", ours, trayOnly, bare);
     return ok ? 0 : 1;
 }
