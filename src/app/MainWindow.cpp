@@ -78,6 +78,10 @@ void MainWindow::hideEvent(QHideEvent *event)
                 destroy();
                 // The next native window is followed across screens anew.
                 m_followsScreen = false;
+                // The old content is deleted later, once back in the event loop that
+                // delivered the close; only then is what it held free.
+                connect(m_scroller, &QObject::destroyed, this, &MainWindow::contentDiscarded,
+                        Qt::QueuedConnection);
                 buildContent();
             }
         });

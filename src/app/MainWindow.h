@@ -29,6 +29,8 @@ protected:
 Q_SIGNALS:
     // The visibility setting changed after the window was built.
     void visibilityChanged(AppVisibility visibility);
+    // The content a close discarded has been deleted, and what it held with it.
+    void contentDiscarded();
 
 private:
     void followSettings();

@@ -3,6 +3,7 @@
 
 #include "app/HelpWindow.h"
 #include "app/MainWindow.h"
+#include "app/WindowMemory.h"
 #include "platform/linux/session/TaskbarPresence.h"
 #include "ui/design/AccessibleViews.h"
 #include "ui/design/FocusRing.h"
@@ -19,6 +20,8 @@ WindowSet::WindowSet(ViewContext context) : m_context(std::move(context)), m_mai
     ReturnActivatesButtons::install();
     ReadingOrder::install();
     m_main = new MainWindow(m_context);
+    QObject::connect(m_main, &MainWindow::contentDiscarded, m_main,
+                     [this] { releaseMemoryWhileHidden(); });
 }
 
 WindowSet::~WindowSet()
@@ -55,6 +58,15 @@ void WindowSet::activate()
             window->activateWindow();
         }
     }
+}
+
+void WindowSet::releaseMemoryWhileHidden()
+{
+    for (const QWidget *window : {static_cast<QWidget *>(m_main), static_cast<QWidget *>(m_help)}) {
+        if (window && window->isVisible())
+            return;
+    }
+    releaseWindowMemory();
 }
 
 void WindowSet::applyTaskbarPresence(QWidget &window) const

@@ -29,6 +29,9 @@ public:
     void setListedInTaskbar(bool listed);
     // Brings the program's visible windows to the front.
     void activate();
+    // Lets go of the memory drawing the windows took, while none of them is shown: after a
+    // close, and after a start in the background, where the window was built but not shown.
+    void releaseMemoryWhileHidden();
 
 private:
     void present(QWidget *window);

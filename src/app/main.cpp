@@ -44,6 +44,7 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QStyle>
+#include <QTimer>
 
 namespace {
 PlatformServices linuxPlatform()
@@ -161,10 +162,13 @@ int main(int argc, char *argv[])
 
     delegate.applicationWillFinishLaunching();
     // The first-run flow is never skipped: nothing switches until it is done.
-    if (options.isSet(QStringLiteral("background")) && fadow.settings().hasCompletedOnboarding())
+    if (options.isSet(QStringLiteral("background")) && fadow.settings().hasCompletedOnboarding()) {
         qCInfo(lcApplication, "Started in the background, without a window");
-    else
+        QTimer::singleShot(0, &windows.mainWindow(),
+                           [&windows] { windows.releaseMemoryWhileHidden(); });
+    } else {
         windows.openWindow(mainWindow);
+    }
     delegate.applicationDidFinishLaunching();
 
     // The route to the frontmost application may wait for GNOME Shell or KWin to answer, and

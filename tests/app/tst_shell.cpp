@@ -21,10 +21,12 @@
 #include "support/FakeWorkspace.h"
 #include "ui/design/FooterLinkButton.h"
 #include "ui/design/MicroLabel.h"
+#include "ui/main/FooterView.h"
 #include "ui/main/HeaderView.h"
 #include "ui/main/PausedUntilText.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QKeySequenceEdit>
 #include <QLabel>
 #include <QLineEdit>
@@ -45,6 +47,29 @@ QList<HelpWindow *> helpWindows()
             found.append(help);
     }
     return found;
+}
+
+// The font files this process has mapped: a font engine maps its file while it lives.
+QStringList mappedFontFiles()
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    if (!maps.open(QIODevice::ReadOnly))
+        return {QStringLiteral("/proc/self/maps unreadable")};
+    QStringList files;
+    for (const QByteArray &line : maps.readAll().split('\n')) {
+        const qsizetype path = line.indexOf('/');
+        if (path >= 0 && (line.endsWith(".otf") || line.endsWith(".ttf")))
+            files.append(QString::fromLocal8Bit(line.mid(path)));
+    }
+    files.removeDuplicates();
+    return files;
+}
+
+// Text in the proportional and the monospaced faces, in a part of the window that does not
+// animate.
+QWidget &footer(MainWindow &window)
+{
+    return *window.findChild<FooterView *>();
 }
 
 } // namespace
@@ -345,6 +370,35 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(&main));
         QVERIFY(main.backingStore());
         QVERIFY(!main.grab().isNull());
+    }
+
+    // A closed window leaves no font engine behind, and the window draws the same when shown
+    // again (its footer: text alone, nothing that animates); a window still on screen keeps
+    // what it draws with.
+    void aClosedWindowKeepsNoFonts()
+    {
+        Shell shell(dir.iniPath());
+        MainWindow &main = shell.windows.mainWindow();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        const QImage before = footer(main).grab().toImage();
+        QVERIFY(!mappedFontFiles().isEmpty());
+
+        shell.windows.openWindow(QStringLiteral("fadow-help"));
+        HelpWindow *help = helpWindows().value(0);
+        QVERIFY(QTest::qWaitForWindowExposed(help));
+        main.close();
+        QTRY_VERIFY(!main.windowHandle());
+        QTest::qWait(50);
+        QVERIFY(!mappedFontFiles().isEmpty());
+
+        help->close();
+        shell.windows.openWindow(QString::fromLatin1(MainWindow::identifier));
+        main.close();
+        QTRY_COMPARE(mappedFontFiles(), QStringList());
+
+        shell.windows.openWindow(QString::fromLatin1(MainWindow::identifier));
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        QCOMPARE(footer(main).grab().toImage(), before);
     }
 
     void closingEveryWindowKeepsRunning()
