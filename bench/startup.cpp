@@ -152,10 +152,32 @@ struct Figures {
     std::vector<double> cpuMs;
     std::vector<double> openMb;
     std::vector<double> closedMb;
+    std::vector<double> reopenMs;
 };
 
-// One cold start to the mapped window, and its memory with the window open and closed.
-bool measureOnce(xcb_connection_t *connection, const QString &path, bool last, Figures &figures)
+// The window shown again as the desktop's launcher shows it, by starting the program a second
+// time: from the second start to the window mapped, all that a closed window let go of
+// (its native window, the fonts) made anew.
+bool measureReopening(xcb_connection_t *connection, const QString &path, Figures &figures)
+{
+    QProcess second;
+    second.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    QElapsedTimer timer;
+    timer.start();
+    second.start(path, QStringList());
+    const bool mapped = waitForWindow(connection, 10000) != XCB_WINDOW_NONE;
+    if (mapped)
+        figures.reopenMs.push_back(double(timer.nsecsElapsed()) / 1e6);
+    else
+        std::fprintf(stderr, "the main window of %s did not open again\n", qPrintable(path));
+    second.waitForFinished(10000);
+    return mapped;
+}
+
+// One cold start to the mapped window, and its memory with the window open and closed; with
+// `reopen`, also the window shown again after the close.
+bool measureOnce(xcb_connection_t *connection, const QString &path, bool last, Figures &figures,
+                 bool reopen = false)
 {
     QProcess program;
     program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -183,6 +205,8 @@ bool measureOnce(xcb_connection_t *connection, const QString &path, bool last, F
     figures.closedMb.push_back(residentKilobytes(program.processId()) / 1024.0);
     if (last)
         keepMemoryMap(program.processId(), path, "closed");
+    if (reopen)
+        ok = measureReopening(connection, path, figures) && ok;
     ::kill(pid_t(program.processId()), SIGTERM);
     program.waitForFinished(10000);
     return ok;
@@ -228,12 +252,14 @@ void printMemory(const char *name, const Figures &ours, const std::vector<double
                  const Figures &bare)
 {
     std::printf("%-23s RSS open / closed / hello: %.1f / %.1f / %.1f MB (closed %.2fx hello); "
-                "tray only %.1f MB (%.2fx); min-max closed %.1f-%.1f MB\n",
+                "tray only %.1f MB (%.2fx); min-max closed %.1f-%.1f MB; shown again after the "
+                "close in %.0f ms\n",
                 name, median(ours.openMb), median(ours.closedMb), median(bare.closedMb),
                 median(ours.closedMb) / median(bare.closedMb), median(trayOnlyMb),
                 median(trayOnlyMb) / median(bare.closedMb),
                 *std::min_element(ours.closedMb.begin(), ours.closedMb.end()),
-                *std::max_element(ours.closedMb.begin(), ours.closedMb.end()));
+                *std::max_element(ours.closedMb.begin(), ours.closedMb.end()),
+                median(ours.reopenMs));
 }
 
 // GNOME Shell's name on the session bus, held by a connection of this process's own while
@@ -299,7 +325,7 @@ int main(int argc, char **argv)
     bool ok = true;
     for (int run = 0; run < runs; ++run) {
         const bool last = run == runs - 1;
-        ok = measureOnce(connection, hushtone, last, ours) && ok;
+        ok = measureOnce(connection, hushtone, last, ours, true) && ok;
         ok = measureOnce(connection, hello, last, bare) && ok;
         trayOnly.push_back(trayOnlyMegabytes(hushtone, last));
         if (!shell.take()) {
