@@ -45,7 +45,7 @@ SavedUserSettings::SavedUserSettings(DefaultsStore &store, QString storeKey, QLi
       m_liveValuesMayBeFilters(store.crashFlagAtOpen())
 {
     for (const Group &group : std::as_const(m_groups))
-        g_signal_connect(group.settings, "changed", G_CALLBACK(valueChanged), this);
+        g_signal_connect(group.settings, "change-event", G_CALLBACK(valuesChanged), this);
 }
 
 SavedUserSettings::~SavedUserSettings()
@@ -54,16 +54,18 @@ SavedUserSettings::~SavedUserSettings()
         g_signal_handlers_disconnect_by_data(group.settings, this);
 }
 
-void SavedUserSettings::valueChanged(GSettings *, const gchar *, gpointer self)
+gboolean SavedUserSettings::valuesChanged(GSettings *, gpointer, gint, gpointer self)
 {
     auto *saved = static_cast<SavedUserSettings *>(self);
     // The filter's own writes, and the values it gave back, match the copy; only the user's
     // own change differs from it.
-    if (saved->m_liveValuesMayBeFilters)
-        return;
-    const std::optional<QVariant> kept = saved->m_store.value(saved->m_storeKey);
-    if (kept && kept->toByteArray() != saved->liveValuesText())
-        saved->m_store.lowerCrashFlag();
+    if (!saved->m_liveValuesMayBeFilters) {
+        const std::optional<QVariant> kept = saved->m_store.value(saved->m_storeKey);
+        if (kept && kept->toByteArray() != saved->liveValuesText())
+            saved->m_store.lowerCrashFlag();
+    }
+    // Each key's own change is still announced.
+    return FALSE;
 }
 
 QByteArray SavedUserSettings::liveValuesText() const

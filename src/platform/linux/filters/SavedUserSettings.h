@@ -49,7 +49,8 @@ public:
     std::optional<QString> keptValue(const QString &key) const;
 
 private:
-    static void valueChanged(GSettings *settings, const gchar *key, gpointer self);
+    // Once for each batch of changes, however many keys it holds.
+    static gboolean valuesChanged(GSettings *settings, gpointer keys, gint keyCount, gpointer self);
     // The live values as the stored copy spells them.
     QByteArray liveValuesText() const;
 
