@@ -195,6 +195,39 @@ private Q_SLOTS:
         }
     }
 
+    // Killed moments after the screen turned colour, while the crash flag is still raised:
+    // the next launch keeps the colour and the user's own zoom, and lowers the flag.
+    void killedJustAfterColourKeepsTheUsersValues()
+    {
+        const QString schema = QStringLiteral("org.gnome.desktop.a11y.magnifier");
+        const QString zoom = QStringLiteral("mag-factor");
+        QCOMPARE(QProcess::execute(QStringLiteral("gsettings"),
+                                   {QStringLiteral("set"), schema, zoom, QStringLiteral("2.5")}),
+                 0);
+        for (int round = 0, rounds = faultIterations(3); round < rounds; ++round) {
+            writeGraySettings(sessionIniPath(), true);
+            startProgram();
+            QTRY_COMPARE_WITH_TIMEOUT(magnifierEnabled(), QStringLiteral("true"), 15000);
+            QCOMPARE(gsettingsValue(schema, zoom), QStringLiteral("1.0"));
+            QCOMPARE(QProcess::execute(QStringLiteral(HUSHTONE_BINARY), {QStringLiteral("--off")}),
+                     0);
+            QTRY_COMPARE_WITH_TIMEOUT(magnifierEnabled(), QStringLiteral("false"), 5000);
+            QCOMPARE(storedCrashFlag(), QStringLiteral("true"));
+            stopProgram(SIGKILL);
+            QCOMPARE(gsettingsValue(schema, zoom), QStringLiteral("2.5"));
+
+            startProgram();
+            QTRY_VERIFY_WITH_TIMEOUT(hasWindow(program), 15000);
+            QTRY_COMPARE(storedCrashFlag(), QStringLiteral("false"));
+            QCOMPARE(magnifierEnabled(), QStringLiteral("false"));
+            QCOMPARE(gsettingsValue(schema, zoom), QStringLiteral("2.5"));
+            stopProgram(SIGTERM);
+        }
+        QCOMPARE(
+            QProcess::execute(QStringLiteral("gsettings"), {QStringLiteral("reset"), schema, zoom}),
+            0);
+    }
+
     void killAfterUnsavableSettingsLeavesColour_data()
     {
         QTest::addColumn<bool>("wholeFolder");
