@@ -64,6 +64,17 @@ Usage usageOf(qint64 pid)
     return usage;
 }
 
+// The machine's load over the last 1, 5 and 15 minutes: on a shared machine other work
+// preempts the program's threads, and each preemption counts as a wakeup.
+QByteArray loadAverage()
+{
+    QFile file(QStringLiteral("/proc/loadavg"));
+    if (!file.open(QIODevice::ReadOnly))
+        return "unknown";
+    const QList<QByteArray> fields = file.readAll().split(' ');
+    return fields.mid(0, 3).join(' ');
+}
+
 qint64 switchesBetween(const Usage &before, const Usage &after)
 {
     qint64 total = 0;
@@ -90,11 +101,13 @@ void measure(const char *phase, qint64 pid, int seconds)
     const Usage after = usageOf(pid);
     const double elapsed = double(clock.nsecsElapsed());
     const qint64 switches = switchesBetween(before, after);
-    std::printf("%s: %d s, CPU %.4f %% (%.1f ms), %.2f wakeups/s (%lld) over %lld threads\n", phase,
-                seconds, 100.0 * double(after.cpuNanoseconds - before.cpuNanoseconds) / elapsed,
-                double(after.cpuNanoseconds - before.cpuNanoseconds) / 1e6,
-                double(switches) / (elapsed / 1e9), static_cast<long long>(switches),
-                static_cast<long long>(after.contextSwitchesByThread.size()));
+    std::printf(
+        "%s: %d s, CPU %.4f %% (%.1f ms), %.2f wakeups/s (%lld) over %lld threads, "
+        "load %s\n",
+        phase, seconds, 100.0 * double(after.cpuNanoseconds - before.cpuNanoseconds) / elapsed,
+        double(after.cpuNanoseconds - before.cpuNanoseconds) / 1e6,
+        double(switches) / (elapsed / 1e9), static_cast<long long>(switches),
+        static_cast<long long>(after.contextSwitchesByThread.size()), loadAverage().constData());
     // Which threads wake, by name, so that a change can be traced to its part.
     QMap<QString, qint64> byName;
     for (auto thread = after.contextSwitchesByThread.cbegin();
