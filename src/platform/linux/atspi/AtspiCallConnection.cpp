@@ -3,6 +3,7 @@
 
 #include <cstring>
 #include <dbus/dbus.h>
+#include <mutex>
 
 namespace {
 
@@ -66,18 +67,11 @@ void AtspiCallConnection::close()
 
 void AtspiCallConnection::dropStrayMessages() const
 {
-    // Nothing dispatches this connection: what the bus sent besides replies (its greeting, a
-    // stray signal or call) would otherwise pile up. A reply at the head is another thread's
-    // to take; what lies behind it goes with a later call.
-    while (DBusMessage *head = dbus_connection_borrow_message(m_connection)) {
-        const int type = dbus_message_get_type(head);
-        if (type == DBUS_MESSAGE_TYPE_METHOD_RETURN || type == DBUS_MESSAGE_TYPE_ERROR) {
-            dbus_connection_return_message(m_connection, head);
-            return;
-        }
-        dbus_connection_steal_borrowed_message(m_connection, head);
-        dbus_message_unref(head);
-    }
+    // Nothing dispatches this connection: what the bus sent besides the reply (its greeting, a
+    // stray signal or call, the late reply to a call that timed out) would otherwise pile up.
+    // No other call is under way, so nothing in the queue is awaited.
+    while (DBusMessage *stray = dbus_connection_pop_message(m_connection))
+        dbus_message_unref(stray);
 }
 
 AtspiCallReply AtspiCallConnection::call(DBusMessage *message, int timeoutMs) const
@@ -87,6 +81,7 @@ AtspiCallReply AtspiCallConnection::call(DBusMessage *message, int timeoutMs) co
         reply.error = AtspiError::failed;
         return reply;
     }
+    const std::lock_guard<std::mutex> oneAtATime(m_calling);
     DBusError error;
     dbus_error_init(&error);
     reply.message.reset(

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <QString>
 
@@ -37,7 +38,7 @@ struct AtspiCallReply {
 // of a front tab wakes no other thread of the program (a Qt D-Bus connection hands every call
 // to its own thread and the reply back, three wake-ups a call). It receives no signals; any
 // other message that reaches it is dropped. Thread-safe: calls from several threads are
-// carried out one after the other.
+// carried out one after the other, so a thread may wait for another's call to time out.
 class AtspiCallConnection {
 public:
     static std::unique_ptr<AtspiCallConnection> open(const QString &address);
@@ -55,4 +56,5 @@ private:
     void dropStrayMessages() const;
 
     DBusConnection *m_connection;
+    mutable std::mutex m_calling;
 };
