@@ -43,9 +43,6 @@ scripts/debian-root.sh enter "$root" -- env -i HOME=/root TERM=dumb LANG=C.UTF-8
     cmake --preset sid
     cmake --build --preset sid --parallel "$jobs"
     built=$(date +%s)
-    # Two X11 tests do not pass against sid yet and are left out here only (both pass on Debian
-    # 12): openbox does not take on the windows of the test client within the wait, and the key
-    # grab misses the chord pressed with Num Lock on.
-    ctest --preset sid --parallel "$jobs" -E "^(tst_x11openbox|tst_x11keygrab)\$" "$@"
+    ctest --preset sid --parallel "$jobs" "$@"
     echo "test-sid: tests ran in $(($(date +%s) - built)) s"' test-sid "$PWD" "$jobs" "$@"
 echo "test-sid: done in $(($(date +%s) - start)) s"
