@@ -25,16 +25,16 @@ struct AccessibleLine {
 class TestAccessibility : public QObject {
     Q_OBJECT
 
-    QTemporaryDir dir;
+    QTemporaryDir m_dir;
     // English as the program speaks it: "1 app", not "1 apps".
-    TranslationCatalogues catalogues{QLocale(QLocale::English)};
-    std::unique_ptr<Shell> shell;
-    QList<AccessibleLine> tree;
+    TranslationCatalogues m_catalogues{QLocale(QLocale::English)};
+    std::unique_ptr<Shell> m_shell;
+    QList<AccessibleLine> m_tree;
 
     qsizetype find(const QString &role, const QString &name) const
     {
-        for (qsizetype index = 0; index < tree.size(); ++index) {
-            if (tree[index].role == role && tree[index].name == name)
+        for (qsizetype index = 0; index < m_tree.size(); ++index) {
+            if (m_tree[index].role == role && m_tree[index].name == name)
                 return index;
         }
         return -1;
@@ -71,17 +71,17 @@ class TestAccessibility : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
-        shell = std::make_unique<Shell>(dir.filePath(QStringLiteral("settings.ini")));
-        auto &workspace = static_cast<FakeWorkspace &>(shell->app.workspace());
+        m_shell = std::make_unique<Shell>(m_dir.filePath(QStringLiteral("settings.ini")));
+        auto &workspace = static_cast<FakeWorkspace &>(m_shell->app.workspace());
         workspace.install(QStringLiteral("org.example.Alpha"), QStringLiteral("Alpha"));
-        shell->app.settings().setAppBundleIds({QStringLiteral("org.example.Alpha")});
+        m_shell->app.settings().setAppBundleIds({QStringLiteral("org.example.Alpha")});
         // The banner, for a desktop where the application in front cannot be seen.
         workspace.setFollowing(FrontmostFollowing::unsupported);
-        MainWindow &window = shell->windows.mainWindow();
+        MainWindow &window = m_shell->windows.mainWindow();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
 
-        tree = readTree();
-        QVERIFY(!tree.isEmpty());
+        m_tree = readTree();
+        QVERIFY(!m_tree.isEmpty());
     }
 
     void controlIsNamed_data()
@@ -148,8 +148,8 @@ private Q_SLOTS:
         QFETCH(QString, before);
         QFETCH(QString, after);
         const auto at = [this](const QString &name) {
-            for (qsizetype index = 0; index < tree.size(); ++index) {
-                if (tree[index].name == name && tree[index].role != QLatin1String("frame"))
+            for (qsizetype index = 0; index < m_tree.size(); ++index) {
+                if (m_tree[index].name == name && m_tree[index].role != QLatin1String("frame"))
                     return index;
             }
             return qsizetype(-1);
@@ -167,7 +167,7 @@ private Q_SLOTS:
                                      QStringLiteral("viewport"),    QStringLiteral("scroll bar"),
                                      QStringLiteral("menu bar"),    QStringLiteral("separator"),
                                      QStringLiteral("layered pane")};
-        for (const AccessibleLine &line : tree) {
+        for (const AccessibleLine &line : m_tree) {
             if (!containers.contains(line.role))
                 QVERIFY2(!line.name.isEmpty(), qPrintable(line.role));
         }
@@ -189,15 +189,15 @@ private Q_SLOTS:
         const qsizetype remove =
             find(QStringLiteral("push button"), QStringLiteral("Remove ") + item);
         QVERIFY(remove > at);
-        QCOMPARE(tree[remove].depth, tree[at].depth + 1);
-        QVERIFY(!tree[remove].actions.isEmpty());
+        QCOMPARE(m_tree[remove].depth, m_tree[at].depth + 1);
+        QVERIFY(!m_tree[remove].actions.isEmpty());
     }
 
     // The banner is an alert, read with its message.
     void bannerIsAnAlert()
     {
         bool found = false;
-        for (const AccessibleLine &line : tree)
+        for (const AccessibleLine &line : m_tree)
             found = found || (line.role == QLatin1String("alert") &&
                               line.name.contains(QLatin1String("can't see which application")));
         QVERIFY(found);
@@ -225,7 +225,7 @@ private Q_SLOTS:
         };
         QVERIFY2(hears(QStringLiteral("listening")), listener.readAllStandardError().constData());
 
-        AppSettings &settings = shell->app.settings();
+        AppSettings &settings = m_shell->app.settings();
         // The program hears of a new listener from the registry a moment after it registered,
         // and a change made before then reaches nobody: the first is made until it is heard.
         const QString off = QStringLiteral("label\tHushtone is off");
@@ -244,16 +244,16 @@ private Q_SLOTS:
         settings.setPause(std::nullopt);
 
         const FilterMode mode = settings.mode();
-        shell->filterState->ignoresWrites = true;
+        m_shell->filterState->ignoresWrites = true;
         settings.setMode(mode == FilterMode::filterOnlyIn ? FilterMode::filterExceptIn
                                                           : FilterMode::filterOnlyIn);
-        QTRY_VERIFY(shell->app.controller().lastRunFailed());
+        QTRY_VERIFY(m_shell->app.controller().lastRunFailed());
         QVERIFY2(hears(QStringLiteral("label\t") + ErrorBanner::switchFailureText({})),
                  qPrintable(heard.join(u'|')));
 
-        shell->filterState->ignoresWrites = false;
+        m_shell->filterState->ignoresWrites = false;
         settings.setMode(mode);
-        QTRY_VERIFY(!shell->app.controller().lastRunFailed());
+        QTRY_VERIFY(!m_shell->app.controller().lastRunFailed());
         listener.terminate();
         QVERIFY(listener.waitForFinished(10000));
     }
@@ -261,9 +261,9 @@ private Q_SLOTS:
     // The first-run flow's step, counter and buttons are named too.
     void firstRunFlowIsNamed()
     {
-        shell->app.settings().setHasCompletedOnboarding(false);
+        m_shell->app.settings().setHasCompletedOnboarding(false);
         QCoreApplication::processEvents();
-        tree = readTree();
+        m_tree = readTree();
         for (const auto &[role, name] :
              {std::pair{"progress bar", "Step 1 of 4"}, std::pair{"push button", "start →"},
               std::pair{"push button", "← back"}, std::pair{"label", "01"},
@@ -271,7 +271,7 @@ private Q_SLOTS:
             QVERIFY2(find(QString::fromUtf8(role), QString::fromUtf8(name)) >= 0, name);
     }
 
-    void cleanupTestCase() { shell.reset(); }
+    void cleanupTestCase() { m_shell.reset(); }
 };
 
 QTEST_MAIN(TestAccessibility)

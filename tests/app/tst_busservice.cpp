@@ -84,8 +84,8 @@ QStringList storedList(bool websites)
 class TestBusService : public QObject {
     Q_OBJECT
 
-    QProcess program;
-    QProcess monitor;
+    QProcess m_program;
+    QProcess m_monitor;
 
 private Q_SLOTS:
     void initTestCase()
@@ -102,24 +102,24 @@ private Q_SLOTS:
         QCOMPARE(absent.exitCode, 3);
         QCOMPARE(absent.error, QStringLiteral("Hushtone is not running."));
 
-        monitor.start(QStringLiteral("gdbus"),
-                      {QStringLiteral("monitor"), QStringLiteral("--session"),
-                       QStringLiteral("--dest"), name});
-        QVERIFY(monitor.waitForStarted());
-        program.setProcessChannelMode(QProcess::ForwardedChannels);
-        program.start(QStringLiteral(HUSHTONE_BINARY), {QStringLiteral("--background")});
-        QVERIFY(program.waitForStarted());
-        QTRY_VERIFY_WITH_TIMEOUT(busNameOwner(name) == program.processId(), 15000);
+        m_monitor.start(QStringLiteral("gdbus"),
+                        {QStringLiteral("monitor"), QStringLiteral("--session"),
+                         QStringLiteral("--dest"), name});
+        QVERIFY(m_monitor.waitForStarted());
+        m_program.setProcessChannelMode(QProcess::ForwardedChannels);
+        m_program.start(QStringLiteral(HUSHTONE_BINARY), {QStringLiteral("--background")});
+        QVERIFY(m_program.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(busNameOwner(name) == m_program.processId(), 15000);
         // The name is the single-instance lock, taken before the interface is served.
         QTRY_COMPARE_WITH_TIMEOUT(readProperty(QStringLiteral("Enabled")).exitCode, 0, 15000);
     }
 
     void cleanupTestCase()
     {
-        ::kill(pid_t(program.processId()), SIGTERM);
-        QVERIFY(program.waitForFinished(15000));
-        monitor.kill();
-        monitor.waitForFinished();
+        ::kill(pid_t(m_program.processId()), SIGTERM);
+        QVERIFY(m_program.waitForFinished(15000));
+        m_monitor.kill();
+        m_monitor.waitForFinished();
     }
 
     void propertiesAreRead_data()
@@ -164,7 +164,7 @@ private Q_SLOTS:
 
         QByteArray seen;
         QTRY_VERIFY_WITH_TIMEOUT(
-            (seen += monitor.readAllStandardOutput()).contains("'Mode': <'filterExceptIn'>"),
+            (seen += m_monitor.readAllStandardOutput()).contains("'Mode': <'filterExceptIn'>"),
             10000);
         QVERIFY(seen.contains("PropertiesChanged"));
         QVERIFY(seen.contains("'Enabled': <false>"));
@@ -287,7 +287,7 @@ private Q_SLOTS:
 
         QByteArray seen;
         QTRY_VERIFY_WITH_TIMEOUT(
-            (seen += monitor.readAllStandardOutput())
+            (seen += m_monitor.readAllStandardOutput())
                 .contains("'PausedUntil': <int64 " + QByteArray::number(seconds)),
             10000);
         QCOMPARE(method(QStringLiteral("Resume")).error, QString());
@@ -415,7 +415,7 @@ private Q_SLOTS:
         const Answer got = gdbus({QStringLiteral("org.freedesktop.Application.Activate"),
                                   QStringLiteral("{'activation-token': <'token-1'>}")});
         QCOMPARE(got.error, QString());
-        QCOMPARE(program.state(), QProcess::Running);
+        QCOMPARE(m_program.state(), QProcess::Running);
     }
 };
 

@@ -80,19 +80,19 @@ QWidget *shownToolTip()
 class TestDarkChrome : public QObject {
     Q_OBJECT
 
-    QTemporaryDir dir;
-    QTemporaryDir desktop;
+    QTemporaryDir m_dir;
+    QTemporaryDir m_desktop;
 
 private Q_SLOTS:
     void initTestCase()
     {
         // The program's own style, as it starts, and a menu of two applications to choose.
         QApplication::setStyle(new ChromeStyle);
-        qputenv("XDG_DATA_HOME", desktop.filePath(QStringLiteral("home")).toUtf8());
-        qputenv("XDG_DATA_DIRS", desktop.path().toUtf8());
-        QDir().mkpath(desktop.filePath(QStringLiteral("applications")));
+        qputenv("XDG_DATA_HOME", m_desktop.filePath(QStringLiteral("home")).toUtf8());
+        qputenv("XDG_DATA_DIRS", m_desktop.path().toUtf8());
+        QDir().mkpath(m_desktop.filePath(QStringLiteral("applications")));
         for (const char *name : {"Alpha", "Beta"}) {
-            QFile entry(desktop.filePath(
+            QFile entry(m_desktop.filePath(
                 QStringLiteral("applications/org.example.%1.desktop").arg(QLatin1String(name))));
             QVERIFY(entry.open(QIODevice::WriteOnly));
             entry.write(QByteArray("[Desktop Entry]\nType=Application\nExec=true\nName=") + name +
@@ -113,7 +113,7 @@ private Q_SLOTS:
         QFETCH(ColorScheme, from);
         QFETCH(ColorScheme, to);
         ColorSchemeSource scheme(from);
-        Shell shell(dir.filePath(QStringLiteral("%1.ini").arg(QTest::currentDataTag())));
+        Shell shell(m_dir.filePath(QStringLiteral("%1.ini").arg(QTest::currentDataTag())));
         QStringList apps;
         for (int i = 0; i < 39; ++i)
             apps.append(QStringLiteral("org.example.App%1").arg(i));

@@ -100,19 +100,19 @@ QString describe(const QWidget *widget)
 class TestKeyboard : public QObject {
     Q_OBJECT
 
-    QTemporaryDir dir;
-    QTemporaryDir data;
+    QTemporaryDir m_dir;
+    QTemporaryDir m_data;
 
     QString iniPath() const
     {
-        return dir.filePath(QString::fromUtf8(QTest::currentTestFunction()) +
-                            QStringLiteral(".ini"));
+        return m_dir.filePath(QString::fromUtf8(QTest::currentTestFunction()) +
+                              QStringLiteral(".ini"));
     }
 
 private Q_SLOTS:
     void initTestCase()
     {
-        const QString applications = data.filePath(QStringLiteral("applications"));
+        const QString applications = m_data.filePath(QStringLiteral("applications"));
         QVERIFY(QDir().mkpath(applications));
         for (const auto &[id, name] :
              {std::pair{"org.example.Alpha", "Alpha"}, std::pair{"org.example.Beta", "Beta"}}) {
@@ -122,8 +122,8 @@ private Q_SLOTS:
             entry.write(QByteArray("[Desktop Entry]\nType=Application\nExec=true\nName=") + name +
                         "\n");
         }
-        qputenv("XDG_DATA_HOME", data.path().toUtf8());
-        qputenv("XDG_DATA_DIRS", data.path().toUtf8());
+        qputenv("XDG_DATA_HOME", m_data.path().toUtf8());
+        qputenv("XDG_DATA_DIRS", m_data.path().toUtf8());
     }
 
     // From the first step of the first-run flow to a main window whose lists were filled and

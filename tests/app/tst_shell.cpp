@@ -77,7 +77,7 @@ QWidget &footer(MainWindow &window)
 class TestShell : public QObject {
     Q_OBJECT
 
-    CaseFolder dir;
+    CaseFolder m_dir;
 
 private Q_SLOTS:
     void modelObjectsAreBuiltInOrderAndPublished()
@@ -85,7 +85,7 @@ private Q_SLOTS:
         {
             // The controller tells the watcher about the browser in front while it is built,
             // so the watcher must exist first.
-            Shell shell(dir.iniPath(), AppVisibility::both, QStringLiteral("chromium"));
+            Shell shell(m_dir.iniPath(), AppVisibility::both, QStringLiteral("chromium"));
             QCOMPARE(FadowApp::sharedSettings(), &shell.app.settings());
             QCOMPARE(FadowApp::sharedController(), &shell.app.controller());
             QVERIFY(shell.app.browsers().isResolving());
@@ -98,7 +98,7 @@ private Q_SLOTS:
 
     void mainWindowIdentityAndContent()
     {
-        Shell shell(dir.iniPath());
+        Shell shell(m_dir.iniPath());
         MainWindow &main = shell.windows.mainWindow();
         QCOMPARE(main.objectName(), QStringLiteral("fadow-settings"));
         QCOMPARE(main.windowTitle(), QStringLiteral("Hushtone"));
@@ -149,7 +149,7 @@ private Q_SLOTS:
     // each of them can end it.
     void pauseIsShownAndEndedFromTheMenusTheTrayAndTheHeader()
     {
-        Shell shell(dir.iniPath());
+        Shell shell(m_dir.iniPath());
         AppSettings &settings = shell.app.settings();
         TrayMenu tray(shell.windows.context());
         const auto trayAction = [&tray](const QString &text) -> QAction * {
@@ -203,7 +203,7 @@ private Q_SLOTS:
 
     void shortcutsTurnOnAndOffAndPause()
     {
-        Shell shell(dir.iniPath());
+        Shell shell(m_dir.iniPath());
         AppSettings &settings = shell.app.settings();
         FakeGlobalShortcuts shortcuts(true);
         followShortcuts(shortcuts, settings, shell.app.pause());
@@ -223,7 +223,7 @@ private Q_SLOTS:
     // settings; it is what the application menu opens.
     void shortcutDialogWithoutAWayShowsTheCommands()
     {
-        Shell shell(dir.iniPath());
+        Shell shell(m_dir.iniPath());
         QAction *open = shell.menuAction(QStringLiteral("Keyboard Shortcut…"));
         QVERIFY(open);
         open->trigger();
@@ -287,7 +287,7 @@ private Q_SLOTS:
 
     void helpWindowIsSingleInstance()
     {
-        Shell shell(dir.iniPath());
+        Shell shell(m_dir.iniPath());
         QAction *help = shell.menuAction(QStringLiteral("Hushtone Help"));
         QVERIFY(help);
         QCOMPARE(help->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Question));
@@ -302,7 +302,7 @@ private Q_SLOTS:
 
     void checkForUpdatesFollowsTheFramework()
     {
-        Shell shell(dir.iniPath());
+        Shell shell(m_dir.iniPath());
         QAction *check = shell.menuAction(QStringLiteral("Check for Updates…"));
         QVERIFY(check);
         QVERIFY(!check->isEnabled());
@@ -327,13 +327,13 @@ private Q_SLOTS:
     {
         QFETCH(AppVisibility, visibility);
         QFETCH(bool, trayItem);
-        Shell shell(dir.iniPath(), visibility);
+        Shell shell(m_dir.iniPath(), visibility);
         QCOMPARE(shell.delegate.hasStatusItem(), trayItem);
     }
 
     void visibilityChangesAddOrRemoveOneTrayItem()
     {
-        Shell shell(dir.iniPath(), AppVisibility::menuBarOnly);
+        Shell shell(m_dir.iniPath(), AppVisibility::menuBarOnly);
         const QSystemTrayIcon *first = shell.delegate.trayIcon();
         QVERIFY(first);
         shell.app.settings().setVisibility(AppVisibility::both);
@@ -347,7 +347,7 @@ private Q_SLOTS:
 
     void trayItemTogglesTheMainWindow()
     {
-        Shell shell(dir.iniPath());
+        Shell shell(m_dir.iniPath());
         MainWindow &main = shell.windows.mainWindow();
         main.activateWindow();
         QTRY_VERIFY(main.isActiveWindow());
@@ -359,7 +359,7 @@ private Q_SLOTS:
 
     void aClosedWindowKeepsNoBuffers()
     {
-        Shell shell(dir.iniPath());
+        Shell shell(m_dir.iniPath());
         MainWindow &main = shell.windows.mainWindow();
         QVERIFY(QTest::qWaitForWindowExposed(&main));
         QVERIFY(main.backingStore());
@@ -377,7 +377,7 @@ private Q_SLOTS:
     // what it draws with.
     void aClosedWindowKeepsNoFonts()
     {
-        Shell shell(dir.iniPath());
+        Shell shell(m_dir.iniPath());
         MainWindow &main = shell.windows.mainWindow();
         QVERIFY(QTest::qWaitForWindowExposed(&main));
         const QImage before = footer(main).grab().toImage();
@@ -403,7 +403,7 @@ private Q_SLOTS:
 
     void closingEveryWindowKeepsRunning()
     {
-        Shell shell(dir.iniPath());
+        Shell shell(m_dir.iniPath());
         QSignalSpy quitting(qApp, &QCoreApplication::aboutToQuit);
         shell.windows.openWindow(QStringLiteral("fadow-help"));
         for (QWidget *window : QApplication::topLevelWidgets())
@@ -416,7 +416,7 @@ private Q_SLOTS:
     // The Quit command ends the event loop; leaving it runs the quit step once.
     void quitLeavesTheScreenInColour()
     {
-        Shell shell(dir.iniPath());
+        Shell shell(m_dir.iniPath());
         shell.app.settings().setMode(FilterMode::filterExceptIn);
         QTRY_VERIFY(shell.filterState->enabled);
         QAction *quit = shell.menuAction(QStringLiteral("Quit"));

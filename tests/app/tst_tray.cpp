@@ -54,13 +54,13 @@ void installStateIcons()
 class TestTray : public QObject {
     Q_OBJECT
 
-    CaseFolder dir;
-    StatusNotifierWatcherStandIn panel;
+    CaseFolder m_dir;
+    StatusNotifierWatcherStandIn m_panel;
 
     // Start at login through an autostart folder of the test's own.
     AutostartEntry loginStartInTheCaseFolder() const
     {
-        return AutostartEntry(dir.filePath(QStringLiteral("autostart")),
+        return AutostartEntry(m_dir.filePath(QStringLiteral("autostart")),
                               QStringLiteral("app.hushtone.Hushtone"),
                               QStringLiteral("/usr/bin/hushtone"));
     }
@@ -73,7 +73,7 @@ private Q_SLOTS:
         installStateIcons();
     }
 
-    void cleanup() { panel.stop(); }
+    void cleanup() { m_panel.stop(); }
 
     // Qt settles how it reaches a tray when it makes the first icon, once per process; the
     // program waits for a tray before it makes one, so a panel that starts later still
@@ -81,47 +81,47 @@ private Q_SLOTS:
     void itemFollowsAPanelThatStartsLaterAndRestarts()
     {
         TrayHostWatcher tray;
-        Shell shell(dir.iniPath(), AppVisibility::both, std::nullopt, {&tray, nullptr});
+        Shell shell(m_dir.iniPath(), AppVisibility::both, std::nullopt, {&tray, nullptr});
         QVERIFY(shell.delegate.hasStatusItem());
         QVERIFY(!shell.delegate.isTrayItemShown());
         QVERIFY(!shell.delegate.trayIcon());
 
-        QVERIFY(panel.start());
-        QTRY_COMPARE(panel.items().size(), 1);
+        QVERIFY(m_panel.start());
+        QTRY_COMPARE(m_panel.items().size(), 1);
         QVERIFY(shell.delegate.isTrayItemShown());
         const QSystemTrayIcon *icon = shell.delegate.trayIcon();
 
-        panel.stop();
+        m_panel.stop();
         QTRY_VERIFY(!tray.isAvailable());
         QVERIFY(!shell.delegate.isTrayItemShown());
-        QVERIFY(panel.start());
-        QTRY_COMPARE(panel.items().size(), 1);
+        QVERIFY(m_panel.start());
+        QTRY_COMPARE(m_panel.items().size(), 1);
         QTRY_VERIFY(shell.delegate.isTrayItemShown());
         QCOMPARE(shell.delegate.trayIcon(), icon);
     }
 
     void menuSaysTheStateAndSwitches()
     {
-        QVERIFY(panel.start());
+        QVERIFY(m_panel.start());
         TrayHostWatcher tray;
         AutostartEntry loginStart = loginStartInTheCaseFolder();
-        Shell shell(dir.iniPath(), AppVisibility::both, std::nullopt, {&tray, &loginStart});
+        Shell shell(m_dir.iniPath(), AppVisibility::both, std::nullopt, {&tray, &loginStart});
         shell.app.settings().setMode(FilterMode::filterExceptIn);
         QTRY_VERIFY(shell.filterState->enabled);
-        QTRY_COMPARE(panel.items().size(), 1);
-        const PanelView view(panel.items().constFirst());
+        QTRY_COMPARE(m_panel.items().size(), 1);
+        const PanelView view(m_panel.items().constFirst());
 
         QStringList labels;
         for (const PanelView::Entry &entry : view.menu())
             labels.append(entry.separator ? QStringLiteral("—") : entry.label);
-        QCOMPARE(labels,
-                 QStringList({QStringLiteral("On — gray now"), QStringLiteral("Turn Hushtone Off"),
-                              QStringLiteral("Pause for 15 minutes"),
-                              QStringLiteral("Pause for 1 hour"),
-                              QStringLiteral("Pause until tomorrow"), QStringLiteral("Resume"),
-                              QStringLiteral("—"), QStringLiteral("Open Hushtone"),
-                              QStringLiteral("Help"), QStringLiteral("Start at Login"),
-                              QStringLiteral("—"), QStringLiteral("Quit")}));
+        QCOMPARE(
+            labels,
+            QStringList({QStringLiteral("On — gray now"), QStringLiteral("Turn Hushtone Off"),
+                         QStringLiteral("Pause for 15 minutes"), QStringLiteral("Pause for 1 hour"),
+                         QStringLiteral("Pause until tomorrow"), QStringLiteral("Resume"),
+                         QStringLiteral("—"), QStringLiteral("Open Hushtone"),
+                         QStringLiteral("Help"), QStringLiteral("Start at Login"),
+                         QStringLiteral("—"), QStringLiteral("Quit")}));
         QVERIFY(!view.entry(QStringLiteral("On — gray now"))->enabled);
         QCOMPARE(view.iconName(), QStringLiteral("app.hushtone.Hushtone-symbolic"));
         QCOMPARE(view.toolTip(), QStringLiteral("Hushtone: On — gray now"));
@@ -161,11 +161,11 @@ private Q_SLOTS:
 
     void failedSwitchShowsInTheTray()
     {
-        QVERIFY(panel.start());
+        QVERIFY(m_panel.start());
         TrayHostWatcher tray;
-        Shell shell(dir.iniPath(), AppVisibility::menuBarOnly, std::nullopt, {&tray, nullptr});
-        QTRY_COMPARE(panel.items().size(), 1);
-        const PanelView view(panel.items().constFirst());
+        Shell shell(m_dir.iniPath(), AppVisibility::menuBarOnly, std::nullopt, {&tray, nullptr});
+        QTRY_COMPARE(m_panel.items().size(), 1);
+        const PanelView view(m_panel.items().constFirst());
         QTRY_VERIFY(view.entry(QStringLiteral("On — in colour")));
         QCOMPARE(view.iconName(), QStringLiteral("app.hushtone.Hushtone-symbolic"));
 
@@ -180,12 +180,12 @@ private Q_SLOTS:
     // The mark is the file's: removed elsewhere, the menu shows it off when next opened.
     void startAtLoginFromTheTray()
     {
-        QVERIFY(panel.start());
+        QVERIFY(m_panel.start());
         TrayHostWatcher tray;
         AutostartEntry loginStart = loginStartInTheCaseFolder();
-        Shell shell(dir.iniPath(), AppVisibility::both, std::nullopt, {&tray, &loginStart});
-        QTRY_COMPARE(panel.items().size(), 1);
-        const PanelView view(panel.items().constFirst());
+        Shell shell(m_dir.iniPath(), AppVisibility::both, std::nullopt, {&tray, &loginStart});
+        QTRY_COMPARE(m_panel.items().size(), 1);
+        const PanelView view(m_panel.items().constFirst());
         const QString startAtLogin = QStringLiteral("Start at Login");
         QCOMPARE(view.entry(startAtLogin)->toggleType, QStringLiteral("checkmark"));
         QCOMPARE(view.entry(startAtLogin)->toggleState, 0);
@@ -214,7 +214,7 @@ private Q_SLOTS:
     void trayOnlyWithoutATrayKeepsTheTaskbarEntry()
     {
         TrayHostWatcher tray;
-        Shell shell(dir.iniPath(), AppVisibility::menuBarOnly, std::nullopt, {&tray, nullptr});
+        Shell shell(m_dir.iniPath(), AppVisibility::menuBarOnly, std::nullopt, {&tray, nullptr});
         MainWindow &main = shell.windows.mainWindow();
         QVERIFY(!skipsTaskbar(main));
         QAction *noTray = nullptr;
@@ -225,11 +225,11 @@ private Q_SLOTS:
         QVERIFY(noTray);
         QVERIFY(noTray->isVisible());
 
-        QVERIFY(panel.start());
+        QVERIFY(m_panel.start());
         QTRY_VERIFY(shell.delegate.isTrayItemShown());
         QTRY_VERIFY(skipsTaskbar(main));
         QVERIFY(!noTray->isVisible());
-        panel.stop();
+        m_panel.stop();
         QTRY_VERIFY(!skipsTaskbar(main));
         QVERIFY(noTray->isVisible());
     }

@@ -37,8 +37,8 @@ const QString magenta = QStringLiteral("#ff00c0");
 class TestEndToEndGnomePixels : public QObject {
     Q_OBJECT
 
-    QTemporaryDir dir;
-    std::unique_ptr<GnomeShellSession> shell;
+    QTemporaryDir m_dir;
+    std::unique_ptr<GnomeShellSession> m_shell;
 
     // The whole screen as the shell renders it: mean HSV saturation and value, none when the
     // shell took no screenshot.
@@ -48,7 +48,7 @@ class TestEndToEndGnomePixels : public QObject {
     };
     std::optional<Measure> measureScreen()
     {
-        const QString path = dir.filePath(QStringLiteral("screen-%1.png").arg(++shots));
+        const QString path = m_dir.filePath(QStringLiteral("screen-%1.png").arg(++m_shots));
         QDBusMessage call = QDBusMessage::createMethodCall(
             QStringLiteral("org.gnome.Shell.Screenshot"),
             QStringLiteral("/org/gnome/Shell/Screenshot"),
@@ -91,7 +91,7 @@ class TestEndToEndGnomePixels : public QObject {
             qInfo("mean saturation %.3f, brightness %.3f", screen->saturation, screen->brightness);
         return screen && screen->saturation >= colourAtLeast;
     }
-    int shots = 0;
+    int m_shots = 0;
 
     // What the shell says went wrong with Hushtone's extension, for a failure's message.
     static QString extensionErrors()
@@ -113,44 +113,44 @@ private Q_SLOTS:
         QVERIFY(addDesktopEntry(otherApp));
         QVERIFY(GnomeShellSession::installDriver());
         QVERIFY(GnomeShellSession::setEnabledExtensions({QStringLiteral("driver@hushtone.test")}));
-        shell = std::make_unique<GnomeShellSession>();
-        QVERIFY2(shell->start(), qPrintable(shell->shellLog()));
+        m_shell = std::make_unique<GnomeShellSession>();
+        QVERIFY2(m_shell->start(), qPrintable(m_shell->shellLog()));
 
         // The program's own setup, as at a user's first launch: agreed to, then the shell
         // starts again as it does at the next login.
-        DefaultsStore store(dir.filePath(QStringLiteral("setup.ini")));
+        DefaultsStore store(m_dir.filePath(QStringLiteral("setup.ini")));
         ShellExtensionTarget target;
         target.extensionsFolder = userShellExtensionsFolder();
         target.session = DisplaySession::wayland;
         QCOMPARE(ensureShellExtension(
                      store, [](bool) { return true; }, target),
                  ShellExtensionState::afterRelogin);
-        shell->quit();
-        QVERIFY2(shell->start(), qPrintable(shell->shellLog()));
+        m_shell->quit();
+        QVERIFY2(m_shell->start(), qPrintable(m_shell->shellLog()));
         // From 45 on the shell may still be loading the module when its driver answers.
         const auto agree = [](bool) { return true; };
         QTRY_VERIFY2_WITH_TIMEOUT(ensureShellExtension(store, agree, target) ==
                                       ShellExtensionState::running,
-                                  qPrintable(extensionErrors() + shell->shellLog()), 30000);
-        QVERIFY(shell->setUnsafeMode(true));
+                                  qPrintable(extensionErrors() + m_shell->shellLog()), 30000);
+        QVERIFY(m_shell->setUnsafeMode(true));
 
         qputenv("XDG_SESSION_TYPE", "wayland");
-        qputenv("WAYLAND_DISPLAY", QFile::encodeName(shell->waylandSocket()));
+        qputenv("WAYLAND_DISPLAY", QFile::encodeName(m_shell->waylandSocket()));
         qunsetenv("DISPLAY");
     }
 
-    void cleanupTestCase() { shell.reset(); }
+    void cleanupTestCase() { m_shell.reset(); }
 
     void listedApplicationInFrontTurnsTheScreenGray()
     {
-        const QString iniPath = dir.filePath(QStringLiteral("pixels.ini"));
+        const QString iniPath = m_dir.filePath(QStringLiteral("pixels.ini"));
         {
             AppSettings settings(std::make_unique<DefaultsStore>(iniPath));
             settings.setHasCompletedOnboarding(true);
             settings.setMode(FilterMode::filterOnlyIn);
             settings.setAppBundleIds({listedApp});
         }
-        QVERIFY(shell->openWindow(otherApp, QStringLiteral("other"), cyan));
+        QVERIFY(m_shell->openWindow(otherApp, QStringLiteral("other"), cyan));
         // A new window shows after a few frames.
         QTRY_VERIFY_WITH_TIMEOUT(screenIsInColour(), 10000);
 
@@ -160,13 +160,13 @@ private Q_SLOTS:
         platform.displayFilter = resolveDisplayFilterBackend;
         FadowApp app(std::move(platform), std::make_unique<DefaultsStore>(iniPath));
 
-        QVERIFY(shell->openWindow(listedApp, QStringLiteral("listed"), magenta));
+        QVERIFY(m_shell->openWindow(listedApp, QStringLiteral("listed"), magenta));
         QTRY_COMPARE_WITH_TIMEOUT(app.controller().currentFrontmostBundleId(),
                                   std::optional(listedApp), 10000);
         // The shell applies the setting on its next frame; wait for what it shows.
         QTRY_VERIFY_WITH_TIMEOUT(screenIsGray(), 10000);
 
-        QVERIFY(shell->activate(QStringLiteral("other")));
+        QVERIFY(m_shell->activate(QStringLiteral("other")));
         QTRY_VERIFY_WITH_TIMEOUT(screenIsInColour(), 10000);
         QVERIFY(!app.controller().lastRunFailed());
     }

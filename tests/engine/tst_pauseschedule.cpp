@@ -58,32 +58,32 @@ struct Run {
 class TestPauseSchedule : public QObject {
     Q_OBJECT
 
-    QTemporaryDir dir;
-    QString iniPath;
-    std::shared_ptr<FakeDisplayFilterState> state;
-    std::shared_ptr<QDateTime> clock;
+    QTemporaryDir m_dir;
+    QString m_iniPath;
+    std::shared_ptr<FakeDisplayFilterState> m_state;
+    std::shared_ptr<QDateTime> m_clock;
 
-    std::unique_ptr<Run> run() { return std::make_unique<Run>(iniPath, state, clock); }
+    std::unique_ptr<Run> run() { return std::make_unique<Run>(m_iniPath, m_state, m_clock); }
 
 private Q_SLOTS:
     void init()
     {
-        iniPath = dir.filePath(QString::fromUtf8(QTest::currentTestFunction()) +
-                               QString::fromUtf8(QTest::currentDataTag()).replace(u' ', u'-') +
-                               QStringLiteral(".ini"));
-        QFile::remove(iniPath);
-        state = std::make_shared<FakeDisplayFilterState>();
-        clock = std::make_shared<QDateTime>(start);
+        m_iniPath = m_dir.filePath(QString::fromUtf8(QTest::currentTestFunction()) +
+                                   QString::fromUtf8(QTest::currentDataTag()).replace(u' ', u'-') +
+                                   QStringLiteral(".ini"));
+        QFile::remove(m_iniPath);
+        m_state = std::make_shared<FakeDisplayFilterState>();
+        m_clock = std::make_shared<QDateTime>(start);
     }
 
     void pausingWhileGrayGivesColourAtOnceAndChangesNothingElse()
     {
         auto app = run();
-        QVERIFY(state->enabled);
+        QVERIFY(m_state->enabled);
         app->pause.pauseFor(15min);
         QCOMPARE(app->pause.pausedUntil().value_or(QDateTime()), start.addSecs(15 * 60));
         Run::settle();
-        QVERIFY(!state->enabled);
+        QVERIFY(!m_state->enabled);
         QVERIFY(app->settings.isEnabled());
         QCOMPARE(app->settings.mode(), FilterMode::filterOnlyIn);
         QCOMPARE(app->settings.appBundleIds(), QStringList{listedApp});
@@ -91,7 +91,7 @@ private Q_SLOTS:
         // Nothing in front turns it gray while paused.
         app->workspace.activate(listedApp);
         Run::settle();
-        QVERIFY(!state->enabled);
+        QVERIFY(!m_state->enabled);
     }
 
     // The end is stored with the pause, so a restart in between ends it at the same time,
@@ -110,20 +110,20 @@ private Q_SLOTS:
             auto first = run();
             first->pause.pauseFor(15min);
             Run::settle();
-            QVERIFY(!state->enabled);
+            QVERIFY(!m_state->enabled);
         }
 
-        *clock = start.addSecs(restartAfterMinutes * 60);
+        *m_clock = start.addSecs(restartAfterMinutes * 60);
         auto again = run();
         if (restartAfterMinutes < 15) {
             QCOMPARE(again->pause.pausedUntil().value_or(QDateTime()), start.addSecs(15 * 60));
-            QVERIFY(!state->enabled);
-            *clock = start.addSecs(15 * 60);
-            QTRY_VERIFY(state->enabled);
+            QVERIFY(!m_state->enabled);
+            *m_clock = start.addSecs(15 * 60);
+            QTRY_VERIFY(m_state->enabled);
         }
-        QVERIFY(state->enabled);
+        QVERIFY(m_state->enabled);
         QVERIFY(!again->pause.pausedUntil());
-        QVERIFY(!AppSettings(std::make_unique<DefaultsStore>(iniPath)).pause());
+        QVERIFY(!AppSettings(std::make_unique<DefaultsStore>(m_iniPath)).pause());
     }
 
     // Qt's timers run on the monotonic clock, which stops in a suspend and ignores a clock
@@ -145,11 +145,11 @@ private Q_SLOTS:
         auto app = run();
         app->pause.pauseFor(15min);
         Run::settle();
-        *clock = start.addSecs(jumpSeconds);
+        *m_clock = start.addSecs(jumpSeconds);
         QTest::qWait(int(longestWait.count()) * 5);
         QCOMPARE(app->pause.pausedUntil().value_or(QDateTime()), until);
-        QCOMPARE(state->enabled, !until.isValid());
-        QCOMPARE(AppSettings(std::make_unique<DefaultsStore>(iniPath)).pause().has_value(),
+        QCOMPARE(m_state->enabled, !until.isValid());
+        QCOMPARE(AppSettings(std::make_unique<DefaultsStore>(m_iniPath)).pause().has_value(),
                  until.isValid());
     }
 
@@ -158,13 +158,13 @@ private Q_SLOTS:
         auto app = run();
         app->pause.pauseUntilTomorrow();
         Run::settle();
-        QVERIFY(!state->enabled);
+        QVERIFY(!m_state->enabled);
         app->pause.resume();
         Run::settle();
-        QVERIFY(state->enabled);
+        QVERIFY(m_state->enabled);
         QVERIFY(!app->pause.pausedUntil());
         app->pause.resume();
-        QCOMPARE(state->setCount(), 3);
+        QCOMPARE(m_state->setCount(), 3);
     }
 
     void untilTomorrowIsTheNextLocalMidnight_data()
@@ -206,14 +206,14 @@ private Q_SLOTS:
         QFETCH(QString, until);
         QFETCH(bool, paused);
         {
-            QSettings ini(iniPath, QSettings::IniFormat);
+            QSettings ini(m_iniPath, QSettings::IniFormat);
             if (!since.isEmpty())
                 ini.setValue(QStringLiteral("pausedSince"), since);
             ini.setValue(QStringLiteral("pausedUntil"), until);
         }
         auto app = run();
         QCOMPARE(app->pause.pausedUntil().has_value(), paused);
-        QCOMPARE(state->enabled, !paused);
+        QCOMPARE(m_state->enabled, !paused);
     }
 };
 

@@ -140,20 +140,20 @@ int writeForever(const QString &path)
 class TestFaults : public QObject {
     Q_OBJECT
 
-    QProcess program;
+    QProcess m_program;
     // Files of this run only: concurrent runs of the suite share the system's temporary folder.
-    QTemporaryDir scratch;
+    QTemporaryDir m_scratch;
 
     void startProgram()
     {
-        ::startProgram(program, QStringLiteral(HUSHTONE_BINARY));
-        QVERIFY(program.waitForStarted());
+        ::startProgram(m_program, QStringLiteral(HUSHTONE_BINARY));
+        QVERIFY(m_program.waitForStarted());
     }
 
     void stopProgram(int signal)
     {
-        ::kill(pid_t(program.processId()), signal);
-        QVERIFY(program.waitForFinished(15000));
+        ::kill(pid_t(m_program.processId()), signal);
+        QVERIFY(m_program.waitForFinished(15000));
     }
 
 private Q_SLOTS:
@@ -161,13 +161,13 @@ private Q_SLOTS:
     {
         QVERIFY(prepareGnomeSession());
         QCOMPARE(magnifierEnabled(), QStringLiteral("false"));
-        QVERIFY(scratch.isValid());
+        QVERIFY(m_scratch.isValid());
     }
 
     // A failed case must not leave the next one a gray screen to start from.
     void cleanup()
     {
-        killIfRunning(program);
+        killIfRunning(m_program);
         setWritable(QFileInfo(sessionIniPath()).path(), true);
         if (QFile::exists(sessionIniPath()))
             setWritable(sessionIniPath(), true);
@@ -184,7 +184,7 @@ private Q_SLOTS:
             QTRY_COMPARE_WITH_TIMEOUT(magnifierEnabled(), QStringLiteral("true"), 15000);
             QCOMPARE(storedCrashFlag(), QStringLiteral("true"));
             stopProgram(SIGKILL);
-            QCOMPARE(program.exitStatus(), QProcess::CrashExit);
+            QCOMPARE(m_program.exitStatus(), QProcess::CrashExit);
             QCOMPARE(magnifierEnabled(), QStringLiteral("true"));
 
             writeGraySettings(sessionIniPath(), false);
@@ -217,7 +217,7 @@ private Q_SLOTS:
             QCOMPARE(gsettingsValue(schema, zoom), QStringLiteral("2.5"));
 
             startProgram();
-            QTRY_VERIFY_WITH_TIMEOUT(hasWindow(program), 15000);
+            QTRY_VERIFY_WITH_TIMEOUT(hasWindow(m_program), 15000);
             QTRY_COMPARE(storedCrashFlag(), QStringLiteral("false"));
             QCOMPARE(magnifierEnabled(), QStringLiteral("false"));
             QCOMPARE(gsettingsValue(schema, zoom), QStringLiteral("2.5"));
@@ -251,7 +251,7 @@ private Q_SLOTS:
             QFile::remove(crashFlagPath());
             QVERIFY(setWritable(locked, false));
             startProgram();
-            QTRY_VERIFY_WITH_TIMEOUT(hasWindow(program), 15000);
+            QTRY_VERIFY_WITH_TIMEOUT(hasWindow(m_program), 15000);
             // The first evaluation ran before the window was built; a moment more covers a
             // frontmost change arriving after it.
             QTest::qWait(200);
@@ -262,7 +262,7 @@ private Q_SLOTS:
 
             writeGraySettings(sessionIniPath(), false);
             startProgram();
-            QTRY_VERIFY_WITH_TIMEOUT(hasWindow(program), 15000);
+            QTRY_VERIFY_WITH_TIMEOUT(hasWindow(m_program), 15000);
             QCOMPARE(magnifierEnabled(), QStringLiteral("false"));
             stopProgram(SIGTERM);
             QCOMPARE(magnifierEnabled(), QStringLiteral("false"));
@@ -285,8 +285,8 @@ private Q_SLOTS:
             startProgram();
             QTRY_COMPARE_WITH_TIMEOUT(magnifierEnabled(), QStringLiteral("true"), 15000);
             stopProgram(signal);
-            QCOMPARE(program.exitStatus(), QProcess::NormalExit);
-            QCOMPARE(program.exitCode(), 0);
+            QCOMPARE(m_program.exitStatus(), QProcess::NormalExit);
+            QCOMPARE(m_program.exitCode(), 0);
             QCOMPARE(magnifierEnabled(), QStringLiteral("false"));
             QCOMPARE(storedCrashFlag(), QStringLiteral("false"));
         }
@@ -304,12 +304,12 @@ private Q_SLOTS:
         for (int round = 0, rounds = faultIterations(3); round < rounds; ++round) {
             startProgram();
             QTRY_COMPARE_WITH_TIMEOUT(magnifierEnabled(), QStringLiteral("true"), 15000);
-            QVERIFY(QTest::qWaitFor([this] { return hasWindow(program); }, 15000));
-            const pid_t pid = pid_t(program.processId());
+            QVERIFY(QTest::qWaitFor([this] { return hasWindow(m_program); }, 15000));
+            const pid_t pid = pid_t(m_program.processId());
             QVERIFY(holdMainThreadInASystemCall(pid));
             ::kill(pid, SIGTERM);
             const std::optional<QDateTime> taken = whenSignalTaken(pid, SIGTERM);
-            QVERIFY2(program.waitForFinished(10000), "the program outlived SIGTERM");
+            QVERIFY2(m_program.waitForFinished(10000), "the program outlived SIGTERM");
             QVERIFY2(taken, "the signal stayed pending");
             QCOMPARE(magnifierEnabled(), QStringLiteral("false"));
             const qint64 elapsed = taken->msecsTo(lastSettingsWrite());
@@ -382,18 +382,18 @@ private Q_SLOTS:
             QVERIFY(::chmod(QFile::encodeName(sessionIniPath()).constData(), 0) == 0);
 
         startProgram();
-        QTRY_VERIFY_WITH_TIMEOUT(hasWindow(program), 15000);
-        QCOMPARE(program.state(), QProcess::Running);
+        QTRY_VERIFY_WITH_TIMEOUT(hasWindow(m_program), 15000);
+        QCOMPARE(m_program.state(), QProcess::Running);
         QCOMPARE(magnifierEnabled(), QStringLiteral("false"));
         stopProgram(SIGTERM);
-        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
-        QCOMPARE(program.exitCode(), 0);
+        QCOMPARE(m_program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(m_program.exitCode(), 0);
 
         ::chmod(QFile::encodeName(sessionIniPath()).constData(), 0600);
         if (kept.isEmpty()) {
             QCOMPARE(readFile(sessionIniPath()), content);
         } else {
-            const QString original = scratch.filePath(QStringLiteral("original.ini"));
+            const QString original = m_scratch.filePath(QStringLiteral("original.ini"));
             {
                 QFile file(original);
                 QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -409,7 +409,7 @@ private Q_SLOTS:
     // previous or the next version on disk, never a mix.
     void killDuringWriteLeavesAWholeFile()
     {
-        const QString path = scratch.filePath(QStringLiteral("write-kill.ini"));
+        const QString path = m_scratch.filePath(QStringLiteral("write-kill.ini"));
         const QStringList other = longHosts();
         for (int round = 0, rounds = faultIterations(20); round < rounds; ++round) {
             QFile::remove(path);

@@ -35,7 +35,7 @@ bool press(const QProcess &program, const QStringList &buttons)
 class TestPreviewQuit : public QObject {
     Q_OBJECT
 
-    QProcess program;
+    QProcess m_program;
 
 private Q_SLOTS:
     void initTestCase()
@@ -47,9 +47,9 @@ private Q_SLOTS:
 
     void cleanup()
     {
-        if (program.state() != QProcess::NotRunning) {
-            program.kill();
-            program.waitForFinished();
+        if (m_program.state() != QProcess::NotRunning) {
+            m_program.kill();
+            m_program.waitForFinished();
         }
         switchMagnifierOff();
     }
@@ -75,16 +75,16 @@ private Q_SLOTS:
             QProcessEnvironment environment = onThePrivateDisplay();
             environment.insert(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"),
                                QStringLiteral("1"));
-            startProgram(program, QStringLiteral(HUSHTONE_BINARY), environment);
-            QVERIFY(program.waitForStarted());
-            QVERIFY(press(program, {QStringLiteral("start →"), QStringLiteral("Try it")}));
+            startProgram(m_program, QStringLiteral(HUSHTONE_BINARY), environment);
+            QVERIFY(m_program.waitForStarted());
+            QVERIFY(press(m_program, {QStringLiteral("start →"), QStringLiteral("Try it")}));
             QTRY_COMPARE_WITH_TIMEOUT(magnifierEnabled(), QStringLiteral("true"), 5000);
             QCOMPARE(storedCrashFlag(iniPath()), QStringLiteral("true"));
 
-            ::kill(pid_t(program.processId()), signal);
-            QVERIFY(program.waitForFinished(15000));
-            QCOMPARE(program.exitStatus(), QProcess::NormalExit);
-            QCOMPARE(program.exitCode(), 0);
+            ::kill(pid_t(m_program.processId()), signal);
+            QVERIFY(m_program.waitForFinished(15000));
+            QCOMPARE(m_program.exitStatus(), QProcess::NormalExit);
+            QCOMPARE(m_program.exitCode(), 0);
             QCOMPARE(magnifierEnabled(), QStringLiteral("false"));
             QCOMPARE(storedCrashFlag(iniPath()), QStringLiteral("false"));
         }

@@ -62,6 +62,7 @@ public:
     }
 
 public Q_SLOTS:
+    // NOLINTBEGIN(readability-identifier-naming): the bus's own member names
     Q_SCRIPTABLE QDBusObjectPath CreateSession(const QVariantMap &options, const QDBusMessage &call)
     {
         QString sender = call.service().mid(1);
@@ -103,6 +104,7 @@ public Q_SLOTS:
         }
         return respond(call, options, {{QStringLiteral("shortcuts"), boundShortcuts()}});
     }
+    // NOLINTEND(readability-identifier-naming)
 
 private:
     QVariant boundShortcuts() const

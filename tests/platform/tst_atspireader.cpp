@@ -100,17 +100,17 @@ private:
     void startBrowsers();
     QString window(Kind kind, const QString &pageTitle);
     bool openInTheNewFront(Kind kind, const QString &url);
-    qint64 pidOf(Kind kind) const { return kind == Kind::chromium ? chromiumPid : firefoxPid; }
+    qint64 pidOf(Kind kind) const { return kind == Kind::chromium ? m_chromiumPid : m_firefoxPid; }
 
-    BrowserSession session;
-    qint64 earlyChromiumPid = 0;
-    qint64 earlyFirefoxPid = 0;
-    qint64 chromiumPid = 0;
-    qint64 firefoxPid = 0;
+    BrowserSession m_session;
+    qint64 m_earlyChromiumPid = 0;
+    qint64 m_earlyFirefoxPid = 0;
+    qint64 m_chromiumPid = 0;
+    qint64 m_firefoxPid = 0;
     // Counted on the reader's thread. Declared before the reader: it is set before the
     // reader's thread starts and outlives that thread.
-    std::atomic<int> tabChanges{0};
-    AtspiFrontTabBackend reader{[](const Browser &) { return true; }};
+    std::atomic<int> m_tabChanges{0};
+    AtspiFrontTabBackend m_reader{[](const Browser &) { return true; }};
 };
 
 void TestAtspiReader::initTestCase()
@@ -118,24 +118,24 @@ void TestAtspiReader::initTestCase()
     if (qEnvironmentVariableIsEmpty("DISPLAY") ||
         qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
         QSKIP("needs the private session of run-in-session.sh");
-    QVERIFY2(session.startAccessibilityBus(), qPrintable(session.error()));
-    QVERIFY2(session.startWindowManager(), qPrintable(session.error()));
-    QVERIFY2(session.startPageServer(), qPrintable(session.error()));
+    QVERIFY2(m_session.startAccessibilityBus(), qPrintable(m_session.error()));
+    QVERIFY2(m_session.startWindowManager(), qPrintable(m_session.error()));
+    QVERIFY2(m_session.startPageServer(), qPrintable(m_session.error()));
     QCOMPARE(AccessibilitySwitch::isEnabled(), std::optional<bool>(false));
 
-    earlyChromiumPid =
-        session.startBrowser(Kind::chromium, session.pageUrl(QStringLiteral("early.html")));
-    QVERIFY(earlyChromiumPid > 0);
+    m_earlyChromiumPid =
+        m_session.startBrowser(Kind::chromium, m_session.pageUrl(QStringLiteral("early.html")));
+    QVERIFY(m_earlyChromiumPid > 0);
     QTRY_VERIFY_WITH_TIMEOUT(
         !BrowserSession::windowsNamed(windowPattern(Kind::chromium, QStringLiteral("Early")))
              .isEmpty(),
         browserTimeoutMs);
-    earlyFirefoxPid =
-        session.startBrowser(Kind::firefox, session.pageUrl(QStringLiteral("early.html")));
-    QVERIFY(earlyFirefoxPid > 0);
+    m_earlyFirefoxPid =
+        m_session.startBrowser(Kind::firefox, m_session.pageUrl(QStringLiteral("early.html")));
+    QVERIFY(m_earlyFirefoxPid > 0);
     QVERIFY(!window(Kind::firefox, QStringLiteral("Early")).isEmpty());
-    QVERIFY(session.startOtherWindow(QStringLiteral("hushtone-other-window")));
-    reader.setTabChangeListener([this] { ++tabChanges; });
+    QVERIFY(m_session.startOtherWindow(QStringLiteral("hushtone-other-window")));
+    m_reader.setTabChangeListener([this] { ++m_tabChanges; });
 }
 
 void TestAtspiReader::switchedOffNeedsConsent()
@@ -145,9 +145,9 @@ void TestAtspiReader::switchedOffNeedsConsent()
         return false;
     }};
     const Browser chromium = browser(QStringLiteral("chromium"));
-    QCOMPARE(neverAsked.requestFrontTabAddress(chromium, earlyChromiumPid),
+    QCOMPARE(neverAsked.requestFrontTabAddress(chromium, m_earlyChromiumPid),
              sendError(ReaderStatus::consentRequired));
-    QCOMPARE(neverAsked.determinePermission(chromium, {earlyChromiumPid}, false),
+    QCOMPARE(neverAsked.determinePermission(chromium, {m_earlyChromiumPid}, false),
              ReaderStatus::consentRequired);
     QCOMPARE(neverAsked.determinePermission(browser(QStringLiteral("firefox")), {}, false),
              ReaderStatus::consentRequired);
@@ -162,11 +162,11 @@ void TestAtspiReader::declinedConsentHoldsUntilTheUserAsksAgain()
         return false;
     }};
     const Browser chromium = browser(QStringLiteral("chromium"));
-    QCOMPARE(declining.determinePermission(chromium, {earlyChromiumPid}, true),
+    QCOMPARE(declining.determinePermission(chromium, {m_earlyChromiumPid}, true),
              ReaderStatus::notPermitted);
-    QCOMPARE(declining.determinePermission(chromium, {earlyChromiumPid}, false),
+    QCOMPARE(declining.determinePermission(chromium, {m_earlyChromiumPid}, false),
              ReaderStatus::notPermitted);
-    QCOMPARE(declining.requestFrontTabAddress(chromium, earlyChromiumPid),
+    QCOMPARE(declining.requestFrontTabAddress(chromium, m_earlyChromiumPid),
              sendError(ReaderStatus::notPermitted));
     QCOMPARE(asked, 1);
     // Asking again is the user's own request: the question comes back.
@@ -187,13 +187,13 @@ void TestAtspiReader::allowedConsentTurnsTheSwitchOn()
     const Browser chromium = browser(QStringLiteral("chromium"));
     // Chromium decided at start-up that nobody reads it: it has no tree to offer until it
     // is restarted, which the log says once.
-    QCOMPARE(allowing.determinePermission(chromium, {earlyChromiumPid}, true),
+    QCOMPARE(allowing.determinePermission(chromium, {m_earlyChromiumPid}, true),
              ReaderStatus::browserNotAccessible);
     QCOMPARE(askedFor, QList<QString>{QStringLiteral("Chromium")});
     QCOMPARE(AccessibilitySwitch::isEnabled(), std::optional<bool>(true));
-    QCOMPARE(allowing.requestFrontTabAddress(chromium, earlyChromiumPid),
+    QCOMPARE(allowing.requestFrontTabAddress(chromium, m_earlyChromiumPid),
              sendError(ReaderStatus::browserNotAccessible));
-    QCOMPARE(allowing.determinePermission(chromium, {earlyChromiumPid}, false),
+    QCOMPARE(allowing.determinePermission(chromium, {m_earlyChromiumPid}, false),
              ReaderStatus::browserNotAccessible);
     QCOMPARE(log.errors.size(), 1);
     QVERIFY2(log.errors.constFirst().startsWith(
@@ -204,10 +204,10 @@ void TestAtspiReader::allowedConsentTurnsTheSwitchOn()
     // the user does on the way to the site.
     const Browser firefox = browser(QStringLiteral("firefox-esr"));
     QVERIFY(BrowserSession::activateWindow(window(Kind::firefox, QStringLiteral("Early"))));
-    QTRY_COMPARE_WITH_TIMEOUT(allowing.determinePermission(firefox, {earlyFirefoxPid}, true),
+    QTRY_COMPARE_WITH_TIMEOUT(allowing.determinePermission(firefox, {m_earlyFirefoxPid}, true),
                               ReaderStatus::ok, browserTimeoutMs);
-    QTRY_COMPARE_WITH_TIMEOUT(allowing.requestFrontTabAddress(firefox, earlyFirefoxPid),
-                              address(session.pageUrl(QStringLiteral("early.html"))),
+    QTRY_COMPARE_WITH_TIMEOUT(allowing.requestFrontTabAddress(firefox, m_earlyFirefoxPid),
+                              address(m_session.pageUrl(QStringLiteral("early.html"))),
                               browserTimeoutMs);
     QCOMPARE(log.errors.size(), 1);
     // Once the switch is on, nobody is asked again.
@@ -215,20 +215,22 @@ void TestAtspiReader::allowedConsentTurnsTheSwitchOn()
              ReaderStatus::processNotRunning);
     QCOMPARE(askedFor.size(), 1);
 
-    session.stopBrowser(earlyChromiumPid);
-    session.stopBrowser(earlyFirefoxPid);
+    m_session.stopBrowser(m_earlyChromiumPid);
+    m_session.stopBrowser(m_earlyFirefoxPid);
     startBrowsers();
 }
 
 void TestAtspiReader::startBrowsers()
 {
-    chromiumPid = session.startBrowser(Kind::chromium, session.pageUrl(QStringLiteral("one.html")));
-    firefoxPid = session.startBrowser(Kind::firefox, session.pageUrl(QStringLiteral("one.html")));
-    QVERIFY(chromiumPid > 0);
-    QVERIFY(firefoxPid > 0);
+    m_chromiumPid =
+        m_session.startBrowser(Kind::chromium, m_session.pageUrl(QStringLiteral("one.html")));
+    m_firefoxPid =
+        m_session.startBrowser(Kind::firefox, m_session.pageUrl(QStringLiteral("one.html")));
+    QVERIFY(m_chromiumPid > 0);
+    QVERIFY(m_firefoxPid > 0);
     for (const Kind kind : {Kind::chromium, Kind::firefox})
         QTRY_VERIFY_WITH_TIMEOUT(
-            reader.determinePermission(browserOf(kind), {pidOf(kind)}, false) == ReaderStatus::ok,
+            m_reader.determinePermission(browserOf(kind), {pidOf(kind)}, false) == ReaderStatus::ok,
             browserTimeoutMs);
 }
 
@@ -244,7 +246,7 @@ bool TestAtspiReader::openInTheNewFront(Kind kind, const QString &url)
             return false;
         if (QTest::qWaitFor(
                 [&] {
-                    return reader.requestFrontTabAddress(browserOf(kind), pidOf(kind)) ==
+                    return m_reader.requestFrontTabAddress(browserOf(kind), pidOf(kind)) ==
                            address(url);
                 },
                 10000))
@@ -257,9 +259,9 @@ void TestAtspiReader::browserNotRunning()
 {
     // Brave is not installed here; a process that has ended is as good as none.
     const Browser brave = browser(QStringLiteral("brave-browser"));
-    QCOMPARE(reader.determinePermission(brave, {}, false), ReaderStatus::processNotRunning);
-    QCOMPARE(reader.requestFrontTabAddress(brave, 0), sendError(ReaderStatus::processNotRunning));
-    QCOMPARE(reader.requestFrontTabAddress(brave, earlyChromiumPid),
+    QCOMPARE(m_reader.determinePermission(brave, {}, false), ReaderStatus::processNotRunning);
+    QCOMPARE(m_reader.requestFrontTabAddress(brave, 0), sendError(ReaderStatus::processNotRunning));
+    QCOMPARE(m_reader.requestFrontTabAddress(brave, m_earlyChromiumPid),
              sendError(ReaderStatus::processNotRunning));
 }
 
@@ -267,17 +269,17 @@ void TestAtspiReader::chromiumBuildsPageTreesOnFirstUse()
 {
     // As users start it: Chromium exposes its windows at once and their pages only once an
     // assistive tool has shown interest; the reads before that find no page.
-    const qint64 pid =
-        session.startBrowser(Kind::chromium, session.pageUrl(QStringLiteral("lazy.html")), false);
+    const qint64 pid = m_session.startBrowser(
+        Kind::chromium, m_session.pageUrl(QStringLiteral("lazy.html")), false);
     QVERIFY(pid > 0);
     const QString lazy = window(Kind::chromium, QStringLiteral("Lazy"));
     QVERIFY(BrowserSession::activateWindow(lazy));
     const Browser chromium = browser(QStringLiteral("chromium"));
-    const FrontTabReply expected = address(session.pageUrl(QStringLiteral("lazy.html")));
-    QTRY_COMPARE_WITH_TIMEOUT(reader.requestFrontTabAddress(chromium, pid),
-                              address(session.pageUrl(QStringLiteral("lazy.html"))),
+    const FrontTabReply expected = address(m_session.pageUrl(QStringLiteral("lazy.html")));
+    QTRY_COMPARE_WITH_TIMEOUT(m_reader.requestFrontTabAddress(chromium, pid),
+                              address(m_session.pageUrl(QStringLiteral("lazy.html"))),
                               browserTimeoutMs);
-    session.stopBrowser(pid);
+    m_session.stopBrowser(pid);
 }
 
 void TestAtspiReader::browserRows()
@@ -306,12 +308,12 @@ void TestAtspiReader::frontTabAddress()
     const QString one = window(kind, QStringLiteral("One"));
     QVERIFY(!one.isEmpty());
     QVERIFY(BrowserSession::activateWindow(one));
-    QTRY_COMPARE_WITH_TIMEOUT(reader.requestFrontTabAddress(reading, pidOf(kind)),
-                              address(session.pageUrl(QStringLiteral("one.html"))),
+    QTRY_COMPARE_WITH_TIMEOUT(m_reader.requestFrontTabAddress(reading, pidOf(kind)),
+                              address(m_session.pageUrl(QStringLiteral("one.html"))),
                               browserTimeoutMs);
     // Without the window's process the browser is found by its name.
-    QCOMPARE(reader.requestFrontTabAddress(reading, 0),
-             address(session.pageUrl(QStringLiteral("one.html"))));
+    QCOMPARE(m_reader.requestFrontTabAddress(reading, 0),
+             address(m_session.pageUrl(QStringLiteral("one.html"))));
 
     // The search for a showing document, used where a window names no embedded document,
     // finds the same document.
@@ -331,7 +333,7 @@ void TestAtspiReader::frontTabAddress()
     QVERIFY(documents.ok());
     QCOMPARE(documents.value.size(), 1);
     QCOMPARE(bus->documentAttribute(documents.value.constFirst(), reading.urlProperty).value,
-             session.pageUrl(QStringLiteral("one.html")));
+             m_session.pageUrl(QStringLiteral("one.html")));
     AtspiBus(*bus).disconnect();
 }
 
@@ -342,49 +344,49 @@ void TestAtspiReader::switchTurnedOffElsewhere()
     const Browser chromium = browserOf(Kind::chromium);
     const QString one = window(Kind::chromium, QStringLiteral("One"));
     QVERIFY(BrowserSession::activateWindow(one));
-    const FrontTabReply reading = address(session.pageUrl(QStringLiteral("one.html")));
-    QTRY_COMPARE_WITH_TIMEOUT(reader.requestFrontTabAddress(chromium, chromiumPid), reading,
+    const FrontTabReply reading = address(m_session.pageUrl(QStringLiteral("one.html")));
+    QTRY_COMPARE_WITH_TIMEOUT(m_reader.requestFrontTabAddress(chromium, m_chromiumPid), reading,
                               browserTimeoutMs);
 
     QVERIFY(AccessibilitySwitch::setEnabled(false));
-    QTRY_COMPARE(reader.requestFrontTabAddress(chromium, chromiumPid),
+    QTRY_COMPARE(m_reader.requestFrontTabAddress(chromium, m_chromiumPid),
                  sendError(ReaderStatus::consentRequired));
-    QCOMPARE(reader.determinePermission(chromium, {chromiumPid}, false),
+    QCOMPARE(m_reader.determinePermission(chromium, {m_chromiumPid}, false),
              ReaderStatus::consentRequired);
     QVERIFY(AccessibilitySwitch::setEnabled(true));
-    QTRY_COMPARE(reader.requestFrontTabAddress(chromium, chromiumPid), reading);
+    QTRY_COMPARE(m_reader.requestFrontTabAddress(chromium, m_chromiumPid), reading);
 }
 
 void TestAtspiReader::secondTabAndSwitch()
 {
     QFETCH(Kind, kind);
     const Browser reading = browserOf(kind);
-    const QString one = session.pageUrl(QStringLiteral("one.html"));
-    const QString two = session.pageUrl(QStringLiteral("two.html?tab=2#second"));
+    const QString one = m_session.pageUrl(QStringLiteral("one.html"));
+    const QString two = m_session.pageUrl(QStringLiteral("two.html?tab=2#second"));
     QVERIFY(BrowserSession::activateWindow(window(kind, QStringLiteral("One"))));
-    QTRY_COMPARE_WITH_TIMEOUT(reader.requestFrontTabAddress(reading, pidOf(kind)), address(one),
+    QTRY_COMPARE_WITH_TIMEOUT(m_reader.requestFrontTabAddress(reading, pidOf(kind)), address(one),
                               browserTimeoutMs);
 
-    int changes = tabChanges;
+    int changes = m_tabChanges;
     QVERIFY(BrowserSession::pressKeys(QStringLiteral("ctrl+t")));
-    QTRY_VERIFY_WITH_TIMEOUT(reader.requestFrontTabAddress(reading, pidOf(kind)) != address(one),
+    QTRY_VERIFY_WITH_TIMEOUT(m_reader.requestFrontTabAddress(reading, pidOf(kind)) != address(one),
                              browserTimeoutMs);
     QVERIFY(openInTheNewFront(kind, two));
-    QTRY_COMPARE_WITH_TIMEOUT(reader.requestFrontTabAddress(reading, pidOf(kind)), address(two),
+    QTRY_COMPARE_WITH_TIMEOUT(m_reader.requestFrontTabAddress(reading, pidOf(kind)), address(two),
                               browserTimeoutMs);
-    QTRY_VERIFY_WITH_TIMEOUT(tabChanges > changes, browserTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(m_tabChanges > changes, browserTimeoutMs);
 
-    changes = tabChanges;
+    changes = m_tabChanges;
     QVERIFY(BrowserSession::pressKeys(QStringLiteral("ctrl+Page_Up")));
-    QTRY_COMPARE_WITH_TIMEOUT(reader.requestFrontTabAddress(reading, pidOf(kind)), address(one),
+    QTRY_COMPARE_WITH_TIMEOUT(m_reader.requestFrontTabAddress(reading, pidOf(kind)), address(one),
                               browserTimeoutMs);
-    QTRY_VERIFY_WITH_TIMEOUT(tabChanges > changes, browserTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(m_tabChanges > changes, browserTimeoutMs);
 
     QVERIFY(BrowserSession::pressKeys(QStringLiteral("ctrl+Page_Down")));
-    QTRY_COMPARE_WITH_TIMEOUT(reader.requestFrontTabAddress(reading, pidOf(kind)), address(two),
+    QTRY_COMPARE_WITH_TIMEOUT(m_reader.requestFrontTabAddress(reading, pidOf(kind)), address(two),
                               browserTimeoutMs);
     QVERIFY(BrowserSession::pressKeys(QStringLiteral("ctrl+w")));
-    QTRY_COMPARE_WITH_TIMEOUT(reader.requestFrontTabAddress(reading, pidOf(kind)), address(one),
+    QTRY_COMPARE_WITH_TIMEOUT(m_reader.requestFrontTabAddress(reading, pidOf(kind)), address(one),
                               browserTimeoutMs);
 }
 
@@ -392,26 +394,26 @@ void TestAtspiReader::twoWindows()
 {
     QFETCH(Kind, kind);
     const Browser reading = browserOf(kind);
-    const QString one = session.pageUrl(QStringLiteral("one.html"));
-    const QString three = session.pageUrl(QStringLiteral("three.html"));
+    const QString one = m_session.pageUrl(QStringLiteral("one.html"));
+    const QString three = m_session.pageUrl(QStringLiteral("three.html"));
     const QString first = window(kind, QStringLiteral("One"));
     QVERIFY(BrowserSession::activateWindow(first));
     QVERIFY(BrowserSession::pressKeys(QStringLiteral("ctrl+n")));
-    QTRY_VERIFY_WITH_TIMEOUT(reader.requestFrontTabAddress(reading, pidOf(kind)) != address(one),
+    QTRY_VERIFY_WITH_TIMEOUT(m_reader.requestFrontTabAddress(reading, pidOf(kind)) != address(one),
                              browserTimeoutMs);
     QVERIFY(openInTheNewFront(kind, three));
-    QTRY_COMPARE_WITH_TIMEOUT(reader.requestFrontTabAddress(reading, pidOf(kind)), address(three),
+    QTRY_COMPARE_WITH_TIMEOUT(m_reader.requestFrontTabAddress(reading, pidOf(kind)), address(three),
                               browserTimeoutMs);
 
-    const int changes = tabChanges;
+    const int changes = m_tabChanges;
     QVERIFY(BrowserSession::activateWindow(first));
-    QTRY_COMPARE_WITH_TIMEOUT(reader.requestFrontTabAddress(reading, pidOf(kind)), address(one),
+    QTRY_COMPARE_WITH_TIMEOUT(m_reader.requestFrontTabAddress(reading, pidOf(kind)), address(one),
                               browserTimeoutMs);
-    QTRY_VERIFY_WITH_TIMEOUT(tabChanges > changes, browserTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(m_tabChanges > changes, browserTimeoutMs);
 
     const QString second = window(kind, QStringLiteral("Three"));
     QVERIFY(BrowserSession::activateWindow(second));
-    QTRY_COMPARE_WITH_TIMEOUT(reader.requestFrontTabAddress(reading, pidOf(kind)), address(three),
+    QTRY_COMPARE_WITH_TIMEOUT(m_reader.requestFrontTabAddress(reading, pidOf(kind)), address(three),
                               browserTimeoutMs);
     QVERIFY(BrowserSession::pressKeys(QStringLiteral("ctrl+w")));
     QTRY_VERIFY_WITH_TIMEOUT(
@@ -427,8 +429,8 @@ void TestAtspiReader::noActiveWindow()
     QVERIFY(!other.isEmpty());
     QVERIFY(BrowserSession::activateWindow(other.constFirst()));
     const FrontTabReply noWindow{std::nullopt, ReaderStatus::noSuchObject, std::nullopt};
-    QTRY_COMPARE_WITH_TIMEOUT(reader.requestFrontTabAddress(browserOf(kind), pidOf(kind)), noWindow,
-                              browserTimeoutMs);
+    QTRY_COMPARE_WITH_TIMEOUT(m_reader.requestFrontTabAddress(browserOf(kind), pidOf(kind)),
+                              noWindow, browserTimeoutMs);
 }
 
 void TestAtspiReader::frozenBrowserTimesOut()
@@ -436,16 +438,17 @@ void TestAtspiReader::frozenBrowserTimesOut()
     QFETCH(Kind, kind);
     // A browser that does not answer holds the reader for the reply timeout, not longer.
     QVERIFY(::kill(pid_t(pidOf(kind)), SIGSTOP) == 0);
-    const FrontTabReply reply = reader.requestFrontTabAddress(browserOf(kind), pidOf(kind));
+    const FrontTabReply reply = m_reader.requestFrontTabAddress(browserOf(kind), pidOf(kind));
     // The other browser, asked meanwhile, still answers (it has no active window).
     const Kind other = kind == Kind::chromium ? Kind::firefox : Kind::chromium;
-    const FrontTabReply otherReply = reader.requestFrontTabAddress(browserOf(other), pidOf(other));
+    const FrontTabReply otherReply =
+        m_reader.requestFrontTabAddress(browserOf(other), pidOf(other));
     QVERIFY(::kill(pid_t(pidOf(kind)), SIGCONT) == 0);
     QCOMPARE(reply, sendError(ReaderStatus::timedOut));
     const FrontTabReply noWindow{std::nullopt, ReaderStatus::noSuchObject, std::nullopt};
     QCOMPARE(otherReply, noWindow);
-    QTRY_COMPARE_WITH_TIMEOUT(reader.requestFrontTabAddress(browserOf(kind), pidOf(kind)), noWindow,
-                              browserTimeoutMs);
+    QTRY_COMPARE_WITH_TIMEOUT(m_reader.requestFrontTabAddress(browserOf(kind), pidOf(kind)),
+                              noWindow, browserTimeoutMs);
 }
 
 QTEST_GUILESS_MAIN(TestAtspiReader)

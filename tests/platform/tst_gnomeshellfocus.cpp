@@ -60,9 +60,9 @@ private Q_SLOTS:
 private:
     bool restartShell();
 
-    std::unique_ptr<GnomeShellSession> shell;
-    std::unique_ptr<DesktopEntryIndex> entries;
-    QTemporaryDir storeDirectory;
+    std::unique_ptr<GnomeShellSession> m_shell;
+    std::unique_ptr<DesktopEntryIndex> m_entries;
+    QTemporaryDir m_storeDirectory;
 };
 
 void TestGnomeShellFocus::initTestCase()
@@ -70,29 +70,29 @@ void TestGnomeShellFocus::initTestCase()
     QVERIFY(insidePrivateSession());
     QVERIFY(addDesktopEntry(alphaId));
     QVERIFY(addDesktopEntry(betaId));
-    entries = std::make_unique<DesktopEntryIndex>();
+    m_entries = std::make_unique<DesktopEntryIndex>();
     QVERIFY(GnomeShellSession::installDriver());
     QVERIFY(GnomeShellSession::setEnabledExtensions({QStringLiteral("driver@hushtone.test")}));
-    shell = std::make_unique<GnomeShellSession>();
-    QVERIFY2(shell->start(), qPrintable(shell->shellLog()));
+    m_shell = std::make_unique<GnomeShellSession>();
+    QVERIFY2(m_shell->start(), qPrintable(m_shell->shellLog()));
 }
 
 void TestGnomeShellFocus::cleanupTestCase()
 {
-    shell.reset();
+    m_shell.reset();
 }
 
 bool TestGnomeShellFocus::restartShell()
 {
-    shell->quit();
-    return shell->start();
+    m_shell->quit();
+    return m_shell->start();
 }
 
 void TestGnomeShellFocus::setupInstallsTheExtensionForTheNextStart()
 {
-    QVERIFY(!GnomeShellFocusSource::create(*entries));
+    QVERIFY(!GnomeShellFocusSource::create(*m_entries));
 
-    DefaultsStore store(storeDirectory.filePath(QStringLiteral("hushtone.ini")));
+    DefaultsStore store(m_storeDirectory.filePath(QStringLiteral("hushtone.ini")));
     int questions = 0;
     const auto consent = [&questions](bool reloginNeeded) {
         ++questions;
@@ -110,37 +110,37 @@ void TestGnomeShellFocus::setupInstallsTheExtensionForTheNextStart()
         gsettingsValue(QStringLiteral("org.gnome.shell"), QStringLiteral("enabled-extensions")),
         QStringLiteral("['driver@hushtone.test', 'focus@hushtone.app']"));
 
-    QVERIFY2(restartShell(), qPrintable(shell->shellLog()));
+    QVERIFY2(restartShell(), qPrintable(m_shell->shellLog()));
     // From 45 on the shell may still be loading the module when its driver already answers.
     QTRY_COMPARE_WITH_TIMEOUT(ensureShellExtension(store, consent, wayland),
                               ShellExtensionState::running, 10000);
     QCOMPARE(questions, 1);
     // A shell that has just started may answer its first call later than the program waits
     // for it; with the extension running the source is there all the same.
-    QVERIFY2(GnomeShellFocusSource::create(*entries, GnomeShellFocusSource::LateAnswer::wait),
-             qPrintable(shell->shellLog()));
+    QVERIFY2(GnomeShellFocusSource::create(*m_entries, GnomeShellFocusSource::LateAnswer::wait),
+             qPrintable(m_shell->shellLog()));
 }
 
 void TestGnomeShellFocus::reportsEachApplicationChangeOnce()
 {
-    const std::optional<qint64> alpha = shell->openWindow(alphaId, QStringLiteral("alpha"));
-    QVERIFY2(alpha, qPrintable(shell->shellLog()));
-    const std::optional<qint64> beta = shell->openWindow(betaId, QStringLiteral("beta"));
+    const std::optional<qint64> alpha = m_shell->openWindow(alphaId, QStringLiteral("alpha"));
+    QVERIFY2(alpha, qPrintable(m_shell->shellLog()));
+    const std::optional<qint64> beta = m_shell->openWindow(betaId, QStringLiteral("beta"));
     QVERIFY(beta);
 
-    std::unique_ptr<GnomeShellFocusSource> source = GnomeShellFocusSource::create(*entries);
+    std::unique_ptr<GnomeShellFocusSource> source = GnomeShellFocusSource::create(*m_entries);
     QVERIFY(source);
     QCOMPARE(source->frontmostApplication(), application(betaId, *beta));
     QSignalSpy changes(source.get(), &FrontmostApplicationSource::frontmostApplicationChanged);
 
-    QVERIFY(shell->activate(QStringLiteral("alpha")));
+    QVERIFY(m_shell->activate(QStringLiteral("alpha")));
     QTRY_COMPARE_WITH_TIMEOUT(changes.size(), 1, reportTimeoutMs);
     QCOMPARE(lastReport(changes), application(alphaId, *alpha));
 
     // Asking again for the window in front changes nothing; the next real change is the
     // only report that follows.
-    QVERIFY(shell->activate(QStringLiteral("alpha")));
-    QVERIFY(shell->activate(QStringLiteral("beta")));
+    QVERIFY(m_shell->activate(QStringLiteral("alpha")));
+    QVERIFY(m_shell->activate(QStringLiteral("beta")));
     QTRY_COMPARE_WITH_TIMEOUT(changes.size(), 2, reportTimeoutMs);
     QCOMPARE(lastReport(changes), application(betaId, *beta));
     QCOMPARE(source->frontmostApplication(), application(betaId, *beta));
@@ -148,36 +148,36 @@ void TestGnomeShellFocus::reportsEachApplicationChangeOnce()
 
 void TestGnomeShellFocus::nothingFocusedReportsNothingAfterTheGap()
 {
-    std::unique_ptr<GnomeShellFocusSource> source = GnomeShellFocusSource::create(*entries);
+    std::unique_ptr<GnomeShellFocusSource> source = GnomeShellFocusSource::create(*m_entries);
     QVERIFY(source);
     QVERIFY(source->frontmostApplication());
     QSignalSpy changes(source.get(), &FrontmostApplicationSource::frontmostApplicationChanged);
 
-    QVERIFY(shell->unsetFocus());
+    QVERIFY(m_shell->unsetFocus());
     QTRY_COMPARE_WITH_TIMEOUT(changes.size(), 1, reportTimeoutMs);
     QCOMPARE(lastReport(changes), Frontmost());
 
-    QVERIFY(shell->activate(QStringLiteral("alpha")));
+    QVERIFY(m_shell->activate(QStringLiteral("alpha")));
     QTRY_COMPARE_WITH_TIMEOUT(changes.size(), 2, reportTimeoutMs);
     QCOMPARE(lastReport(changes).value_or(RunningApplication{}).bundleId, alphaId);
 }
 
 void TestGnomeShellFocus::shellLeavingAndComingBack()
 {
-    std::unique_ptr<GnomeShellFocusSource> source = GnomeShellFocusSource::create(*entries);
+    std::unique_ptr<GnomeShellFocusSource> source = GnomeShellFocusSource::create(*m_entries);
     QVERIFY(source);
     QSignalSpy changes(source.get(), &FrontmostApplicationSource::frontmostApplicationChanged);
     workspaceWarnings().clear();
     const QtMessageHandler previous = qInstallMessageHandler(recordWarning);
 
-    shell->kill();
+    m_shell->kill();
     QTRY_COMPARE_WITH_TIMEOUT(changes.size(), 1, reportTimeoutMs);
     QCOMPARE(lastReport(changes), Frontmost());
 
     // The shell's clients went down with it; a new one in front after the restart is
     // reported without being asked for.
-    QVERIFY2(shell->start(), qPrintable(shell->shellLog()));
-    const std::optional<qint64> beta = shell->openWindow(betaId, QStringLiteral("beta again"));
+    QVERIFY2(m_shell->start(), qPrintable(m_shell->shellLog()));
+    const std::optional<qint64> beta = m_shell->openWindow(betaId, QStringLiteral("beta again"));
     QVERIFY(beta);
     QTRY_COMPARE_WITH_TIMEOUT(lastReport(changes), application(betaId, *beta), reportTimeoutMs);
     qInstallMessageHandler(previous);

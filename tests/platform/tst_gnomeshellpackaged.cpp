@@ -24,15 +24,15 @@ private Q_SLOTS:
     void enablesTheInstalledCopyWithoutAHomeCopy();
 
 private:
-    QTemporaryDir systemData;
-    std::unique_ptr<GnomeShellSession> shell;
+    QTemporaryDir m_systemData;
+    std::unique_ptr<GnomeShellSession> m_shell;
 };
 
 void TestGnomeShellPackaged::initTestCase()
 {
     QVERIFY(insidePrivateSession());
     const QString installed =
-        systemData.filePath(QStringLiteral("gnome-shell/extensions/focus@hushtone.app"));
+        m_systemData.filePath(QStringLiteral("gnome-shell/extensions/focus@hushtone.app"));
     QVERIFY(QDir().mkpath(installed));
     for (const QString &name : {QStringLiteral("extension.js"), QStringLiteral("metadata.json")})
         QVERIFY(QFile::copy(GnomeShellSession::focusExtensionFolder() + u'/' + name,
@@ -40,16 +40,16 @@ void TestGnomeShellPackaged::initTestCase()
     // The shell looks through the data folders it starts with, once.
     const QString systemFolders =
         qEnvironmentVariable("XDG_DATA_DIRS", QStringLiteral("/usr/local/share:/usr/share"));
-    qputenv("XDG_DATA_DIRS", (systemData.path() + u':' + systemFolders).toLocal8Bit());
+    qputenv("XDG_DATA_DIRS", (m_systemData.path() + u':' + systemFolders).toLocal8Bit());
     QVERIFY(GnomeShellSession::installDriver());
     QVERIFY(GnomeShellSession::setEnabledExtensions({QStringLiteral("driver@hushtone.test")}));
-    shell = std::make_unique<GnomeShellSession>();
-    QVERIFY2(shell->start(), qPrintable(shell->shellLog()));
+    m_shell = std::make_unique<GnomeShellSession>();
+    QVERIFY2(m_shell->start(), qPrintable(m_shell->shellLog()));
 }
 
 void TestGnomeShellPackaged::cleanupTestCase()
 {
-    shell.reset();
+    m_shell.reset();
 }
 
 void TestGnomeShellPackaged::enablesTheInstalledCopyWithoutAHomeCopy()
@@ -66,7 +66,7 @@ void TestGnomeShellPackaged::enablesTheInstalledCopyWithoutAHomeCopy()
     target.systemExtensionsFolders = systemShellExtensionsFolders();
     target.session = DisplaySession::wayland;
     QCOMPARE(target.systemExtensionsFolders.value(0),
-             systemData.filePath(QStringLiteral("gnome-shell/extensions")));
+             m_systemData.filePath(QStringLiteral("gnome-shell/extensions")));
 
     // From 45 on the shell loads the module it was just told to enable after it answers.
     const ShellExtensionState state = ensureShellExtension(store, consent, target);
@@ -78,7 +78,7 @@ void TestGnomeShellPackaged::enablesTheInstalledCopyWithoutAHomeCopy()
     // As the program follows it once the shell says the extension runs.
     QTRY_VERIFY2_WITH_TIMEOUT(
         GnomeShellFocusSource::create(entries, GnomeShellFocusSource::LateAnswer::wait),
-        qPrintable(shell->shellLog()), 10000);
+        qPrintable(m_shell->shellLog()), 10000);
 }
 
 int main(int argc, char **argv)

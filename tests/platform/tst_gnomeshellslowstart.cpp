@@ -35,6 +35,7 @@ public:
     std::atomic<int> answered{0};
 
 public Q_SLOTS:
+    // NOLINTBEGIN(readability-identifier-naming): the bus's own member names
     QString GetFocusedApplication(uint &pid)
     {
         QThread::msleep(uint(delayMs.load()));
@@ -42,6 +43,7 @@ public Q_SLOTS:
         ++answered;
         return editorId + QStringLiteral(".desktop");
     }
+    // NOLINTEND(readability-identifier-naming)
 };
 
 bool setExtensionEnabled(bool enabled)
@@ -66,22 +68,22 @@ class TestGnomeShellSlowStart : public QObject {
     Q_OBJECT
 
     // The stand-in answers on a thread of its own: the source's first call blocks.
-    QThread shellThread;
-    BusyExtension *extension = nullptr;
-    std::unique_ptr<DesktopEntryIndex> entries;
+    QThread m_shellThread;
+    BusyExtension *m_extension = nullptr;
+    std::unique_ptr<DesktopEntryIndex> m_entries;
 
 private Q_SLOTS:
     void initTestCase()
     {
         QVERIFY(addDesktopEntry(editorId));
-        entries = std::make_unique<DesktopEntryIndex>();
+        m_entries = std::make_unique<DesktopEntryIndex>();
         QDBusConnection shell =
             QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("shell"));
         auto *object = new QObject;
-        extension = new BusyExtension(object);
-        object->moveToThread(&shellThread);
-        connect(&shellThread, &QThread::finished, object, &QObject::deleteLater);
-        shellThread.start();
+        m_extension = new BusyExtension(object);
+        object->moveToThread(&m_shellThread);
+        connect(&m_shellThread, &QThread::finished, object, &QObject::deleteLater);
+        m_shellThread.start();
         QVERIFY(
             shell.registerObject(QString::fromLatin1(GnomeShellFocusSource::objectPath), object));
         QVERIFY(ownBusName(shell, QString::fromLatin1(GnomeShellFocusSource::shellService)));
@@ -89,8 +91,8 @@ private Q_SLOTS:
 
     void cleanupTestCase()
     {
-        shellThread.quit();
-        shellThread.wait();
+        m_shellThread.quit();
+        m_shellThread.wait();
     }
 
     void slowFirstAnswer_data()
@@ -113,15 +115,15 @@ private Q_SLOTS:
         QFETCH(GnomeShellFocusSource::LateAnswer, late);
         QFETCH(bool, waits);
         QVERIFY(setExtensionEnabled(enabled));
-        const int answeredBefore = extension->answered;
-        extension->delayMs = 2500;
+        const int answeredBefore = m_extension->answered;
+        m_extension->delayMs = 2500;
         std::unique_ptr<GnomeShellFocusSource> source =
-            GnomeShellFocusSource::create(*entries, late);
-        extension->delayMs = 0;
+            GnomeShellFocusSource::create(*m_entries, late);
+        m_extension->delayMs = 0;
         if (!waits) {
             QVERIFY(!source);
             // The next test needs the stand-in idle again.
-            QTRY_VERIFY_WITH_TIMEOUT(extension->answered > answeredBefore, 10000);
+            QTRY_VERIFY_WITH_TIMEOUT(m_extension->answered > answeredBefore, 10000);
             return;
         }
         QVERIFY(source);
@@ -138,7 +140,7 @@ private Q_SLOTS:
     void promptAnswerIsFollowedAtOnce()
     {
         QVERIFY(setExtensionEnabled(false));
-        std::unique_ptr<GnomeShellFocusSource> source = GnomeShellFocusSource::create(*entries);
+        std::unique_ptr<GnomeShellFocusSource> source = GnomeShellFocusSource::create(*m_entries);
         QVERIFY(source);
         QCOMPARE(source->frontmostApplication(),
                  std::optional(RunningApplication{editorId, editorPid}));

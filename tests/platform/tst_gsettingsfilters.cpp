@@ -156,9 +156,9 @@ private Q_SLOTS:
 private:
     void ownName(const QString &connectionName, const QString &service);
     void dropName(const QString &connectionName);
-    QString storePath() const { return storeDirectory.filePath(QStringLiteral("hushtone.ini")); }
+    QString storePath() const { return m_storeDirectory.filePath(QStringLiteral("hushtone.ini")); }
 
-    QTemporaryDir storeDirectory;
+    QTemporaryDir m_storeDirectory;
 };
 
 void TestGSettingsFilters::initTestCase()
@@ -182,7 +182,7 @@ void TestGSettingsFilters::init()
     resetAll(applications);
     resetAll(elementary);
     QFile::remove(storePath());
-    QFile::remove(storeDirectory.filePath(QStringLiteral("hushtone.colorFilterMayBeOn")));
+    QFile::remove(m_storeDirectory.filePath(QStringLiteral("hushtone.colorFilterMayBeOn")));
 }
 
 void TestGSettingsFilters::ownName(const QString &connectionName, const QString &service)

@@ -19,7 +19,7 @@ bool press(const QString &keys)
 class TestKGlobalAccel : public QObject {
     Q_OBJECT
 
-    QProcess service;
+    QProcess m_service;
 
 private Q_SLOTS:
     void initTestCase()
@@ -31,10 +31,10 @@ private Q_SLOTS:
         // The service grabs keys through its X11 plugin, which it picks by Qt's platform.
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        service.setProcessEnvironment(environment);
-        service.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        service.start(QStringLiteral(HUSHTONE_KGLOBALACCEL_PROGRAM), QStringList());
-        QVERIFY(service.waitForStarted());
+        m_service.setProcessEnvironment(environment);
+        m_service.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_service.start(QStringLiteral(HUSHTONE_KGLOBALACCEL_PROGRAM), QStringList());
+        QVERIFY(m_service.waitForStarted());
         QTRY_VERIFY_WITH_TIMEOUT(
             nameHasOwner(QDBusConnection::sessionBus(), QStringLiteral("org.kde.kglobalaccel")),
             15000);
@@ -43,10 +43,10 @@ private Q_SLOTS:
 
     void cleanupTestCase()
     {
-        service.terminate();
-        if (!service.waitForFinished(5000))
-            service.kill();
-        service.waitForFinished();
+        m_service.terminate();
+        if (!m_service.waitForFinished(5000))
+            m_service.kill();
+        m_service.waitForFinished();
     }
 
     // The keys chosen are handed to the service, which takes them from every window and keeps

@@ -53,8 +53,8 @@ private Q_SLOTS:
 private:
     std::unique_ptr<KWinScriptSource> createSource();
 
-    VirtualKWin kwin{QStringLiteral(HUSHTONE_KWIN_TEST_CLIENT)};
-    std::unique_ptr<DesktopEntryIndex> entries;
+    VirtualKWin m_kwin{QStringLiteral(HUSHTONE_KWIN_TEST_CLIENT)};
+    std::unique_ptr<DesktopEntryIndex> m_entries;
 };
 
 void TestKWinScript::initTestCase()
@@ -62,22 +62,22 @@ void TestKWinScript::initTestCase()
     QVERIFY(insidePrivateSession());
     QVERIFY(addDesktopEntry(one));
     QVERIFY(addDesktopEntry(two));
-    entries = std::make_unique<DesktopEntryIndex>();
+    m_entries = std::make_unique<DesktopEntryIndex>();
     qRegisterMetaType<std::optional<RunningApplication>>();
-    const QString error = kwin.start();
+    const QString error = m_kwin.start();
     QVERIFY2(error.isEmpty(), qPrintable(error));
 }
 
 void TestKWinScript::cleanupTestCase()
 {
-    kwin.stop();
+    m_kwin.stop();
 }
 
 std::unique_ptr<KWinScriptSource> TestKWinScript::createSource()
 {
-    std::unique_ptr<KWinScriptSource> source = KWinScriptSource::create(*entries);
+    std::unique_ptr<KWinScriptSource> source = KWinScriptSource::create(*m_entries);
     if (!source)
-        qWarning("no source; KWin said:\n%s", qPrintable(kwin.log()));
+        qWarning("no source; KWin said:\n%s", qPrintable(m_kwin.log()));
     return source;
 }
 
@@ -117,20 +117,20 @@ void TestKWinScript::reportsEachApplicationChangeOnce()
     QSignalSpy spy(source.get(), &FrontmostApplicationSource::frontmostApplicationChanged);
 
     // Two windows of one application: the second one to appear takes focus, unreported.
-    QProcess *oneClient = kwin.startClient(one, 2);
+    QProcess *oneClient = m_kwin.startClient(one, 2);
     QTRY_COMPARE_WITH_TIMEOUT(reportedIds(spy), QStringList({one}), 20000);
     QCOMPARE(source->frontmostApplication()->pid, oneClient->processId());
-    QProcess *twoClient = kwin.startClient(two, 1);
+    QProcess *twoClient = m_kwin.startClient(two, 1);
     QTRY_COMPARE_WITH_TIMEOUT(reportedIds(spy), QStringList({one, two}), 20000);
     QCOMPARE(source->frontmostApplication()->pid, twoClient->processId());
 
-    QVERIFY(kwin.activate(one + QStringLiteral(" 0")));
+    QVERIFY(m_kwin.activate(one + QStringLiteral(" 0")));
     QTRY_COMPARE_WITH_TIMEOUT(reportedIds(spy), QStringList({one, two, one}), 10000);
     // Moving between One's windows says nothing; the switch to Two after it is reported
     // once, so nothing was said in between.
-    QVERIFY(kwin.activate(one + QStringLiteral(" 1")));
-    QVERIFY(kwin.activate(one + QStringLiteral(" 0")));
-    QVERIFY(kwin.activate(two + QStringLiteral(" 0")));
+    QVERIFY(m_kwin.activate(one + QStringLiteral(" 1")));
+    QVERIFY(m_kwin.activate(one + QStringLiteral(" 0")));
+    QVERIFY(m_kwin.activate(two + QStringLiteral(" 0")));
     QTRY_COMPARE_WITH_TIMEOUT(reportedIds(spy), QStringList({one, two, one, two}), 10000);
     QTest::qWait(int(FrontmostApplicationReporter::noWindowSettleTime.count()) * 2);
     QCOMPARE(reportedIds(spy), QStringList({one, two, one, two}));
@@ -161,7 +161,7 @@ void TestKWinScript::replacesACopyAKilledRunLeft()
     QSignalSpy spy(source.get(), &FrontmostApplicationSource::frontmostApplicationChanged);
     // The script reports the active window as soon as it runs.
     QTRY_COMPARE_WITH_TIMEOUT(reportedIds(spy), QStringList({two}), 10000);
-    QVERIFY(kwin.activate(one + QStringLiteral(" 1")));
+    QVERIFY(m_kwin.activate(one + QStringLiteral(" 1")));
     QTRY_COMPARE_WITH_TIMEOUT(reportedIds(spy), QStringList({two, one}), 10000);
 }
 
@@ -229,9 +229,9 @@ void TestKWinScript::followsKWin6Names()
 
     const QString front = source->frontmostApplication()->bundleId.value_or(QString());
     const QString other = front == one ? two : one;
-    QVERIFY(kwin.activate(other + QStringLiteral(" 0")));
+    QVERIFY(m_kwin.activate(other + QStringLiteral(" 0")));
     QTRY_COMPARE_WITH_TIMEOUT(reportedIds(spy), QStringList({other}), 10000);
-    QVERIFY(kwin.activate(front + QStringLiteral(" 0")));
+    QVERIFY(m_kwin.activate(front + QStringLiteral(" 0")));
     QTRY_COMPARE_WITH_TIMEOUT(reportedIds(spy), QStringList({other, front}), 10000);
     VirtualKWin::scripting(QStringLiteral("unloadScript"), {QStringLiteral("kwin6-names")});
 }
@@ -291,13 +291,13 @@ void TestKWinScript::resumesWhenKWinRestarts()
     QTRY_VERIFY_WITH_TIMEOUT(source->frontmostApplication().has_value(), 10000);
 
     QTest::ignoreMessage(QtWarningMsg, "KWin left the session bus; no frontmost application");
-    kwin.crash();
+    m_kwin.crash();
     QTRY_VERIFY_WITH_TIMEOUT(!source->frontmostApplication(), 10000);
     // The clients went with the compositor; the restarted one gets a new window.
-    const QString error = kwin.start();
+    const QString error = m_kwin.start();
     QVERIFY2(error.isEmpty(), qPrintable(error));
     QTRY_VERIFY_WITH_TIMEOUT(VirtualKWin::isScriptLoaded(KWinScriptSource::pluginName()), 10000);
-    QProcess *client = kwin.startClient(one, 1);
+    QProcess *client = m_kwin.startClient(one, 1);
     QTRY_VERIFY_WITH_TIMEOUT(source->frontmostApplication() &&
                                  source->frontmostApplication()->pid == client->processId(),
                              20000);
@@ -317,17 +317,17 @@ void TestKWinScript::endsWhenKWinLeaves()
                                 QDBusServiceWatcher::WatchForUnregistration);
     QSignalSpy gone(&watcher, &QDBusServiceWatcher::serviceUnregistered);
     // Killed, so that KWin does not move focus on its way out.
-    kwin.crash();
+    m_kwin.crash();
     // The source hears of it from the same message as this watcher.
     QTRY_COMPARE_WITH_TIMEOUT(gone.count(), 1, 10000);
     QTRY_COMPARE_WITH_TIMEOUT(spy.count(), 1, 5000);
     QCoreApplication::processEvents();
-    QVERIFY(!KWinScriptSource::create(*entries));
+    QVERIFY(!KWinScriptSource::create(*m_entries));
     // Some other program under KWin's name, without its scripting interface.
     QDBusConnection impostor =
         QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("impostor"));
     QVERIFY(ownBusName(impostor, QStringLiteral("org.kde.KWin")));
-    QVERIFY(!KWinScriptSource::create(*entries));
+    QVERIFY(!KWinScriptSource::create(*m_entries));
     QDBusConnection::disconnectFromBus(QStringLiteral("impostor"));
     source.reset();
     QCOMPARE(spy.count(), 1);

@@ -13,7 +13,7 @@
 class TestPortalShortcuts : public QObject {
     Q_OBJECT
 
-    CaseFolder dir;
+    CaseFolder m_dir;
 
 private Q_SLOTS:
     void withoutThePortalItIsNotOffered()
@@ -29,7 +29,7 @@ private Q_SLOTS:
         ShortcutsPortalStandIn portal;
         QVERIFY(portal.isRegistered());
         {
-            DefaultsStore store(dir.iniPath());
+            DefaultsStore store(m_dir.iniPath());
             std::unique_ptr<GlobalShortcuts> shortcuts =
                 resolveGlobalShortcuts(store, QDBusConnection::sessionBus());
             QVERIFY(shortcuts);
@@ -56,7 +56,7 @@ private Q_SLOTS:
                      ShortcutAction::pauseFor15Minutes);
             QCOMPARE(activated.at(1).at(0).value<ShortcutAction>(), ShortcutAction::toggle);
         }
-        DefaultsStore store(dir.iniPath());
+        DefaultsStore store(m_dir.iniPath());
         std::unique_ptr<GlobalShortcuts> again =
             PortalGlobalShortcuts::open(QDBusConnection::sessionBus());
         QVERIFY(again);

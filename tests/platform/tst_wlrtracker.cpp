@@ -24,22 +24,22 @@ const QString own = QString::fromUtf8(BuildConfig::appId);
 // A Wayland compositor that offers no globals beyond the core ones, on its own thread.
 class BareCompositor {
 public:
-    explicit BareCompositor(const QByteArray &socketName) : display(wl_display_create())
+    explicit BareCompositor(const QByteArray &socketName) : m_display(wl_display_create())
     {
-        added = wl_display_add_socket(display, socketName.constData()) == 0;
-        thread = std::thread([this] { wl_display_run(display); });
+        added = wl_display_add_socket(m_display, socketName.constData()) == 0;
+        m_thread = std::thread([this] { wl_display_run(m_display); });
     }
     ~BareCompositor()
     {
-        wl_display_terminate(display);
-        thread.join();
-        wl_display_destroy(display);
+        wl_display_terminate(m_display);
+        m_thread.join();
+        wl_display_destroy(m_display);
     }
     bool added = false;
 
 private:
-    wl_display *display;
-    std::thread thread;
+    wl_display *m_display;
+    std::thread m_thread;
 };
 
 } // namespace
@@ -49,40 +49,40 @@ private:
 class TestWlrTracker : public QObject {
     Q_OBJECT
 
-    DesktopEntryFixture fixture;
-    std::unique_ptr<DesktopEntryIndex> entries;
-    std::unique_ptr<HeadlessSway> sway;
+    DesktopEntryFixture m_fixture;
+    std::unique_ptr<DesktopEntryIndex> m_entries;
+    std::unique_ptr<HeadlessSway> m_sway;
 
     HeadlessSway::Window open(const QString &appId)
     {
         const std::optional<HeadlessSway::Window> window =
-            sway->openWindow(appId, fixture.originalDataDirs);
+            m_sway->openWindow(appId, m_fixture.originalDataDirs);
         if (!window)
             qFatal("foot did not open a window for %s: %s", qPrintable(appId),
-                   qPrintable(sway->log()));
+                   qPrintable(m_sway->log()));
         return *window;
     }
     std::unique_ptr<FrontmostApplicationSource> watch()
     {
-        return WlrForeignToplevelSource::create(*entries, sway->displaySocket().toLocal8Bit());
+        return WlrForeignToplevelSource::create(*m_entries, m_sway->displaySocket().toLocal8Bit());
     }
 
 private Q_SLOTS:
     void initTestCase()
     {
-        fixture.addEntry(editor, {QStringLiteral("Exec=foot")});
-        fixture.addEntry(notes, {QStringLiteral("Exec=foot")});
-        entries = std::make_unique<DesktopEntryIndex>();
+        m_fixture.addEntry(editor, {QStringLiteral("Exec=foot")});
+        m_fixture.addEntry(notes, {QStringLiteral("Exec=foot")});
+        m_entries = std::make_unique<DesktopEntryIndex>();
     }
 
     void init()
     {
-        sway = std::make_unique<HeadlessSway>();
+        m_sway = std::make_unique<HeadlessSway>();
         QString error;
-        QVERIFY2(sway->start(&error), qPrintable(error));
+        QVERIFY2(m_sway->start(&error), qPrintable(error));
     }
 
-    void cleanup() { sway.reset(); }
+    void cleanup() { m_sway.reset(); }
 
     // Each change of application is reported once, with the app id's desktop entry and no
     // process; moving between two windows of one application is no change; the program's
@@ -93,22 +93,22 @@ private Q_SLOTS:
         const HeadlessSway::Window secondEditor = open(editor);
         const HeadlessSway::Window notesWindow = open(notes);
         const HeadlessSway::Window ownWindow = open(own);
-        QVERIFY(sway->focus(notesWindow));
+        QVERIFY(m_sway->focus(notesWindow));
 
         const std::unique_ptr<FrontmostApplicationSource> source = watch();
         QVERIFY(source);
         QCOMPARE(source->frontmostApplication(), (RunningApplication{notes, 0}));
         QSignalSpy spy(source.get(), &FrontmostApplicationSource::frontmostApplicationChanged);
 
-        QVERIFY(sway->focus(firstEditor));
+        QVERIFY(m_sway->focus(firstEditor));
         QTRY_COMPARE_WITH_TIMEOUT(spy.size(), 1, 10000);
-        QVERIFY(sway->focus(secondEditor));
-        QVERIFY(sway->focus(firstEditor));
-        QVERIFY(sway->focus(notesWindow));
+        QVERIFY(m_sway->focus(secondEditor));
+        QVERIFY(m_sway->focus(firstEditor));
+        QVERIFY(m_sway->focus(notesWindow));
         // The compositor's events come in order: had the moves between the editor's windows
         // been reported, they would be here before the change to the notes.
         QTRY_COMPARE_WITH_TIMEOUT(spy.size(), 2, 10000);
-        QVERIFY(sway->focus(ownWindow));
+        QVERIFY(m_sway->focus(ownWindow));
         QTRY_COMPARE_WITH_TIMEOUT(spy.size(), 3, 10000);
 
         QCOMPARE(reportedIds(spy), (QStringList{editor, notes, own}));
@@ -122,18 +122,18 @@ private Q_SLOTS:
         const HeadlessSway::Window notesWindow = open(notes);
         const HeadlessSway::Window firstEditor = open(editor);
         const HeadlessSway::Window secondEditor = open(editor);
-        QVERIFY(sway->focus(firstEditor));
+        QVERIFY(m_sway->focus(firstEditor));
         const std::unique_ptr<FrontmostApplicationSource> source = watch();
         QVERIFY(source);
         QCOMPARE(reportedId(source->frontmostApplication()), editor);
         QSignalSpy spy(source.get(), &FrontmostApplicationSource::frontmostApplicationChanged);
 
-        QVERIFY(sway->closeWindow(secondEditor));
-        QVERIFY(sway->closeWindow(firstEditor));
+        QVERIFY(m_sway->closeWindow(secondEditor));
+        QVERIFY(m_sway->closeWindow(firstEditor));
         QTRY_COMPARE_WITH_TIMEOUT(spy.size(), 1, 10000);
         QCOMPARE(reportedIds(spy), QStringList{notes});
 
-        QVERIFY(sway->closeWindow(notesWindow));
+        QVERIFY(m_sway->closeWindow(notesWindow));
         QTRY_COMPARE_WITH_TIMEOUT(spy.size(), 2, 10000);
         QCOMPARE(reportedIds(spy), (QStringList{notes, QStringLiteral("none")}));
         QCOMPARE(source->frontmostApplication(), std::nullopt);
@@ -151,7 +151,7 @@ private Q_SLOTS:
 
         QTest::ignoreMessage(QtWarningMsg, "Lost the connection to the Wayland compositor; no "
                                            "frontmost application");
-        sway->kill();
+        m_sway->kill();
         QTRY_COMPARE_WITH_TIMEOUT(spy.size(), 1, 10000);
         QCOMPARE(reportedIds(spy), QStringList{QStringLiteral("none")});
         QTest::qWait(2 * int(FrontmostApplicationReporter::noWindowSettleTime.count()));
@@ -186,7 +186,7 @@ private Q_SLOTS:
             QTest::ignoreMessage(QtWarningMsg, "The Wayland compositor did not answer within "
                                                "2000 ms");
         }
-        QCOMPARE(WlrForeignToplevelSource::create(*entries, path), nullptr);
+        QCOMPARE(WlrForeignToplevelSource::create(*m_entries, path), nullptr);
     }
 };
 

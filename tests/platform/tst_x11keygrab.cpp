@@ -51,7 +51,7 @@ QList<ShortcutAction> activations(const QSignalSpy &spy)
 class TestX11KeyGrab : public QObject {
     Q_OBJECT
 
-    CaseFolder dir;
+    CaseFolder m_dir;
 
 private Q_SLOTS:
     void initTestCase() { QVERIFY(!qEnvironmentVariable("DISPLAY").isEmpty()); }
@@ -61,7 +61,7 @@ private Q_SLOTS:
     void chosenKeysActivateTheirActionAcrossARestart()
     {
         {
-            DefaultsStore store(dir.iniPath());
+            DefaultsStore store(m_dir.iniPath());
             std::unique_ptr<X11KeyGrab> grab = X11KeyGrab::open(store);
             QVERIFY(grab);
             QVERIFY(grab->keysChosenHere());
@@ -82,7 +82,7 @@ private Q_SLOTS:
                                                                   ShortcutAction::pauseFor15Minutes,
                                                                   ShortcutAction::toggle}));
         }
-        DefaultsStore store(dir.iniPath());
+        DefaultsStore store(m_dir.iniPath());
         std::unique_ptr<X11KeyGrab> again = X11KeyGrab::open(store);
         QCOMPARE(again->keys(ShortcutAction::toggle), QStringLiteral("Ctrl+Alt+G"));
         QSignalSpy spy(again.get(), &GlobalShortcuts::activated);
@@ -94,7 +94,7 @@ private Q_SLOTS:
         QVERIFY(press(QStringLiteral("ctrl+alt+g")));
         QTest::qWait(200);
         QCOMPARE(spy.count(), 1);
-        QCOMPARE(DefaultsStore(dir.iniPath())
+        QCOMPARE(DefaultsStore(m_dir.iniPath())
                      .value(QStringLiteral("globalShortcutToggle"))
                      .value_or(QVariant())
                      .toString(),
@@ -114,11 +114,11 @@ private Q_SLOTS:
     void keysThatCannotBeTakenAreRefused()
     {
         QFETCH(QString, keys);
-        DefaultsStore otherStore(dir.filePath(QStringLiteral("other.ini")));
+        DefaultsStore otherStore(m_dir.filePath(QStringLiteral("other.ini")));
         std::unique_ptr<X11KeyGrab> otherProgram = X11KeyGrab::open(otherStore);
         QVERIFY(otherProgram->setKeys(ShortcutAction::toggle, QStringLiteral("Ctrl+Alt+H")));
 
-        DefaultsStore store(dir.iniPath());
+        DefaultsStore store(m_dir.iniPath());
         std::unique_ptr<X11KeyGrab> grab = X11KeyGrab::open(store);
         QVERIFY(grab->setKeys(ShortcutAction::pauseFor15Minutes, QStringLiteral("Ctrl+Alt+P")));
         QVERIFY(grab->setKeys(ShortcutAction::toggle, QStringLiteral("Ctrl+Alt+T")));

@@ -64,13 +64,13 @@ struct TestClient {
 class TestX11Openbox : public QObject {
     Q_OBJECT
 
-    DesktopEntryFixture fixture;
-    std::unique_ptr<DesktopEntryIndex> entries;
-    QProcess openbox;
-    QProcess xmessage;
-    TestClient client;
-    TestClient other;
-    QString messageWindow;
+    DesktopEntryFixture m_fixture;
+    std::unique_ptr<DesktopEntryIndex> m_entries;
+    QProcess m_openbox;
+    QProcess m_xmessage;
+    TestClient m_client;
+    TestClient m_other;
+    QString m_messageWindow;
 
     void activate(const QString &window)
     {
@@ -81,20 +81,20 @@ class TestX11Openbox : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
-        fixture.addEntry(QStringLiteral("org.example.Client"), {QStringLiteral("Exec=true")});
-        fixture.addEntry(QStringLiteral("org.example.Other"), {QStringLiteral("Exec=true")});
-        fixture.addEntry(
+        m_fixture.addEntry(QStringLiteral("org.example.Client"), {QStringLiteral("Exec=true")});
+        m_fixture.addEntry(QStringLiteral("org.example.Other"), {QStringLiteral("Exec=true")});
+        m_fixture.addEntry(
             QStringLiteral("org.example.Message"),
             {QStringLiteral("Exec=xmessage"), QStringLiteral("StartupWMClass=xmessage")});
-        entries = std::make_unique<DesktopEntryIndex>();
+        m_entries = std::make_unique<DesktopEntryIndex>();
 
         // openbox gives up without its themes, which live in the system's data directories.
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("XDG_DATA_DIRS"),
-                           QString::fromLocal8Bit(fixture.originalDataDirs));
-        openbox.setProcessEnvironment(environment);
-        openbox.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
-        QVERIFY(openbox.waitForStarted());
+                           QString::fromLocal8Bit(m_fixture.originalDataDirs));
+        m_openbox.setProcessEnvironment(environment);
+        m_openbox.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
+        QVERIFY(m_openbox.waitForStarted());
         // openbox names itself on the root window before its event loop runs. The openbox of
         // Debian after 12 then leaves what reached it in between unhandled until the next event
         // comes in, so a window mapped in that gap would stay unmanaged: it is ready once it has
@@ -113,31 +113,32 @@ private Q_SLOTS:
                 15000);
         }
 
-        client.start(QStringLiteral("org.example.Client"), 2);
-        other.start(QStringLiteral("org.example.Other"), 1);
-        xmessage.start(QStringLiteral("xmessage"), {QStringLiteral("Hushtone test")});
-        QVERIFY(xmessage.waitForStarted());
+        m_client.start(QStringLiteral("org.example.Client"), 2);
+        m_other.start(QStringLiteral("org.example.Other"), 1);
+        m_xmessage.start(QStringLiteral("xmessage"), {QStringLiteral("Hushtone test")});
+        QVERIFY(m_xmessage.waitForStarted());
         QByteArray found;
         QVERIFY(run(QStringLiteral("xdotool"),
                     {QStringLiteral("search"), QStringLiteral("--sync"),
                      QStringLiteral("--classname"), QStringLiteral("xmessage")},
                     &found));
-        messageWindow = QString::fromLatin1(found.split('\n').first().trimmed());
-        QVERIFY(!messageWindow.isEmpty());
-        for (const QString &window : client.windows + other.windows + QStringList{messageWindow})
+        m_messageWindow = QString::fromLatin1(found.split('\n').first().trimmed());
+        QVERIFY(!m_messageWindow.isEmpty());
+        for (const QString &window :
+             m_client.windows + m_other.windows + QStringList{m_messageWindow})
             QTRY_VERIFY2_WITH_TIMEOUT(isManaged(window), qPrintable(window), 15000);
     }
 
     void cleanupTestCase()
     {
-        client.quit();
-        other.quit();
-        xmessage.kill();
-        xmessage.waitForFinished();
-        openbox.terminate();
-        if (!openbox.waitForFinished(5000)) {
-            openbox.kill();
-            openbox.waitForFinished();
+        m_client.quit();
+        m_other.quit();
+        m_xmessage.kill();
+        m_xmessage.waitForFinished();
+        m_openbox.terminate();
+        if (!m_openbox.waitForFinished(5000)) {
+            m_openbox.kill();
+            m_openbox.waitForFinished();
         }
     }
 
@@ -145,25 +146,25 @@ private Q_SLOTS:
     // windows of one application is not a change.
     void followsActivationsThroughTheWindowManager()
     {
-        activate(other.windows.first());
-        X11ActiveWindowTracker tracker(*entries);
+        activate(m_other.windows.first());
+        X11ActiveWindowTracker tracker(*m_entries);
         QCOMPARE(tracker.frontmostApplication(),
-                 (RunningApplication{QStringLiteral("org.example.Other"), other.pid()}));
+                 (RunningApplication{QStringLiteral("org.example.Other"), m_other.pid()}));
         QSignalSpy spy(&tracker, &X11ActiveWindowTracker::frontmostApplicationChanged);
 
-        activate(client.windows[0]);
+        activate(m_client.windows[0]);
         QTRY_COMPARE_WITH_TIMEOUT(spy.size(), 1, 10000);
-        activate(client.windows[1]);
-        activate(client.windows[0]);
-        activate(messageWindow);
+        activate(m_client.windows[1]);
+        activate(m_client.windows[0]);
+        activate(m_messageWindow);
         QTRY_COMPARE_WITH_TIMEOUT(spy.size(), 2, 10000);
-        activate(other.windows.first());
+        activate(m_other.windows.first());
         QTRY_COMPARE_WITH_TIMEOUT(spy.size(), 3, 10000);
 
         QCOMPARE(reportedIds(spy), (QStringList{QStringLiteral("org.example.Client"),
                                                 QStringLiteral("org.example.Message"),
                                                 QStringLiteral("org.example.Other")}));
-        QCOMPARE(spy.at(0).at(0).value<std::optional<RunningApplication>>()->pid, client.pid());
+        QCOMPARE(spy.at(0).at(0).value<std::optional<RunningApplication>>()->pid, m_client.pid());
     }
 
     // openbox's client list gives the running instances; a client that quits is gone from
@@ -171,22 +172,23 @@ private Q_SLOTS:
     void runningInstancesFollowTheClientList()
     {
         LinuxWorkspace workspace;
-        activate(client.windows[1]);
+        activate(m_client.windows[1]);
         QTRY_COMPARE_WITH_TIMEOUT(
             workspace.frontmostApplication(),
-            (RunningApplication{QStringLiteral("org.example.Client"), client.pid()}), 10000);
-        QCOMPARE(workspace.runningApplications(QStringLiteral("org.example.Client")),
-                 (QList<RunningApplication>{{QStringLiteral("org.example.Client"), client.pid()}}));
+            (RunningApplication{QStringLiteral("org.example.Client"), m_client.pid()}), 10000);
+        QCOMPARE(
+            workspace.runningApplications(QStringLiteral("org.example.Client")),
+            (QList<RunningApplication>{{QStringLiteral("org.example.Client"), m_client.pid()}}));
         QSignalSpy spy(&workspace, &Workspace::applicationActivated);
 
-        client.quit();
+        m_client.quit();
         QTRY_COMPARE_WITH_TIMEOUT(
             workspace.runningApplications(QStringLiteral("org.example.Client")),
             QList<RunningApplication>{}, 10000);
         QTRY_VERIFY_WITH_TIMEOUT(!spy.isEmpty(), 10000);
         QVERIFY(!reportedIds(spy).contains(QStringLiteral("org.example.Client")));
         QCOMPARE(workspace.runningApplications(QStringLiteral("org.example.Other")),
-                 (QList<RunningApplication>{{QStringLiteral("org.example.Other"), other.pid()}}));
+                 (QList<RunningApplication>{{QStringLiteral("org.example.Other"), m_other.pid()}}));
     }
 };
 

@@ -33,6 +33,7 @@ public:
     int reads = 0;
 
 public Q_SLOTS:
+    // NOLINTBEGIN(readability-identifier-naming): the bus's own member names
     QDBusVariant Read(const QString &group, const QString &key)
     {
         ++reads;
@@ -49,6 +50,7 @@ public Q_SLOTS:
         // The portal wraps the value twice.
         return QDBusVariant(QVariant::fromValue(QDBusVariant(*colorScheme)));
     }
+    // NOLINTEND(readability-identifier-naming)
 };
 
 class PortalFixture {

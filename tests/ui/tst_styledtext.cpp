@@ -32,7 +32,7 @@ void compareSizes(const StyledText &changed, const StyledText &fresh)
 
 Q_DECLARE_METATYPE(Change)
 
-class tst_StyledText : public QObject {
+class TestStyledText : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
@@ -93,5 +93,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(tst_StyledText)
+QTEST_MAIN(TestStyledText)
 #include "tst_styledtext.moc"
