@@ -7,12 +7,13 @@
 // (bench/run-startup.sh). With HUSHTONE_STARTUP_SMAPS set to a folder, the last round leaves
 // each program's /proc/PID/smaps there, open and closed, to see where the memory goes.
 #include "model/AppSettings.h"
+#include "support/MappedWindowWatch.h"
+#include "support/XcbRoundTrips.h"
 
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -27,48 +28,10 @@
 
 namespace {
 
-xcb_atom_t atom(xcb_connection_t *connection, const char *name)
+// Between looks at the X server's events while a window is awaited.
+void pauseBriefly()
 {
-    xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(
-        connection, xcb_intern_atom(connection, 0, uint16_t(std::strlen(name)), name), nullptr);
-    const xcb_atom_t value = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-    std::free(reply);
-    return value;
-}
-
-QByteArray windowName(xcb_connection_t *connection, xcb_window_t window)
-{
-    xcb_get_property_reply_t *reply = xcb_get_property_reply(
-        connection,
-        xcb_get_property(connection, 0, window, XCB_ATOM_WM_NAME, XCB_GET_PROPERTY_TYPE_ANY, 0, 64),
-        nullptr);
-    QByteArray name;
-    if (reply)
-        name = QByteArray(static_cast<const char *>(xcb_get_property_value(reply)),
-                          xcb_get_property_value_length(reply));
-    std::free(reply);
-    return name;
-}
-
-// Waits for the map of a top-level window titled "Hushtone"; answers that window.
-xcb_window_t waitForWindow(xcb_connection_t *connection, int timeoutMs)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < timeoutMs) {
-        xcb_generic_event_t *event = xcb_poll_for_event(connection);
-        if (!event) {
-            QThread::usleep(200);
-            continue;
-        }
-        xcb_window_t window = XCB_WINDOW_NONE;
-        if ((event->response_type & 0x7f) == XCB_MAP_NOTIFY)
-            window = reinterpret_cast<xcb_map_notify_event_t *>(event)->window;
-        std::free(event);
-        if (window != XCB_WINDOW_NONE && windowName(connection, window) == "Hushtone")
-            return window;
-    }
-    return XCB_WINDOW_NONE;
+    QThread::usleep(200);
 }
 
 // Asks the server for the window's state instead of waiting for its unmap event: a window
@@ -107,8 +70,8 @@ void closeWindow(xcb_connection_t *connection, xcb_window_t window)
     event.response_type = XCB_CLIENT_MESSAGE;
     event.format = 32;
     event.window = window;
-    event.type = atom(connection, "WM_PROTOCOLS");
-    event.data.data32[0] = atom(connection, "WM_DELETE_WINDOW");
+    event.type = internAtom(connection, "WM_PROTOCOLS");
+    event.data.data32[0] = internAtom(connection, "WM_DELETE_WINDOW");
     event.data.data32[1] = XCB_CURRENT_TIME;
     xcb_send_event(connection, 0, window, XCB_EVENT_MASK_NO_EVENT,
                    reinterpret_cast<const char *>(&event));
@@ -158,14 +121,14 @@ struct Figures {
 // The window shown again as the desktop's launcher shows it, by starting the program a second
 // time: from the second start to the window mapped, all that a closed window let go of
 // (its native window, the fonts) made anew.
-bool measureReopening(xcb_connection_t *connection, const QString &path, Figures &figures)
+bool measureReopening(const MappedWindowWatch &watch, const QString &path, Figures &figures)
 {
     QProcess second;
     second.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     QElapsedTimer timer;
     timer.start();
     second.start(path, QStringList());
-    const bool mapped = waitForWindow(connection, 10000) != XCB_WINDOW_NONE;
+    const bool mapped = watch.waitForMapped("Hushtone", 10000, pauseBriefly) != XCB_WINDOW_NONE;
     if (mapped)
         figures.reopenMs.push_back(double(timer.nsecsElapsed()) / 1e6);
     else
@@ -176,15 +139,16 @@ bool measureReopening(xcb_connection_t *connection, const QString &path, Figures
 
 // One cold start to the mapped window, and its memory with the window open and closed; with
 // `reopen`, also the window shown again after the close.
-bool measureOnce(xcb_connection_t *connection, const QString &path, bool last, Figures &figures,
+bool measureOnce(const MappedWindowWatch &watch, const QString &path, bool last, Figures &figures,
                  bool reopen = false)
 {
+    xcb_connection_t *connection = watch.connection();
     QProcess program;
     program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     QElapsedTimer timer;
     timer.start();
     program.start(path, QStringList());
-    const xcb_window_t window = waitForWindow(connection, 10000);
+    const xcb_window_t window = watch.waitForMapped("Hushtone", 10000, pauseBriefly);
     if (window == XCB_WINDOW_NONE) {
         std::fprintf(stderr, "the main window of %s never appeared\n", qPrintable(path));
         return false;
@@ -206,7 +170,7 @@ bool measureOnce(xcb_connection_t *connection, const QString &path, bool last, F
     if (last)
         keepMemoryMap(program.processId(), path, "closed");
     if (reopen)
-        ok = measureReopening(connection, path, figures) && ok;
+        ok = measureReopening(watch, path, figures) && ok;
     ::kill(pid_t(program.processId()), SIGTERM);
     program.waitForFinished(10000);
     return ok;
@@ -304,11 +268,7 @@ int main(int argc, char **argv)
             qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/hushtone/hushtone.ini")));
         settings.setHasCompletedOnboarding(true);
     }
-    xcb_connection_t *connection = xcb_connect(nullptr, nullptr);
-    xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
-    const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
-    xcb_change_window_attributes(connection, screen->root, XCB_CW_EVENT_MASK, &mask);
-    xcb_flush(connection);
+    const MappedWindowWatch watch;
 
     // Taken in turn, so that a busy moment of the machine falls on all four.
     const int runs = qEnvironmentVariableIntValue("HUSHTONE_STARTUP_RUNS") > 0
@@ -325,18 +285,17 @@ int main(int argc, char **argv)
     bool ok = true;
     for (int run = 0; run < runs; ++run) {
         const bool last = run == runs - 1;
-        ok = measureOnce(connection, hushtone, last, ours, true) && ok;
-        ok = measureOnce(connection, hello, last, bare) && ok;
+        ok = measureOnce(watch, hushtone, last, ours, true) && ok;
+        ok = measureOnce(watch, hello, last, bare) && ok;
         trayOnly.push_back(trayOnlyMegabytes(hushtone, last));
         if (!shell.take()) {
             std::fprintf(stderr, "cannot take GNOME Shell's name on the private bus\n");
             return 1;
         }
-        ok = measureOnce(connection, hushtone, last, oursOnGnome) && ok;
-        ok = measureOnce(connection, hello, last, bareOnGnome) && ok;
+        ok = measureOnce(watch, hushtone, last, oursOnGnome) && ok;
+        ok = measureOnce(watch, hello, last, bareOnGnome) && ok;
         shell.release();
     }
-    xcb_disconnect(connection);
 
     print("hushtone", ours);
     print("hello tray", bare);
