@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "support/ColorSchemeRows.h"
 #include "ui/design/ColorSchemeEnvironment.h"
 #include "ui/design/EasedProgress.h"
 #include "ui/design/FadowButton.h"
@@ -91,12 +92,7 @@ class TestDesignControls : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void schemes_data()
-    {
-        QTest::addColumn<ColorScheme>("scheme");
-        QTest::newRow("light") << ColorScheme::light;
-        QTest::newRow("dark") << ColorScheme::dark;
-    }
+    void schemes_data() { addColorSchemeRows(); }
 
     void ghostFillFainterWhileHovered_data() { schemes_data(); }
     void ghostFillFainterWhileHovered()

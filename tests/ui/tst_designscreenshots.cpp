@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "support/ColorSchemeRows.h"
 #include "support/MainFixture.h"
 #include "ui/design/ColorSchemeEnvironment.h"
 #include "ui/design/DesignFonts.h"
@@ -58,12 +59,7 @@ private Q_SLOTS:
         QVERIFY(QDir().mkpath(directory()));
     }
 
-    void schemes_data()
-    {
-        QTest::addColumn<ColorScheme>("scheme");
-        QTest::newRow("light") << ColorScheme::light;
-        QTest::newRow("dark") << ColorScheme::dark;
-    }
+    void schemes_data() { addColorSchemeRows(); }
 
     void guideSheet_data() { schemes_data(); }
     void guideSheet()

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "BuildConfig.h"
+#include "support/ColorSchemeRows.h"
 #include "support/FakeWorkspace.h"
 #include "support/MainFixture.h"
 #include "ui/design/ColorSchemeEnvironment.h"
@@ -206,12 +207,7 @@ private Q_SLOTS:
         QCOMPARE(scrolls, size.height() < 1000);
     }
 
-    void screenshots_data()
-    {
-        QTest::addColumn<ColorScheme>("scheme");
-        QTest::newRow("light") << ColorScheme::light;
-        QTest::newRow("dark") << ColorScheme::dark;
-    }
+    void screenshots_data() { addColorSchemeRows(); }
 
     void screenshots()
     {

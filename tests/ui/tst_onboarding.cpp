@@ -7,6 +7,7 @@
 #include "model/AppSettings.h"
 #include "platform/LoginStart.h"
 #include "support/CaseFolder.h"
+#include "support/ColorSchemeRows.h"
 #include "support/FakeDisplayFilter.h"
 #include "support/FakeFrontTabBackend.h"
 #include "support/FakeUpdateFramework.h"
@@ -344,12 +345,7 @@ private Q_SLOTS:
         QTRY_VERIFY(program.filter->enabled);
     }
 
-    void screenshots_data()
-    {
-        QTest::addColumn<ColorScheme>("scheme");
-        QTest::newRow("light") << ColorScheme::light;
-        QTest::newRow("dark") << ColorScheme::dark;
-    }
+    void screenshots_data() { addColorSchemeRows(); }
 
     void screenshots()
     {
