@@ -34,6 +34,9 @@ struct Options {
     bool dconf = false;
     QString hushtone = QStringLiteral(HUSHTONE_BINARY);
     QString peer = QStringLiteral(SWITCH_PEER_BINARY);
+    // Another build of Hushtone, taken in turn with the others: a change measured against
+    // the build before it under the same load.
+    QString compared;
     int blocks = 5;
     int switchesPerBlock = 40;
     // Between one value seen and the next window change. Hushtone keeps its crash flag raised
@@ -256,6 +259,8 @@ int main(int argc, char **argv)
             options.dconf = value == QLatin1String("dconf");
         else if (name == QLatin1String("--hushtone"))
             options.hushtone = value;
+        else if (name == QLatin1String("--compare"))
+            options.compared = value;
         else if (name == QLatin1String("--peer"))
             options.peer = value;
         else if (name == QLatin1String("--blocks"))
@@ -301,6 +306,9 @@ int main(int argc, char **argv)
          QByteArrayLiteral("ready")},
         {QStringLiteral("C peer"), options.peer, {listedApp}, QByteArrayLiteral("ready")},
     };
+    if (!options.compared.isEmpty())
+        contenders.append(
+            {QStringLiteral("compared"), options.compared, {}, QByteArrayLiteral(" started;")});
     if (!options.dconf)
         contenders.append({QStringLiteral("floor"),
                            options.peer,
