@@ -141,8 +141,7 @@ std::optional<QString> appStreamVersion(const QString &id, const QString &locati
 } // namespace
 
 LinuxWorkspace::LinuxWorkspace(FrontmostStart start, QObject *parent)
-    : Workspace(parent), m_entries(std::make_unique<DesktopEntryIndex>()),
-      m_session(currentDisplaySession())
+    : Workspace(parent), m_session(currentDisplaySession())
 {
     if (m_session == DisplaySession::x11)
         m_windows = X11Connection::open();
@@ -155,7 +154,7 @@ void LinuxWorkspace::startFollowingFrontmost()
     if (m_followingStarted)
         return;
     m_followingStarted = true;
-    FrontmostRoute route = chooseFrontmostRoute(*m_entries, m_session);
+    FrontmostRoute route = chooseFrontmostRoute(entries(), m_session);
     m_routeFacts = {route.chosen.isEmpty() ? QStringLiteral("followed: not at all")
                                            : QStringLiteral("followed through ") + route.chosen};
     for (const QString &missing : std::as_const(route.missing))
@@ -216,7 +215,7 @@ void LinuxWorkspace::shellExtensionStarted()
     if (qobject_cast<GnomeShellFocusSource *>(m_tracker.get()))
         return;
     std::unique_ptr<GnomeShellFocusSource> source =
-        GnomeShellFocusSource::create(*m_entries, GnomeShellFocusSource::LateAnswer::wait);
+        GnomeShellFocusSource::create(entries(), GnomeShellFocusSource::LateAnswer::wait);
     if (!source)
         return;
     qCInfo(lcWorkspace, "The frontmost application is followed through Hushtone's GNOME Shell "
@@ -246,7 +245,7 @@ LinuxWorkspace::withProcess(std::optional<RunningApplication> application) const
 {
     // Some compositors tell only the app id; the browser watcher needs a process to ask.
     if (application && application->pid == 0 && application->bundleId && !m_windows) {
-        const QList<qint64> pids = mainProcessesOf(*application->bundleId, *m_entries);
+        const QList<qint64> pids = mainProcessesOf(*application->bundleId, entries());
         if (!pids.isEmpty())
             application->pid = pids.first();
     }
@@ -254,6 +253,13 @@ LinuxWorkspace::withProcess(std::optional<RunningApplication> application) const
 }
 
 LinuxWorkspace::~LinuxWorkspace() = default;
+
+const DesktopEntryIndex &LinuxWorkspace::entries() const
+{
+    if (!m_entries)
+        m_entries = std::make_unique<DesktopEntryIndex>();
+    return *m_entries;
+}
 
 std::optional<RunningApplication> LinuxWorkspace::frontmostApplication() const
 {
@@ -265,7 +271,7 @@ QList<RunningApplication> LinuxWorkspace::runningApplications(const QString &bun
     QList<RunningApplication> running;
     if (!m_windows) {
         // No window list to read (a Wayland session): the processes tell.
-        for (const qint64 pid : mainProcessesOf(bundleId, *m_entries))
+        for (const qint64 pid : mainProcessesOf(bundleId, entries()))
             running.append(RunningApplication{bundleId, pid});
         return running;
     }
@@ -276,7 +282,7 @@ QList<RunningApplication> LinuxWorkspace::runningApplications(const QString &bun
         const std::optional<WindowFacts> facts = m_windows->windowFacts(window);
         if (!facts || !facts->pid || pids.contains(*facts->pid))
             continue;
-        const RunningApplication application = applicationOfWindow(*facts, *m_entries);
+        const RunningApplication application = applicationOfWindow(*facts, entries());
         if (application.bundleId == bundleId && isProcessAlive(application.pid)) {
             pids.insert(application.pid);
             running.append(application);

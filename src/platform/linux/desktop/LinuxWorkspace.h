@@ -63,7 +63,11 @@ private:
     std::optional<RunningApplication>
     withProcess(std::optional<RunningApplication> application) const;
 
-    std::unique_ptr<DesktopEntryIndex> m_entries;
+    // Built on first use: reading every installed entry takes milliseconds that the way to
+    // the first window does not need to pay.
+    const DesktopEntryIndex &entries() const;
+
+    mutable std::unique_ptr<DesktopEntryIndex> m_entries;
     std::unique_ptr<FrontmostApplicationSource> m_tracker;
     DisplaySession m_session;
     bool m_followingStarted = false;
