@@ -8,9 +8,13 @@
 #include <algorithm>
 #include <QFile>
 #include <QListWidget>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QProxyStyle>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <QToolTip>
 #include <QtTest>
 
@@ -166,6 +170,29 @@ private Q_SLOTS:
         QVERIFY(accentShown);
         menu->hide();
         QToolTip::hideText();
+    }
+
+    // The overflow button's icon is made only when the button first shows; it is then the
+    // style's own.
+    void menuBarOverflowShowsTheStylesIcon()
+    {
+        QMainWindow window;
+        for (int i = 0; i < 12; ++i)
+            window.menuBar()->addMenu(QStringLiteral("Menu %1").arg(i));
+        window.resize(160, 120);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto *overflow =
+            window.menuBar()->findChild<QToolButton *>(QStringLiteral("qt_menubar_ext_button"));
+        QVERIFY(overflow);
+        QTRY_VERIFY(overflow->isVisible());
+        const auto *style = qobject_cast<const QProxyStyle *>(QApplication::style());
+        QVERIFY(style);
+        const QIcon expected =
+            style->baseStyle()->standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton);
+        QVERIFY(!overflow->icon().isNull());
+        QCOMPARE(overflow->icon().availableSizes(), expected.availableSizes());
+        QCOMPARE(overflow->icon().pixmap(16).toImage(), expected.pixmap(16).toImage());
     }
 };
 

@@ -2,11 +2,13 @@
 #include "ui/design/ChromeStyle.h"
 
 #include "ui/design/ColorSchemeEnvironment.h"
+#include "ui/design/DeferredIconEngine.h"
 #include "ui/design/Glyph.h"
 #include "ui/design/Palette.h"
 #include "ui/design/SchemeColor.h"
 
 #include <QPainter>
+#include <QPointer>
 #include <QStyleOption>
 
 void ChromeStyle::drawPrimitive(PrimitiveElement element, const QStyleOption *option,
@@ -38,4 +40,18 @@ void ChromeStyle::drawPrimitive(PrimitiveElement element, const QStyleOption *op
                                  radius);
     }
     painter->restore();
+}
+
+QIcon ChromeStyle::standardIcon(StandardPixmap icon, const QStyleOption *option,
+                                const QWidget *widget) const
+{
+    // Every menu bar asks for its overflow button's icon when it is made, and the style reads
+    // it from images, which loads Qt's image plugins before the first window is up; the
+    // button shows only when the menus do not fit. Asked without an option, the style takes
+    // the application's layout direction, which is still known when the icon is drawn.
+    if (icon != SP_ToolBarHorizontalExtensionButton || option)
+        return QProxyStyle::standardIcon(icon, option, widget);
+    return QIcon(new DeferredIconEngine([style = QPointer<const ChromeStyle>(this), icon] {
+        return style ? style->QProxyStyle::standardIcon(icon) : QIcon();
+    }));
 }
