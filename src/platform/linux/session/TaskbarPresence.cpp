@@ -40,6 +40,26 @@ void askWindowManager(xcb_ewmh_connection_t &ewmh, xcb_window_t window, bool lis
         ewmh._NET_WM_STATE_SKIP_TASKBAR, XCB_ATOM_NONE, XCB_EWMH_CLIENT_SOURCE_TYPE_NORMAL);
 }
 
+// Interning the EWMH atoms asks the server for dozens of names; they stay the same for the
+// connection's life, and the program sets its windows' presence several times while it starts.
+xcb_ewmh_connection_t *ewmhAtoms(xcb_connection_t *connection)
+{
+    static xcb_ewmh_connection_t ewmh{};
+    static xcb_connection_t *interned = nullptr;
+    if (interned == connection)
+        return &ewmh;
+    if (interned)
+        xcb_ewmh_connection_wipe(&ewmh);
+    interned = nullptr;
+    ewmh = {};
+    // Collecting the replies frees the cookies, and on failure what the EWMH side held.
+    xcb_intern_atom_cookie_t *cookies = xcb_ewmh_init_atoms(connection, &ewmh);
+    if (!cookies || !xcb_ewmh_init_atoms_replies(&ewmh, cookies, nullptr))
+        return nullptr;
+    interned = connection;
+    return &ewmh;
+}
+
 } // namespace
 
 void setTaskbarPresence(QWindow &window, bool listed)
@@ -50,13 +70,10 @@ void setTaskbarPresence(QWindow &window, bool listed)
     if (!connection)
         return;
     const auto id = xcb_window_t(window.winId());
-    xcb_ewmh_connection_t ewmh{};
-    // Collecting the replies frees the cookies, and on failure what the EWMH side held.
-    xcb_intern_atom_cookie_t *cookies = xcb_ewmh_init_atoms(connection, &ewmh);
-    if (!cookies || !xcb_ewmh_init_atoms_replies(&ewmh, cookies, nullptr))
+    xcb_ewmh_connection_t *ewmh = ewmhAtoms(connection);
+    if (!ewmh)
         return;
-    writeStateProperty(ewmh, id, listed);
-    askWindowManager(ewmh, id, listed);
+    writeStateProperty(*ewmh, id, listed);
+    askWindowManager(*ewmh, id, listed);
     xcb_flush(connection);
-    xcb_ewmh_connection_wipe(&ewmh);
 }
