@@ -144,12 +144,12 @@ int main(int argc, char *argv[])
     Updater updater(
         [](const UpdateDriverDelegate &) { return std::make_unique<DisabledUpdateFramework>(); });
 #endif
-    const std::unique_ptr<GlobalShortcuts> shortcuts =
-        resolveGlobalShortcuts(fadow.settings().defaults(), QDBusConnection::sessionBus());
-    if (shortcuts)
-        followShortcuts(*shortcuts, fadow.settings(), fadow.pause());
+    // Found once the first window is up: the portal or KDE's service may be started for the
+    // question.
+    std::unique_ptr<GlobalShortcuts> shortcuts;
     installAppMenus(*windows.mainWindow().menuBar(), fadow.settings(), windows, fadow.workspace(),
-                    updater, loginStart.get(), &fadow.pause(), shortcuts.get());
+                    updater, loginStart.get(), &fadow.pause(),
+                    [&shortcuts] { return shortcuts.get(); });
     const QString mainWindow = QString::fromLatin1(MainWindow::identifier);
     QObject::connect(&instance, &SingleInstance::showRequested, &delegate,
                      [&windows, &mainWindow](const QString &activationToken) {
@@ -171,10 +171,10 @@ int main(int argc, char *argv[])
     }
     delegate.applicationDidFinishLaunching();
 
-    // The route to the frontmost application may wait for GNOME Shell or KWin to answer, and
-    // on GNOME the program's own shell extension is set up after it: both once the first
-    // window is on screen.
-    AfterFirstFrame::run(&windows.mainWindow(), [&fadow, &notifications] {
+    // The route to the frontmost application may wait for GNOME Shell or KWin to answer, on
+    // GNOME the program's own shell extension is set up after it, and the desktop's shortcut
+    // service is asked for: all once the first window is on screen.
+    AfterFirstFrame::run(&windows.mainWindow(), [&fadow, &notifications, &shortcuts] {
         if (auto *workspace = qobject_cast<LinuxWorkspace *>(&fadow.workspace()))
             workspace->startFollowingFrontmost();
         startShellExtension(fadow, [&notifications] {
@@ -185,6 +185,10 @@ int main(int argc, char *argv[])
                                          "Until then Hushtone can't tell which app is in front."),
                  {}});
         });
+        shortcuts =
+            resolveGlobalShortcuts(fadow.settings().defaults(), QDBusConnection::sessionBus());
+        if (shortcuts)
+            followShortcuts(*shortcuts, fadow.settings(), fadow.pause());
     });
 
     const int status = QApplication::exec();

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The real program on a private X server and session bus, with a GNOME Shell stand-in whose
-// extension answers only when the test says: the first window must come up while the shell
-// has not answered yet, and the answer that follows must still be taken.
+// The real program on a private X server and session bus, with stand-ins that answer only
+// when the test says: GNOME Shell's extension, and the desktop portal asked for keyboard
+// shortcuts. The first window must come up while they have not answered yet, and the answers
+// that follow must still be taken.
 #include "model/AppSettings.h"
 #include "support/PrivateSession.h"
 #include "support/ProgramLaunch.h"
@@ -9,11 +10,14 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QDBusVariant>
 #include <QDBusVirtualObject>
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTest>
 #include <xcb/xcb.h>
 
@@ -21,32 +25,51 @@ namespace {
 
 const QString focusPath = QStringLiteral("/app/hushtone/Hushtone/FocusedApplication");
 
-// Hushtone's extension inside GNOME Shell, holding every GetFocusedApplication call until
-// answerAll(). Anything else gets the bus's "unknown" error, as from a shell without it.
-class HeldFocusAnswers final : public QDBusVirtualObject {
+// A service's object holding every call of one method (with this first argument, when one
+// is given) until answerAll(). Anything else gets the bus's "unknown" error, as from a
+// service without it.
+class HeldCalls final : public QDBusVirtualObject {
 public:
-    explicit HeldFocusAnswers(QDBusConnection bus) : m_bus(std::move(bus)) {}
+    HeldCalls(QDBusConnection bus, QString member, QString firstArgument = {})
+        : m_bus(std::move(bus)), m_member(std::move(member)),
+          m_firstArgument(std::move(firstArgument))
+    {
+        m_clock.start();
+    }
 
     bool handleMessage(const QDBusMessage &message, const QDBusConnection &) override
     {
-        if (message.member() != QLatin1String("GetFocusedApplication"))
+        if (message.member() != m_member)
+            return false;
+        if (!m_firstArgument.isEmpty() &&
+            (message.arguments().isEmpty() ||
+             message.arguments().constFirst().toString() != m_firstArgument))
             return false;
         message.setDelayedReply(true);
         m_held.append(message);
+        if (!m_firstCallMs)
+            m_firstCallMs = m_clock.elapsed();
         return true;
     }
     QString introspect(const QString &) const override { return {}; }
 
     qsizetype heldCalls() const { return m_held.size(); }
-    void answerAll(const QString &appId)
+    // When the first call came, on the clock of msSinceMade().
+    std::optional<qint64> firstCallMs() const { return m_firstCallMs; }
+    qint64 msSinceMade() const { return m_clock.elapsed(); }
+    void answerAll(const QVariantList &reply)
     {
         for (const QDBusMessage &call : std::as_const(m_held))
-            m_bus.send(call.createReply({appId, 0u}));
+            m_bus.send(call.createReply(reply));
         m_held.clear();
     }
 
 private:
     QDBusConnection m_bus;
+    QString m_member;
+    QString m_firstArgument;
+    QElapsedTimer m_clock;
+    std::optional<qint64> m_firstCallMs;
     QList<QDBusMessage> m_held;
 };
 
@@ -90,19 +113,36 @@ class tst_StartupOrder : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    void init();
     void firstWindowDoesNotWaitForTheShell();
+    void firstWindowDoesNotWaitForTheShortcutPortal();
+
+private:
+    static void startProgram(QProcess &program);
 };
+
+void tst_StartupOrder::init()
+{
+    AppSettings settings(std::make_unique<DefaultsStore>(qEnvironmentVariable("XDG_CONFIG_HOME") +
+                                                         QStringLiteral("/hushtone/hushtone.ini")));
+    settings.setHasCompletedOnboarding(true);
+}
+
+void tst_StartupOrder::startProgram(QProcess &program)
+{
+    program.setProcessEnvironment(onThePrivateDisplay());
+    program.setProcessChannelMode(QProcess::MergedChannels);
+    program.start(QStringLiteral(HUSHTONE_BINARY), QStringList());
+}
 
 void tst_StartupOrder::firstWindowDoesNotWaitForTheShell()
 {
-    {
-        AppSettings settings(std::make_unique<DefaultsStore>(
-            qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/hushtone/hushtone.ini")));
-        settings.setHasCompletedOnboarding(true);
-    }
     QDBusConnection shellBus =
         QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("shell"));
-    HeldFocusAnswers extension(shellBus);
+    HeldCalls extension(shellBus, QStringLiteral("GetFocusedApplication"));
+    // Gone before the stand-in is, and before the next case.
+    const auto leave =
+        qScopeGuard([] { QDBusConnection::disconnectFromBus(QStringLiteral("shell")); });
     QVERIFY(shellBus.registerVirtualObject(focusPath, &extension));
     QVERIFY(ownBusName(shellBus, QStringLiteral("org.gnome.Shell")));
 
@@ -114,9 +154,7 @@ void tst_StartupOrder::firstWindowDoesNotWaitForTheShell()
     xcb_flush(connection);
 
     QProcess program;
-    program.setProcessEnvironment(onThePrivateDisplay());
-    program.setProcessChannelMode(QProcess::MergedChannels);
-    program.start(QStringLiteral(HUSHTONE_BINARY), QStringList());
+    startProgram(program);
     QVERIFY(program.waitForStarted());
 
     const bool mapped = mainWindowMapped(connection, 15000);
@@ -124,11 +162,56 @@ void tst_StartupOrder::firstWindowDoesNotWaitForTheShell()
     QVERIFY2(mapped, "the main window never appeared");
     // The program asks the shell only now, and waits for no answer before going on.
     QTRY_VERIFY_WITH_TIMEOUT(extension.heldCalls() > 0, 10000);
-    extension.answerAll(QStringLiteral("org.example.Front"));
+    extension.answerAll({QStringLiteral("org.example.Front"), 0u});
 
     QByteArray log;
     const QByteArray followed = "followed through Hushtone's GNOME Shell extension";
     QTRY_VERIFY_WITH_TIMEOUT((log += program.readAll()).contains(followed), 10000);
+    ::kill(pid_t(program.processId()), SIGTERM);
+    QVERIFY(program.waitForFinished(10000));
+    QCOMPARE(program.exitCode(), 0);
+}
+
+// A portal that is slow to answer (one started for the question, at login) must not hold
+// the window back; its answer, once the window is up, still gives the program its shortcuts.
+void tst_StartupOrder::firstWindowDoesNotWaitForTheShortcutPortal()
+{
+    QDBusConnection portalBus =
+        QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("portal"));
+    HeldCalls versions(portalBus, QStringLiteral("Get"),
+                       QStringLiteral("org.freedesktop.portal.GlobalShortcuts"));
+    const auto leave =
+        qScopeGuard([] { QDBusConnection::disconnectFromBus(QStringLiteral("portal")); });
+    QVERIFY(portalBus.registerVirtualObject(QStringLiteral("/org/freedesktop/portal/desktop"),
+                                            &versions));
+    QVERIFY(ownBusName(portalBus, QStringLiteral("org.freedesktop.portal.Desktop")));
+
+    xcb_connection_t *connection = xcb_connect(nullptr, nullptr);
+    QVERIFY(!xcb_connection_has_error(connection));
+    xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+    const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+    xcb_change_window_attributes(connection, screen->root, XCB_CW_EVENT_MASK, &mask);
+    xcb_flush(connection);
+
+    QProcess program;
+    startProgram(program);
+    QVERIFY(program.waitForStarted());
+    const bool mapped = mainWindowMapped(connection, 15000);
+    const qint64 mappedMs = versions.msSinceMade();
+    xcb_disconnect(connection);
+    QVERIFY2(mapped, "the main window never appeared");
+    // A question asked before the window came up would have held it back for as long as the
+    // program waits for the portal (a second); one asked after it may only have been read first.
+    if (const std::optional<qint64> askedMs = versions.firstCallMs())
+        QVERIFY2(mappedMs - *askedMs < 300,
+                 qPrintable(QStringLiteral("the window came up %1 ms after the portal was asked")
+                                .arg(mappedMs - *askedMs)));
+    QTRY_VERIFY_WITH_TIMEOUT(versions.heldCalls() > 0, 10000);
+    versions.answerAll({QVariant::fromValue(QDBusVariant(1u))});
+
+    QByteArray log;
+    const QByteArray taken = "Keyboard shortcuts through the desktop portal";
+    QTRY_VERIFY_WITH_TIMEOUT((log += program.readAll()).contains(taken), 10000);
     ::kill(pid_t(program.processId()), SIGTERM);
     QVERIFY(program.waitForFinished(10000));
     QCOMPARE(program.exitCode(), 0);
