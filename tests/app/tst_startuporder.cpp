@@ -109,7 +109,7 @@ bool mainWindowMapped(xcb_connection_t *connection, int timeoutMs)
 
 } // namespace
 
-class tst_StartupOrder : public QObject {
+class TestStartupOrder : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
@@ -121,21 +121,21 @@ private:
     static void startProgram(QProcess &program);
 };
 
-void tst_StartupOrder::init()
+void TestStartupOrder::init()
 {
     AppSettings settings(std::make_unique<DefaultsStore>(qEnvironmentVariable("XDG_CONFIG_HOME") +
                                                          QStringLiteral("/hushtone/hushtone.ini")));
     settings.setHasCompletedOnboarding(true);
 }
 
-void tst_StartupOrder::startProgram(QProcess &program)
+void TestStartupOrder::startProgram(QProcess &program)
 {
     program.setProcessEnvironment(onThePrivateDisplay());
     program.setProcessChannelMode(QProcess::MergedChannels);
     program.start(QStringLiteral(HUSHTONE_BINARY), QStringList());
 }
 
-void tst_StartupOrder::firstWindowDoesNotWaitForTheShell()
+void TestStartupOrder::firstWindowDoesNotWaitForTheShell()
 {
     QDBusConnection shellBus =
         QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("shell"));
@@ -174,7 +174,7 @@ void tst_StartupOrder::firstWindowDoesNotWaitForTheShell()
 
 // A portal that is slow to answer (one started for the question, at login) must not hold
 // the window back; its answer, once the window is up, still gives the program its shortcuts.
-void tst_StartupOrder::firstWindowDoesNotWaitForTheShortcutPortal()
+void TestStartupOrder::firstWindowDoesNotWaitForTheShortcutPortal()
 {
     QDBusConnection portalBus =
         QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("portal"));
@@ -217,5 +217,5 @@ void tst_StartupOrder::firstWindowDoesNotWaitForTheShortcutPortal()
     QCOMPARE(program.exitCode(), 0);
 }
 
-QTEST_GUILESS_MAIN(tst_StartupOrder)
+QTEST_GUILESS_MAIN(TestStartupOrder)
 #include "tst_startuporder.moc"
