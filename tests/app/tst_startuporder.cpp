@@ -4,12 +4,11 @@
 // shortcuts. The first window must come up while they have not answered yet, and the answers
 // that follow must still be taken.
 #include "model/AppSettings.h"
+#include "support/MappedWindowWatch.h"
 #include "support/PrivateSession.h"
 #include "support/ProgramLaunch.h"
 
 #include <csignal>
-#include <cstdlib>
-#include <cstring>
 #include <optional>
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -73,38 +72,10 @@ private:
     QList<QDBusMessage> m_held;
 };
 
-QByteArray windowName(xcb_connection_t *connection, xcb_window_t window)
+// While the window is awaited: this process keeps answering on the bus.
+void answerCalls()
 {
-    xcb_get_property_reply_t *reply = xcb_get_property_reply(
-        connection,
-        xcb_get_property(connection, 0, window, XCB_ATOM_WM_NAME, XCB_GET_PROPERTY_TYPE_ANY, 0, 64),
-        nullptr);
-    QByteArray name;
-    if (reply)
-        name = QByteArray(static_cast<const char *>(xcb_get_property_value(reply)),
-                          xcb_get_property_value_length(reply));
-    std::free(reply);
-    return name;
-}
-
-// Waits, while this process keeps answering on the bus, for a top-level "Hushtone" window
-// to be mapped.
-bool mainWindowMapped(xcb_connection_t *connection, int timeoutMs)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < timeoutMs) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        while (xcb_generic_event_t *event = xcb_poll_for_event(connection)) {
-            xcb_window_t window = XCB_WINDOW_NONE;
-            if ((event->response_type & 0x7f) == XCB_MAP_NOTIFY)
-                window = reinterpret_cast<xcb_map_notify_event_t *>(event)->window;
-            std::free(event);
-            if (window != XCB_WINDOW_NONE && windowName(connection, window) == "Hushtone")
-                return true;
-        }
-    }
-    return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
 }
 
 } // namespace
@@ -146,19 +117,14 @@ void TestStartupOrder::firstWindowDoesNotWaitForTheShell()
     QVERIFY(shellBus.registerVirtualObject(focusPath, &extension));
     QVERIFY(ownBusName(shellBus, QStringLiteral("org.gnome.Shell")));
 
-    xcb_connection_t *connection = xcb_connect(nullptr, nullptr);
-    QVERIFY(!xcb_connection_has_error(connection));
-    xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
-    const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
-    xcb_change_window_attributes(connection, screen->root, XCB_CW_EVENT_MASK, &mask);
-    xcb_flush(connection);
+    const MappedWindowWatch watch;
+    QVERIFY(watch.isConnected());
 
     QProcess program;
     startProgram(program);
     QVERIFY(program.waitForStarted());
 
-    const bool mapped = mainWindowMapped(connection, 15000);
-    xcb_disconnect(connection);
+    const bool mapped = watch.waitForMapped("Hushtone", 15000, answerCalls) != XCB_WINDOW_NONE;
     QVERIFY2(mapped, "the main window never appeared");
     // The program asks the shell only now, and waits for no answer before going on.
     QTRY_VERIFY_WITH_TIMEOUT(extension.heldCalls() > 0, 10000);
@@ -186,19 +152,14 @@ void TestStartupOrder::firstWindowDoesNotWaitForTheShortcutPortal()
                                             &versions));
     QVERIFY(ownBusName(portalBus, QStringLiteral("org.freedesktop.portal.Desktop")));
 
-    xcb_connection_t *connection = xcb_connect(nullptr, nullptr);
-    QVERIFY(!xcb_connection_has_error(connection));
-    xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
-    const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
-    xcb_change_window_attributes(connection, screen->root, XCB_CW_EVENT_MASK, &mask);
-    xcb_flush(connection);
+    const MappedWindowWatch watch;
+    QVERIFY(watch.isConnected());
 
     QProcess program;
     startProgram(program);
     QVERIFY(program.waitForStarted());
-    const bool mapped = mainWindowMapped(connection, 15000);
+    const bool mapped = watch.waitForMapped("Hushtone", 15000, answerCalls) != XCB_WINDOW_NONE;
     const qint64 mappedMs = versions.msSinceMade();
-    xcb_disconnect(connection);
     QVERIFY2(mapped, "the main window never appeared");
     // A question asked before the window came up would have held it back for as long as the
     // program waits for the portal (a second); one asked after it may only have been read first.
