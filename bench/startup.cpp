@@ -5,7 +5,8 @@
 // without GNOME Shell and once with a process owning GNOME Shell's name on the bus, which
 // sends the program down its GNOME paths. Runs on a private X server and session bus
 // (bench/run-startup.sh). With HUSHTONE_STARTUP_SMAPS set to a folder, the last round leaves
-// each program's /proc/PID/smaps there, open and closed, to see where the memory goes.
+// each program's /proc/PID/smaps there, open and closed, to see where the memory goes. Started
+// in the background, the program is also timed to the moment it goes quiet.
 #include "model/AppSettings.h"
 #include "support/MappedWindowWatch.h"
 #include "support/XcbRoundTrips.h"
@@ -176,22 +177,47 @@ bool measureOnce(const MappedWindowWatch &watch, const QString &path, bool last,
     return ok;
 }
 
-// The program started in the background, as at login: no window is ever mapped, so its
-// memory is read once it has had the time a start with a window takes to settle.
-double trayOnlyMegabytes(const QString &path, bool last)
+struct TrayOnlyFigures {
+    std::vector<double> quietMs;
+    std::vector<double> cpuMs;
+    std::vector<double> residentMb;
+};
+
+// The program started in the background, as at login: no window is ever mapped. It is ready
+// when it goes quiet: the moment of its last CPU use before a stretch without any (its
+// threads then wait for events), and the CPU it took to get there. Its memory is read once it
+// has had the time a start with a window takes to settle.
+void measureTrayOnly(const QString &path, bool last, TrayOnlyFigures &figures)
 {
+    constexpr double quietStretchMs = 300;
+    constexpr double quietCpuMs = 0.5;
     QProcess program;
     program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    QElapsedTimer timer;
+    timer.start();
     program.start(path, {QStringLiteral("--background")});
     if (!program.waitForStarted(10000))
-        return -1;
-    QThread::msleep(2 * settleMs);
-    const double megabytes = residentKilobytes(program.processId()) / 1024.0;
+        return;
+    double cpu = 0;
+    double lastUseMs = 0;
+    double nowMs = 0;
+    while (nowMs - lastUseMs < quietStretchMs && nowMs < 10000) {
+        QThread::msleep(2);
+        nowMs = double(timer.nsecsElapsed()) / 1e6;
+        const double used = cpuMilliseconds(program.processId());
+        if (used - cpu > quietCpuMs) {
+            cpu = used;
+            lastUseMs = nowMs;
+        }
+    }
+    figures.quietMs.push_back(lastUseMs);
+    figures.cpuMs.push_back(cpu);
+    QThread::msleep((unsigned long)std::max(0.0, 2.0 * settleMs - nowMs));
+    figures.residentMb.push_back(residentKilobytes(program.processId()) / 1024.0);
     if (last)
         keepMemoryMap(program.processId(), path, "background");
     ::kill(pid_t(program.processId()), SIGTERM);
     program.waitForFinished(10000);
-    return megabytes;
 }
 
 double median(std::vector<double> values)
@@ -281,13 +307,13 @@ int main(int argc, char **argv)
     Figures bare;
     Figures oursOnGnome;
     Figures bareOnGnome;
-    std::vector<double> trayOnly;
+    TrayOnlyFigures trayOnly;
     bool ok = true;
     for (int run = 0; run < runs; ++run) {
         const bool last = run == runs - 1;
         ok = measureOnce(watch, hushtone, last, ours, true) && ok;
         ok = measureOnce(watch, hello, last, bare) && ok;
-        trayOnly.push_back(trayOnlyMegabytes(hushtone, last));
+        measureTrayOnly(hushtone, last, trayOnly);
         if (!shell.take()) {
             std::fprintf(stderr, "cannot take GNOME Shell's name on the private bus\n");
             return 1;
@@ -303,6 +329,13 @@ int main(int argc, char **argv)
     print("hello tray, GNOME Shell", bareOnGnome);
     printRatios("hushtone / hello tray", ours, bare);
     printRatios("  with GNOME Shell", oursOnGnome, bareOnGnome);
-    printMemory("hushtone", ours, trayOnly, bare);
+    printMemory("hushtone", ours, trayOnly.residentMb, bare);
+    if (!trayOnly.quietMs.empty())
+        std::printf("%-23s start to quiet, no window: median %4.0f ms (min %4.0f, max %4.0f, %zu "
+                    "runs), CPU %4.0f ms\n",
+                    "hushtone, tray only", median(trayOnly.quietMs),
+                    *std::min_element(trayOnly.quietMs.begin(), trayOnly.quietMs.end()),
+                    *std::max_element(trayOnly.quietMs.begin(), trayOnly.quietMs.end()),
+                    trayOnly.quietMs.size(), median(trayOnly.cpuMs));
     return ok ? 0 : 1;
 }
