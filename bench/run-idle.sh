@@ -17,16 +17,17 @@ programs=("$PWD/build/release/src/app/hushtone")
 [ -n "$other" ] && programs+=("$(readlink -f "$other")")
 
 figures=$(mktemp)
-trap 'rm -f "$figures"' EXIT
+run=$(mktemp)
+trap 'rm -f "$figures" "$run"' EXIT
 for round in $(seq "$rounds"); do
   for program in "${programs[@]}"; do
     echo "== round $round: $program"
-    tests/support/run-in-session.sh build/release/bench/bench_idle "$program" | tee /dev/stderr |
-      sed -n "s|^Chromium in front, polling: .*, \([0-9.]*\) wakeups/s .*|$program \1|p" >>"$figures"
+    tests/support/run-in-session.sh build/release/bench/bench_idle "$program" 2>&1 | tee "$run"
+    sed -n "s|^Chromium in front, polling: .*, \([0-9.]*\) wakeups/s .*|$program \1|p" "$run" >>"$figures"
   done
-done 2>&1
+done
 # Taken in turn, so that the load of a shared machine falls on both alike.
 for program in "${programs[@]}"; do
-  grep -F "$program " "$figures" | awk '{print $2}' | sort -n |
+  { grep -F "$program " "$figures" || true; } | awk '{print $2}' | sort -n |
     awk -v p="$program" '{v[NR]=$1} END {if (NR) printf "median with a browser in front: %.2f wakeups/s over %d rounds: %s\n", (NR%2 ? v[(NR+1)/2] : (v[NR/2]+v[NR/2+1])/2), NR, p}'
 done
