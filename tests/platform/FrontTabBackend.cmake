@@ -7,3 +7,7 @@ hushtone_add_test(tst_atspireader THREADS SESSION
 # a browser that fails takes QtTest three times its minute (it waits twice as long again to say
 # whether more time would have helped), so the limit leaves room for that report to be written.
 set_tests_properties(tst_atspireader PROPERTIES TIMEOUT 420 RUN_SERIAL TRUE)
+# The reader's own connection to the accessibility bus, against a stand-in on a private bus.
+hushtone_add_test(tst_atspicallconnection THREADS SESSION
+    SOURCES tst_atspicallconnection.cpp
+    LIBS hushtone_platform_linux Hushtone::DBus1)

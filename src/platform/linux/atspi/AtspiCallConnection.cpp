@@ -74,6 +74,12 @@ void AtspiCallConnection::dropStrayMessages() const
         dbus_message_unref(stray);
 }
 
+bool AtspiCallConnection::holdsUnreadMessages() const
+{
+    const std::lock_guard<std::mutex> oneAtATime(m_calling);
+    return dbus_connection_get_dispatch_status(m_connection) == DBUS_DISPATCH_DATA_REMAINS;
+}
+
 AtspiCallReply AtspiCallConnection::call(DBusMessage *message, int timeoutMs) const
 {
     AtspiCallReply reply;

@@ -50,6 +50,8 @@ public:
     void close();
     // Sends the call and waits for its reply up to the timeout.
     AtspiCallReply call(DBusMessage *message, int timeoutMs) const;
+    // Whether anything the bus sent still waits here unread; between calls nothing should.
+    bool holdsUnreadMessages() const;
 
 private:
     explicit AtspiCallConnection(DBusConnection *connection) : m_connection(connection) {}
