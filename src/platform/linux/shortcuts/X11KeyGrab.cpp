@@ -23,8 +23,6 @@ QString storeKey(ShortcutAction action)
     return {};
 }
 
-constexpr std::array allActions = {ShortcutAction::toggle, ShortcutAction::pauseFor15Minutes};
-
 // The X keysym of a Qt key, for the keys a shortcut is usually made of: letters, digits,
 // function keys and a few others. Zero for the rest.
 xcb_keysym_t keysymOf(int key)
@@ -111,7 +109,7 @@ X11KeyGrab::X11KeyGrab(DefaultsStore &store, std::unique_ptr<X11Connection> x11)
 {
     m_notifier = new QSocketNotifier(m_x11->fileDescriptor(), QSocketNotifier::Read, this);
     connect(m_notifier, &QSocketNotifier::activated, this, &X11KeyGrab::readEvents);
-    for (ShortcutAction action : allActions) {
+    for (ShortcutAction action : allShortcutActions) {
         const std::optional<QVariant> stored = m_store.value(storeKey(action));
         const QString keys = stored ? stored->toString() : QString();
         if (keys.isEmpty())
