@@ -172,33 +172,45 @@ private Q_SLOTS:
         QToolTip::hideText();
     }
 
-    // The overflow button's icon is made only when the button first shows; it is then the
-    // style's own.
+    // The overflow button's icon is made only when the button first shows; it then draws as the
+    // style's own, also on screens of a fractional or double device pixel ratio (CTest runs this
+    // case again with QT_SCALE_FACTOR set). Newer Qt reads an icon's images only when it is
+    // first drawn and from then on answers for their true sizes, so the style's icon to compare
+    // with sits in a twin menu bar and is drawn the same way first.
     void menuBarOverflowShowsTheStylesIcon()
     {
-        QMainWindow window;
-        for (int i = 0; i < 12; ++i)
-            window.menuBar()->addMenu(QStringLiteral("Menu %1").arg(i));
-        window.resize(160, 120);
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        auto *overflow =
-            window.menuBar()->findChild<QToolButton *>(QStringLiteral("qt_menubar_ext_button"));
-        QVERIFY(overflow);
-        QTRY_VERIFY(overflow->isVisible());
         const auto *style = qobject_cast<const QProxyStyle *>(QApplication::style());
         QVERIFY(style);
-        const QIcon expected =
-            style->baseStyle()->standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton);
-        QVERIFY(!overflow->icon().isNull());
-#if QT_VERSION >= QT_VERSION_CHECK(6, 5, 0)
-        // Newer Qt keeps the picture the button drew and lists its size among the icon's own;
-        // in Debian sid's Qt 6.11 that picture differs from a fresh one of the style's icon in
-        // places, for a reason not yet found.
-        QSKIP("the drawn overflow icon is compared with the style's on Qt 6.4 only");
-#endif
-        QCOMPARE(overflow->icon().availableSizes(), expected.availableSizes());
-        QCOMPARE(overflow->icon().pixmap(16).toImage(), expected.pixmap(16).toImage());
+        QMainWindow window;
+        QMainWindow twin;
+        QList<QToolButton *> overflows;
+        for (QMainWindow *each : {&window, &twin}) {
+            for (int i = 0; i < 12; ++i)
+                each->menuBar()->addMenu(QStringLiteral("Menu %1").arg(i));
+            each->resize(160, 120);
+            overflows.append(
+                each->menuBar()->findChild<QToolButton *>(QStringLiteral("qt_menubar_ext_button")));
+            QVERIFY(overflows.constLast());
+        }
+        QToolButton &overflow = *overflows.constFirst();
+        QToolButton &reference = *overflows.constLast();
+        reference.setIcon(
+            style->baseStyle()->standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton));
+        for (QMainWindow *each : {&window, &twin}) {
+            each->show();
+            QVERIFY(QTest::qWaitForWindowExposed(each));
+        }
+        QTRY_VERIFY(overflow.isVisible() && reference.isVisible());
+        QCOMPARE(overflow.size(), reference.size());
+
+        const QImage shown = overflow.grab().toImage();
+        QCOMPARE(shown, reference.grab().toImage());
+        QCOMPARE(overflow.icon().availableSizes(), reference.icon().availableSizes());
+        // What a window on another screen of the desktop asks for, and what this one does.
+        for (qreal scale : {1.0, overflow.devicePixelRatioF()}) {
+            const QImage asked = overflow.icon().pixmap(QSize(16, 16), scale).toImage();
+            QCOMPARE(asked, reference.icon().pixmap(QSize(16, 16), scale).toImage());
+        }
     }
 };
 
