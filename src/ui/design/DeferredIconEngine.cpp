@@ -1,7 +1,21 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/design/DeferredIconEngine.h"
 
+#include <QLibraryInfo>
+#include <QVersionNumber>
 #include <utility>
+
+namespace {
+
+// Before Qt 6.8 an icon hands its engine the size in device pixels, from 6.8 on in the
+// window's own, which is what the icon made here takes; the Qt the program runs on decides.
+bool sizesComeInDevicePixels()
+{
+    static const bool before = QLibraryInfo::version() < QVersionNumber(6, 8);
+    return before;
+}
+
+} // namespace
 
 DeferredIconEngine::DeferredIconEngine(std::function<QIcon()> make) : m_make(std::move(make)) {}
 
@@ -20,13 +34,17 @@ void DeferredIconEngine::paint(QPainter *painter, const QRect &rect, QIcon::Mode
 
 QPixmap DeferredIconEngine::pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state)
 {
-    return icon().pixmap(size, mode, state);
+    // An engine's plain pixmap is the one for a screen of ratio 1; asked without one, the icon
+    // would take the application's, that of its sharpest screen.
+    return icon().pixmap(size, 1.0, mode, state);
 }
 
 QPixmap DeferredIconEngine::scaledPixmap(const QSize &size, QIcon::Mode mode, QIcon::State state,
                                          qreal scale)
 {
-    return icon().pixmap(size, scale, mode, state);
+    const QSize wanted =
+        sizesComeInDevicePixels() && scale > 0 ? (QSizeF(size) / scale).toSize() : size;
+    return icon().pixmap(wanted, scale, mode, state);
 }
 
 QSize DeferredIconEngine::actualSize(const QSize &size, QIcon::Mode mode, QIcon::State state)
