@@ -8,6 +8,7 @@
 #include <QDBusConnection>
 #include <QDir>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <sys/inotify.h>
@@ -146,8 +147,6 @@ private Q_SLOTS:
     void gnomeGivesBackTheUsersMagnifier();
     void gnomeRestoresAfterACrash_data();
     void gnomeRestoresAfterACrash();
-    void gnomeUserChangeInColourLowersTheRaisedFlag_data();
-    void gnomeUserChangeInColourLowersTheRaisedFlag();
     void gnomeRewritesSaturationWhenTheShellRestarts();
     void gnomeKeepsTheUsersOwnMagnifier_data();
     void gnomeKeepsTheUsersOwnMagnifier();
@@ -280,15 +279,27 @@ void TestGSettingsFilters::gnomeGivesBackTheUsersMagnifier()
 
 void TestGSettingsFilters::gnomeRestoresAfterACrash_data()
 {
+    QTest::addColumn<bool>("inColourAtTheCrash");
+    QTest::addColumn<bool>("userChangesZoom");
     QTest::addColumn<bool>("switchedOnAgainFirst");
-    QTest::newRow("next launch switches off") << false;
-    QTest::newRow("next launch switches on, then off") << true;
+    QTest::newRow("gray at the crash; next launch switches off") << false << false << false;
+    QTest::newRow("gray at the crash; next launch switches on, then off") << false << false << true;
+    // The crash flag may stay raised for a while after the filter gave the user's values back.
+    // A crash then makes the next launch put the kept copy back: harmless while the live values
+    // are that copy, but a change the user made meanwhile would be lost, so that change lowers
+    // it.
+    QTest::newRow("in colour, the user changes the zoom in another program")
+        << true << true << true;
+    QTest::newRow("in colour, nothing changes") << true << false << true;
 }
 
 void TestGSettingsFilters::gnomeRestoresAfterACrash()
 {
+    QFETCH(bool, inColourAtTheCrash);
+    QFETCH(bool, userChangesZoom);
     QFETCH(bool, switchedOnAgainFirst);
     ownName(QStringLiteral("shell"), QStringLiteral("org.gnome.Shell"));
+    const auto leave = qScopeGuard([this] { dropName(QStringLiteral("shell")); });
     setUserMagnifierValues();
     {
         DefaultsStore store(storePath());
@@ -298,7 +309,22 @@ void TestGSettingsFilters::gnomeRestoresAfterACrash()
         QVERIFY(store.raiseCrashFlag());
         crashing->setEnabled(true);
         QVERIFY(crashing->isEnabled());
-        // The process dies here: nothing switches the filter off.
+        if (inColourAtTheCrash) {
+            crashing->setEnabled(false);
+            QVERIFY(!crashing->isEnabled());
+        }
+        if (userChangesZoom) {
+            QCOMPARE(QProcess::execute(QStringLiteral("gsettings"),
+                                       {QStringLiteral("set"), QString::fromLatin1(magnifier),
+                                        QStringLiteral("mag-factor"), QStringLiteral("3.0")}),
+                     0);
+            QTRY_COMPARE(storedCrashFlag(storePath()), QStringLiteral("false"));
+        } else if (inColourAtTheCrash) {
+            // The desktop's notices of the filter's own writes come and go.
+            QTest::qWait(500);
+            QCOMPARE(storedCrashFlag(storePath()), QStringLiteral("true"));
+        }
+        // The process dies here: nothing switches the filter off, nor lowers the flag.
     }
     DefaultsStore store(storePath());
     const auto relaunched = GnomeMagnifierFilter::create(store);
@@ -309,57 +335,10 @@ void TestGSettingsFilters::gnomeRestoresAfterACrash()
     }
     relaunched->setEnabled(false);
     QVERIFY(!relaunched->isEnabled());
-    verifyUserMagnifierValues();
-    dropName(QStringLiteral("shell"));
-}
-
-void TestGSettingsFilters::gnomeUserChangeInColourLowersTheRaisedFlag_data()
-{
-    QTest::addColumn<bool>("userChangesZoom");
-    QTest::newRow("the user changes the zoom in another program") << true;
-    QTest::newRow("nothing changes") << false;
-}
-
-// The crash flag may stay raised for a while after the filter gave the user's values back. A
-// crash then makes the next launch put the kept copy back: harmless while the live values are
-// that copy, but a change the user made meanwhile would be lost, so that change lowers it.
-void TestGSettingsFilters::gnomeUserChangeInColourLowersTheRaisedFlag()
-{
-    QFETCH(bool, userChangesZoom);
-    ownName(QStringLiteral("shell"), QStringLiteral("org.gnome.Shell"));
-    setUserMagnifierValues();
-    {
-        DefaultsStore store(storePath());
-        const auto crashing = GnomeMagnifierFilter::create(store);
-        QVERIFY(crashing);
-        QVERIFY(store.raiseCrashFlag());
-        crashing->setEnabled(true);
-        QVERIFY(crashing->isEnabled());
-        crashing->setEnabled(false);
-        QVERIFY(!crashing->isEnabled());
-        if (userChangesZoom) {
-            QCOMPARE(QProcess::execute(QStringLiteral("gsettings"),
-                                       {QStringLiteral("set"), QString::fromLatin1(magnifier),
-                                        QStringLiteral("mag-factor"), QStringLiteral("3.0")}),
-                     0);
-            QTRY_COMPARE(storedCrashFlag(storePath()), QStringLiteral("false"));
-        } else {
-            // The desktop's notices of the filter's own writes come and go.
-            QTest::qWait(500);
-            QCOMPARE(storedCrashFlag(storePath()), QStringLiteral("true"));
-        }
-        // The process dies here, before the flag would have been lowered anyway.
-    }
-    DefaultsStore store(storePath());
-    const auto relaunched = GnomeMagnifierFilter::create(store);
-    QVERIFY(relaunched);
-    relaunched->setEnabled(true);
-    QVERIFY(relaunched->isEnabled());
-    relaunched->setEnabled(false);
-    QVERIFY(!relaunched->isEnabled());
-    QCOMPARE(gsettingsGet(magnifier, "mag-factor"),
-             userChangesZoom ? QStringLiteral("3.0") : QStringLiteral("2.5"));
-    dropName(QStringLiteral("shell"));
+    if (userChangesZoom)
+        QCOMPARE(gsettingsGet(magnifier, "mag-factor"), QStringLiteral("3.0"));
+    else
+        verifyUserMagnifierValues();
 }
 
 void TestGSettingsFilters::gnomeRewritesSaturationWhenTheShellRestarts()
