@@ -1,14 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The real program on a private X server and session bus, with stand-ins that answer only
-// when the test says: GNOME Shell's extension, and the desktop portal asked for keyboard
+// when the test says: GNOME Shell's extension, and the desktop services asked for keyboard
 // shortcuts. The first window must come up while they have not answered yet, and the answers
 // that follow must still be taken.
 #include "model/AppSettings.h"
+#include "platform/linux/common/XcbPtr.h"
 #include "support/MappedWindowWatch.h"
 #include "support/PrivateSession.h"
 #include "support/ProgramLaunch.h"
 
 #include <csignal>
+#include <cstring>
 #include <optional>
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -25,8 +27,8 @@ namespace {
 const QString focusPath = QStringLiteral("/app/hushtone/Hushtone/FocusedApplication");
 
 // A service's object holding every call of one method (with this first argument, when one
-// is given) until answerAll(). Anything else gets the bus's "unknown" error, as from a
-// service without it.
+// is given) until answerAll(), and answering those that come after it at once. Anything else
+// gets the bus's "unknown" error, as from a service without it.
 class HeldCalls final : public QDBusVirtualObject {
 public:
     HeldCalls(QDBusConnection bus, QString member, QString firstArgument = {})
@@ -44,10 +46,14 @@ public:
             (message.arguments().isEmpty() ||
              message.arguments().constFirst().toString() != m_firstArgument))
             return false;
-        message.setDelayedReply(true);
-        m_held.append(message);
         if (!m_firstCallMs)
             m_firstCallMs = m_clock.elapsed();
+        if (m_reply) {
+            m_bus.send(message.createReply(*m_reply));
+            return true;
+        }
+        message.setDelayedReply(true);
+        m_held.append(message);
         return true;
     }
     QString introspect(const QString &) const override { return {}; }
@@ -58,6 +64,7 @@ public:
     qint64 msSinceMade() const { return m_clock.elapsed(); }
     void answerAll(const QVariantList &reply)
     {
+        m_reply = reply;
         for (const QDBusMessage &call : std::as_const(m_held))
             m_bus.send(call.createReply(reply));
         m_held.clear();
@@ -70,12 +77,61 @@ private:
     QElapsedTimer m_clock;
     std::optional<qint64> m_firstCallMs;
     QList<QDBusMessage> m_held;
+    std::optional<QVariantList> m_reply;
 };
 
 // While the window is awaited: this process keeps answering on the bus.
 void answerCalls()
 {
     QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+xcb_atom_t atomNamed(xcb_connection_t *connection, const char *name)
+{
+    const XcbPtr<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(
+        connection, xcb_intern_atom(connection, 0, uint16_t(std::strlen(name)), name), nullptr));
+    return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+}
+
+// Whether the window's program handles an event sent to the window while the test waits,
+// the question window managers ask to tell a program that hangs: it answers a ping from its
+// event loop, to the clients following the root window's structure.
+bool answersPing(const MappedWindowWatch &watch, xcb_window_t window, int timeoutMs)
+{
+    xcb_connection_t *connection = watch.connection();
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    const xcb_atom_t protocols = atomNamed(connection, "WM_PROTOCOLS");
+    const xcb_atom_t ping = atomNamed(connection, "_NET_WM_PING");
+    const uint32_t rootEvents =
+        XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+    xcb_change_window_attributes(connection, root, XCB_CW_EVENT_MASK, &rootEvents);
+    // Stands for the server time a window manager would send; the answer carries it back.
+    const uint32_t token = 0x7e57;
+    xcb_client_message_event_t event{};
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = window;
+    event.type = protocols;
+    event.data.data32[0] = ping;
+    event.data.data32[1] = token;
+    event.data.data32[2] = window;
+    xcb_send_event(connection, 0, window, XCB_EVENT_MASK_NO_EVENT,
+                   reinterpret_cast<const char *>(&event));
+    xcb_flush(connection);
+    bool answered = false;
+    return processEventsUntil(
+        [&] {
+            while (const XcbPtr<xcb_generic_event_t> seen{xcb_poll_for_event(connection)}) {
+                if ((seen->response_type & 0x7f) != XCB_CLIENT_MESSAGE)
+                    continue;
+                const auto *answer =
+                    reinterpret_cast<const xcb_client_message_event_t *>(seen.get());
+                answered |= answer->window == root && answer->data.data32[0] == ping &&
+                            answer->data.data32[1] == token && answer->data.data32[2] == window;
+            }
+            return answered;
+        },
+        timeoutMs);
 }
 
 } // namespace
@@ -85,11 +141,8 @@ class TestStartupOrder : public QObject {
 
 private Q_SLOTS:
     void init();
-    void firstWindowDoesNotWaitForTheShell();
-    void firstWindowDoesNotWaitForTheShortcutPortal();
-
-private:
-    static void startProgram(QProcess &program);
+    void firstWindowDoesNotWaitForTheDesktop_data();
+    void firstWindowDoesNotWaitForTheDesktop();
 };
 
 void TestStartupOrder::init()
@@ -99,79 +152,98 @@ void TestStartupOrder::init()
     settings.setHasCompletedOnboarding(true);
 }
 
-void TestStartupOrder::startProgram(QProcess &program)
+void TestStartupOrder::firstWindowDoesNotWaitForTheDesktop_data()
 {
+    QTest::addColumn<QString>("service");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("member");
+    QTest::addColumn<QString>("firstArgument");
+    QTest::addColumn<QVariantList>("answer");
+    // The program's log line once it has taken the late answer; empty where it quits first.
+    QTest::addColumn<QByteArray>("taken");
+    // Whether the window must go on handling its events while the answer is out.
+    QTest::addColumn<bool>("answersMeanwhile");
+
+    const QString portal = QStringLiteral("org.freedesktop.portal.Desktop");
+    const QString portalPath = QStringLiteral("/org/freedesktop/portal/desktop");
+    const QString get = QStringLiteral("Get");
+    const QString shortcutsInterface = QStringLiteral("org.freedesktop.portal.GlobalShortcuts");
+    const QVariantList version{QVariant::fromValue(QDBusVariant(1u))};
+    QTest::newRow("GNOME Shell's extension")
+        << QStringLiteral("org.gnome.Shell") << focusPath << QStringLiteral("GetFocusedApplication")
+        << QString() << QVariantList{QStringLiteral("org.example.Front"), 0u}
+        << QByteArray("followed through Hushtone's GNOME Shell extension") << false;
+    // A portal that is slow to answer (one started for the question, at login).
+    QTest::newRow("the shortcut portal")
+        << portal << portalPath << get << shortcutsInterface << version
+        << QByteArray("Keyboard shortcuts through the desktop portal") << true;
+    QTest::newRow("KDE's shortcut service")
+        << QStringLiteral("org.kde.kglobalaccel") << QStringLiteral("/kglobalaccel")
+        << QStringLiteral("doRegister") << QString() << QVariantList()
+        << QByteArray("Keyboard shortcuts through KDE's global shortcut service") << true;
+    QTest::newRow("quit while the shortcut portal is asked")
+        << portal << portalPath << get << shortcutsInterface << version << QByteArray() << true;
+}
+
+// A desktop service that is slow to answer must not hold the window back, nor stop it from
+// answering once it is up; its answer, once it comes, is still taken.
+void TestStartupOrder::firstWindowDoesNotWaitForTheDesktop()
+{
+    QFETCH(QString, service);
+    QFETCH(QString, path);
+    QFETCH(QString, member);
+    QFETCH(QString, firstArgument);
+    QFETCH(QVariantList, answer);
+    QFETCH(QByteArray, taken);
+    QFETCH(bool, answersMeanwhile);
+
+    QDBusConnection serviceBus =
+        QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("service"));
+    HeldCalls held(serviceBus, member, firstArgument);
+    // Gone before the stand-in is, and before the next case.
+    const auto leave =
+        qScopeGuard([] { QDBusConnection::disconnectFromBus(QStringLiteral("service")); });
+    QVERIFY(serviceBus.registerVirtualObject(path, &held));
+    QVERIFY(ownBusName(serviceBus, service));
+
+    const MappedWindowWatch watch;
+    QVERIFY(watch.isConnected());
+
+    QProcess program;
     program.setProcessEnvironment(onThePrivateDisplay());
     program.setProcessChannelMode(QProcess::MergedChannels);
     program.start(QStringLiteral(HUSHTONE_BINARY), QStringList());
-}
-
-void TestStartupOrder::firstWindowDoesNotWaitForTheShell()
-{
-    QDBusConnection shellBus =
-        QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("shell"));
-    HeldCalls extension(shellBus, QStringLiteral("GetFocusedApplication"));
-    // Gone before the stand-in is, and before the next case.
-    const auto leave =
-        qScopeGuard([] { QDBusConnection::disconnectFromBus(QStringLiteral("shell")); });
-    QVERIFY(shellBus.registerVirtualObject(focusPath, &extension));
-    QVERIFY(ownBusName(shellBus, QStringLiteral("org.gnome.Shell")));
-
-    const MappedWindowWatch watch;
-    QVERIFY(watch.isConnected());
-
-    QProcess program;
-    startProgram(program);
     QVERIFY(program.waitForStarted());
-
-    const bool mapped = watch.waitForMapped("Hushtone", 15000, answerCalls) != XCB_WINDOW_NONE;
-    QVERIFY2(mapped, "the main window never appeared");
-    // The program asks the shell only now, and waits for no answer before going on.
-    QTRY_VERIFY_WITH_TIMEOUT(extension.heldCalls() > 0, 10000);
-    extension.answerAll({QStringLiteral("org.example.Front"), 0u});
-
-    QByteArray log;
-    const QByteArray followed = "followed through Hushtone's GNOME Shell extension";
-    QTRY_VERIFY_WITH_TIMEOUT((log += program.readAll()).contains(followed), 10000);
-    ::kill(pid_t(program.processId()), SIGTERM);
-    QVERIFY(program.waitForFinished(10000));
-    QCOMPARE(program.exitCode(), 0);
-}
-
-// A portal that is slow to answer (one started for the question, at login) must not hold
-// the window back; its answer, once the window is up, still gives the program its shortcuts.
-void TestStartupOrder::firstWindowDoesNotWaitForTheShortcutPortal()
-{
-    QDBusConnection portalBus =
-        QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("portal"));
-    HeldCalls versions(portalBus, QStringLiteral("Get"),
-                       QStringLiteral("org.freedesktop.portal.GlobalShortcuts"));
-    const auto leave =
-        qScopeGuard([] { QDBusConnection::disconnectFromBus(QStringLiteral("portal")); });
-    QVERIFY(portalBus.registerVirtualObject(QStringLiteral("/org/freedesktop/portal/desktop"),
-                                            &versions));
-    QVERIFY(ownBusName(portalBus, QStringLiteral("org.freedesktop.portal.Desktop")));
-
-    const MappedWindowWatch watch;
-    QVERIFY(watch.isConnected());
-
-    QProcess program;
-    startProgram(program);
-    QVERIFY(program.waitForStarted());
-    const bool mapped = watch.waitForMapped("Hushtone", 15000, answerCalls) != XCB_WINDOW_NONE;
-    const qint64 mappedMs = versions.msSinceMade();
-    QVERIFY2(mapped, "the main window never appeared");
+    const auto end = qScopeGuard([&program] { killIfRunning(program); });
+    const xcb_window_t window = watch.waitForMapped("Hushtone", 15000, answerCalls);
+    const qint64 mappedMs = held.msSinceMade();
+    QVERIFY2(window != XCB_WINDOW_NONE, "the main window never appeared");
     // A question asked before the window came up would have held it back for as long as the
-    // program waits for the portal (a second); one asked after it may only have been read first.
-    if (const std::optional<qint64> askedMs = versions.firstCallMs())
+    // program waits for the answer (a second); one asked after it may only have been read first.
+    if (const std::optional<qint64> askedMs = held.firstCallMs())
         QVERIFY2(mappedMs - *askedMs < 300,
-                 qPrintable(QStringLiteral("the window came up %1 ms after the portal was asked")
+                 qPrintable(QStringLiteral("the window came up %1 ms after the service was asked")
                                 .arg(mappedMs - *askedMs)));
-    QTRY_VERIFY_WITH_TIMEOUT(versions.heldCalls() > 0, 10000);
-    versions.answerAll({QVariant::fromValue(QDBusVariant(1u))});
+    QVERIFY(processEventsUntil([&held] { return held.heldCalls() > 0; }, 10000));
 
     QByteArray log;
-    const QByteArray taken = "Keyboard shortcuts through the desktop portal";
+    if (answersMeanwhile) {
+        QVERIFY2(answersPing(watch, window, 10000), "the window stopped handling its events");
+        // A program that handled the ping only after it gave up waiting has said so by now.
+        program.waitForReadyRead(100);
+        log += program.readAll();
+        QVERIFY2(!log.contains("Keyboard shortcuts through") &&
+                     !log.contains("No way to keyboard shortcuts"),
+                 "the window answered only once the program had stopped waiting for the desktop");
+    }
+    if (taken.isEmpty()) {
+        ::kill(pid_t(program.processId()), SIGTERM);
+        QVERIFY(program.waitForFinished(10000));
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), 0);
+        return;
+    }
+    held.answerAll(answer);
     QTRY_VERIFY_WITH_TIMEOUT((log += program.readAll()).contains(taken), 10000);
     ::kill(pid_t(program.processId()), SIGTERM);
     QVERIFY(program.waitForFinished(10000));
