@@ -44,7 +44,7 @@ void addPauseActions(QMenu &menu, AppSettings &settings, PauseSchedule &pause)
 
 void installAppMenus(QMenuBar &menuBar, AppSettings &settings, WindowSet &windows,
                      Workspace &workspace, Updater &updater, LoginStart *loginStart,
-                     PauseSchedule *pause, std::function<GlobalShortcuts *()> shortcuts)
+                     PauseSchedule *pause, GlobalShortcutsLookup *shortcuts)
 {
     QMenu *application = menuBar.addMenu(MainWindow::tr("Hushtone"));
     QAction *checkForUpdates = application->addAction(MainWindow::tr("Check for Updates…"));
@@ -59,11 +59,11 @@ void installAppMenus(QMenuBar &menuBar, AppSettings &settings, WindowSet &window
         addPauseActions(*application, settings, *pause);
         QAction *keys = application->addAction(MainWindow::tr("Keyboard Shortcut…"));
         QObject::connect(keys, &QAction::triggered, keys,
-                         [&windows, shortcuts = std::move(shortcuts),
-                          open = QPointer<ShortcutDialog>()]() mutable {
+                         [&windows, shortcuts, open = QPointer<ShortcutDialog>()]() mutable {
                              if (!open) {
-                                 open = new ShortcutDialog(shortcuts ? shortcuts() : nullptr,
-                                                           &windows.mainWindow());
+                                 open = shortcuts
+                                            ? new ShortcutDialog(*shortcuts, &windows.mainWindow())
+                                            : new ShortcutDialog(nullptr, &windows.mainWindow());
                                  open->setAttribute(Qt::WA_DeleteOnClose);
                              }
                              open->show();

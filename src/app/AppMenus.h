@@ -1,10 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <functional>
-
 class AppSettings;
-class GlobalShortcuts;
+class GlobalShortcutsLookup;
 class LoginStart;
 class PauseSchedule;
 class QMenuBar;
@@ -16,8 +14,7 @@ class Workspace;
 // start programs at login, the pauses, "Keyboard Shortcut…" where the program runs with its
 // pauses, Quit) and the Help menu of the main window. The shortcuts are asked for when the
 // dialog opens, as the desktop's shortcut service is found after the menus are made; without
-// them the shortcut dialog shows the commands to bind in the desktop's own settings.
+// a lookup the shortcut dialog shows the commands to bind in the desktop's own settings.
 void installAppMenus(QMenuBar &menuBar, AppSettings &settings, WindowSet &windows,
                      Workspace &workspace, Updater &updater, LoginStart *loginStart = nullptr,
-                     PauseSchedule *pause = nullptr,
-                     std::function<GlobalShortcuts *()> shortcuts = {});
+                     PauseSchedule *pause = nullptr, GlobalShortcutsLookup *shortcuts = nullptr);

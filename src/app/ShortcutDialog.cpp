@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/ShortcutDialog.h"
 
-#include "platform/GlobalShortcuts.h"
+#include "platform/GlobalShortcutsLookup.h"
 
 #include <array>
 #include <QDialogButtonBox>
@@ -29,13 +29,39 @@ constexpr std::array<ActionRow, 2> rows = {{
 
 } // namespace
 
-ShortcutDialog::ShortcutDialog(GlobalShortcuts *shortcuts, QWidget *parent)
-    : QDialog(parent), m_shortcuts(shortcuts), m_message(new QLabel(this))
+ShortcutDialog::ShortcutDialog(QWidget *parent)
+    : QDialog(parent), m_message(new QLabel(this)), m_rows(new QVBoxLayout)
 {
     setWindowTitle(tr("Keyboard Shortcut"));
     m_message->setWordWrap(true);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_message);
+    m_rows->setContentsMargins(0, 0, 0, 0);
+    layout->addLayout(m_rows);
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    layout->addWidget(buttons);
+}
+
+ShortcutDialog::ShortcutDialog(GlobalShortcuts *shortcuts, QWidget *parent) : ShortcutDialog(parent)
+{
+    present(shortcuts);
+}
+
+ShortcutDialog::ShortcutDialog(GlobalShortcutsLookup &lookup, QWidget *parent)
+    : ShortcutDialog(parent)
+{
+    if (!lookup.isLookingUp()) {
+        present(lookup.shortcuts());
+        return;
+    }
+    m_message->setText(tr("Asking your desktop how it takes keyboard shortcuts…"));
+    connect(&lookup, &GlobalShortcutsLookup::settled, this, &ShortcutDialog::present);
+}
+
+void ShortcutDialog::present(GlobalShortcuts *shortcuts)
+{
+    m_shortcuts = shortcuts;
     if (!m_shortcuts) {
         m_message->setText(tr("This desktop gives Hushtone no way to take keys of its own. Bind "
                               "these commands to keys in your desktop's keyboard settings:"));
@@ -48,12 +74,12 @@ ShortcutDialog::ShortcutDialog(GlobalShortcuts *shortcuts, QWidget *parent)
         m_message->setText(tr("Your desktop binds these keys in a window of its own."));
         addDesktopRows();
     }
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    layout->addWidget(buttons);
     if (m_shortcuts)
         connect(m_shortcuts, &GlobalShortcuts::keysChanged, this, &ShortcutDialog::follow);
     follow();
+    // Filled in while on screen: grown to show the rows.
+    if (isVisible())
+        adjustSize();
 }
 
 ShortcutDialog::~ShortcutDialog()
@@ -79,7 +105,7 @@ void ShortcutDialog::addKeyRows()
             const QString keys = typed.isEmpty()
                                      ? QString()
                                      : QKeySequence(typed[0]).toString(QKeySequence::PortableText);
-            if (keys == m_shortcuts->keys(action))
+            if (!m_shortcuts || keys == m_shortcuts->keys(action))
                 return;
             if (!m_shortcuts->setKeys(action, keys)) {
                 m_message->setText(
@@ -99,7 +125,7 @@ void ShortcutDialog::addKeyRows()
                 });
     }
     // Added as a layout, not an item, so the labels the form made take the dialog as parent.
-    static_cast<QBoxLayout *>(layout())->addLayout(form);
+    m_rows->addLayout(form);
 }
 
 void ShortcutDialog::addDesktopRows()
@@ -111,10 +137,13 @@ void ShortcutDialog::addDesktopRows()
         m_described.append(described);
     }
     // Added as a layout, not an item, so the labels the form made take the dialog as parent.
-    static_cast<QBoxLayout *>(layout())->addLayout(form);
+    m_rows->addLayout(form);
     auto *choose = new QPushButton(tr("Choose Keys…"), this);
-    connect(choose, &QPushButton::clicked, this, [this] { m_shortcuts->chooseKeys(); });
-    layout()->addWidget(choose);
+    connect(choose, &QPushButton::clicked, this, [this] {
+        if (m_shortcuts)
+            m_shortcuts->chooseKeys();
+    });
+    m_rows->addWidget(choose);
 }
 
 void ShortcutDialog::addCommands()
@@ -126,11 +155,13 @@ void ShortcutDialog::addCommands()
         form->addRow(tr(row.label), command);
     }
     // Added as a layout, not an item, so the labels the form made take the dialog as parent.
-    static_cast<QBoxLayout *>(layout())->addLayout(form);
+    m_rows->addLayout(form);
 }
 
 void ShortcutDialog::follow()
 {
+    if (!m_shortcuts)
+        return;
     for (qsizetype i = 0; i < m_edits.size(); ++i) {
         const QString keys = m_shortcuts->keys(rows[size_t(i)].action);
         const QSignalBlocker quiet(m_edits[i]);

@@ -18,6 +18,7 @@
 #include "app/WindowSet.h"
 #include "BuildConfig.h"
 #include "model/AppSettings.h"
+#include "platform/GlobalShortcutsLookup.h"
 #include "platform/linux/atspi/AtspiFrontTabBackend.h"
 #include "platform/linux/desktop/LinuxWorkspace.h"
 #include "platform/linux/filters/DisplayFilterBackends.h"
@@ -144,12 +145,16 @@ int main(int argc, char *argv[])
     Updater updater(
         [](const UpdateDriverDelegate &) { return std::make_unique<DisabledUpdateFramework>(); });
 #endif
-    // Found once the first window is up: the portal or KDE's service may be started for the
-    // question.
-    std::unique_ptr<GlobalShortcuts> shortcuts;
+    // Looked up once the first window is up, without waiting: the portal or KDE's service may
+    // be started for the question.
+    GlobalShortcutsLookup shortcuts;
+    QObject::connect(&shortcuts, &GlobalShortcutsLookup::settled, &shortcuts,
+                     [&fadow](GlobalShortcuts *found) {
+                         if (found)
+                             followShortcuts(*found, fadow.settings(), fadow.pause());
+                     });
     installAppMenus(*windows.mainWindow().menuBar(), fadow.settings(), windows, fadow.workspace(),
-                    updater, loginStart.get(), &fadow.pause(),
-                    [&shortcuts] { return shortcuts.get(); });
+                    updater, loginStart.get(), &fadow.pause(), &shortcuts);
     const QString mainWindow = QString::fromLatin1(MainWindow::identifier);
     QObject::connect(&instance, &SingleInstance::showRequested, &delegate,
                      [&windows, &mainWindow](const QString &activationToken) {
@@ -185,10 +190,8 @@ int main(int argc, char *argv[])
                                          "Until then Hushtone can't tell which app is in front."),
                  {}});
         });
-        shortcuts =
-            resolveGlobalShortcuts(fadow.settings().defaults(), QDBusConnection::sessionBus());
-        if (shortcuts)
-            followShortcuts(*shortcuts, fadow.settings(), fadow.pause());
+        lookUpGlobalShortcuts(shortcuts, fadow.settings().defaults(),
+                              QDBusConnection::sessionBus());
     });
 
     const int status = QApplication::exec();

@@ -12,6 +12,7 @@
 #include "engine/ColorFilterController.h"
 #include "engine/PauseSchedule.h"
 #include "model/AppSettings.h"
+#include "platform/GlobalShortcutsLookup.h"
 #include "Shell.h"
 #include "support/CaseFolder.h"
 #include "support/FakeDisplayFilter.h"
@@ -283,6 +284,75 @@ private Q_SLOTS:
         QCOMPARE(shortcuts.choices, 1);
         shortcuts.setKeys(ShortcutAction::toggle, QStringLiteral("Super+H"));
         QVERIFY(shown(QStringLiteral("Super+H")));
+    }
+
+    void shortcutDialogOpenedWhileTheDesktopIsAsked_data()
+    {
+        QTest::addColumn<bool>("found");
+        QTest::addColumn<bool>("chosenHere");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("keys chosen here") << true << true << QStringLiteral("Press the keys");
+        QTest::newRow("the desktop binds them")
+            << true << false << QStringLiteral("in a window of its own");
+        QTest::newRow("no way") << false << false << QStringLiteral("keyboard settings");
+    }
+
+    // The desktop's shortcut service is looked up once the window is up and may be slow to
+    // answer: the dialog opened meanwhile says so, and shows the keys once the answer comes.
+    void shortcutDialogOpenedWhileTheDesktopIsAsked()
+    {
+        QFETCH(bool, found);
+        QFETCH(bool, chosenHere);
+        QFETCH(QString, said);
+        GlobalShortcutsLookup lookup;
+        ShortcutDialog dialog(lookup);
+        dialog.show();
+        QVERIFY(dialog.message()->text().contains(QStringLiteral("Asking your desktop")));
+        QVERIFY(dialog.findChildren<QLineEdit *>().isEmpty());
+        QVERIFY(dialog.findChildren<QPushButton *>().size() == 1); // Close
+
+        auto shortcuts = found ? std::make_unique<FakeGlobalShortcuts>(chosenHere) : nullptr;
+        if (shortcuts)
+            shortcuts->bound[ShortcutAction::toggle] = QStringLiteral("Ctrl+Alt+G");
+        lookup.settle(std::move(shortcuts));
+        QVERIFY(dialog.message()->text().contains(said));
+        const QList<QKeySequenceEdit *> edits = dialog.findChildren<QKeySequenceEdit *>();
+        QCOMPARE(edits.size(), chosenHere ? 2 : 0);
+        if (chosenHere)
+            QCOMPARE(edits[0]->keySequence(), QKeySequence(QStringLiteral("Ctrl+Alt+G")));
+        QStringList texts;
+        for (const QLabel *label : dialog.findChildren<QLabel *>())
+            texts.append(label->text());
+        for (const QLineEdit *command : dialog.findChildren<QLineEdit *>()) {
+            if (command->isReadOnly())
+                texts.append(command->text());
+        }
+        QCOMPARE(texts.contains(QStringLiteral("Ctrl+Alt+G")), found && !chosenHere);
+        QCOMPARE(texts.contains(QStringLiteral("hushtone --toggle")), !found);
+        // The rows come on screen with the answer.
+        const QList<QWidget *> parts =
+            dialog.findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
+        QTRY_VERIFY(std::all_of(parts.cbegin(), parts.cend(),
+                                [](const QWidget *part) { return part->isVisible(); }));
+    }
+
+    // At quit the lookup, with the shortcuts it found, goes before the windows: a key field
+    // that finishes its edit then reaches nothing.
+    void shortcutDialogOutlivesTheLookup()
+    {
+        auto lookup = std::make_unique<GlobalShortcutsLookup>();
+        ShortcutDialog dialog(*lookup);
+        dialog.show();
+        lookup->settle(std::make_unique<FakeGlobalShortcuts>(true));
+        QList<QKeySequenceEdit *> edits = dialog.findChildren<QKeySequenceEdit *>();
+        QCOMPARE(edits.size(), 2);
+        QSignalSpy finished(edits[0], &QKeySequenceEdit::editingFinished);
+        edits[0]->setFocus();
+        QTest::keyClick(edits[0], Qt::Key_G, Qt::ControlModifier | Qt::AltModifier);
+        lookup.reset();
+        QVERIFY(finished.wait(5000));
+        edits[1]->clear();
+        QVERIFY(dialog.isVisible());
     }
 
     void helpWindowIsSingleInstance()

@@ -49,7 +49,7 @@ hushtone_add_test(tst_x11keygrab SESSION
 
 # The keyboard shortcuts through the desktop portal, against a stand-in on the private bus.
 hushtone_add_test(tst_portalshortcuts SESSION
-    SOURCES tst_portalshortcuts.cpp ShortcutsPortalStandIn.h
+    SOURCES tst_portalshortcuts.cpp OpenedShortcuts.h ShortcutsPortalStandIn.h
     LIBS hushtone_platform_linux Qt6::DBus)
 
 # The keyboard shortcuts through Debian's KDE global shortcut service, started by the test on
@@ -58,7 +58,7 @@ hushtone_add_test(tst_portalshortcuts SESSION
 find_program(KGLOBALACCEL_PROGRAM NAMES kglobalaccel5 kglobalacceld
              PATHS /usr/lib/${CMAKE_LIBRARY_ARCHITECTURE}/libexec /usr/libexec)
 hushtone_add_test(tst_kglobalaccel SESSION
-    SOURCES tst_kglobalaccel.cpp
+    SOURCES tst_kglobalaccel.cpp OpenedShortcuts.h
     LIBS hushtone_platform_linux Qt6::DBus)
 if(KGLOBALACCEL_PROGRAM)
     target_compile_definitions(tst_kglobalaccel

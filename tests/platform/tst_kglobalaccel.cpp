@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Keyboard shortcuts through Debian's KDE global shortcut service on the private bus and X
 // server, the keys pressed by xdotool.
+#include "OpenedShortcuts.h"
 #include "platform/linux/common/BoundedDBusCall.h"
 #include "platform/linux/shortcuts/KGlobalAccelShortcuts.h"
 
@@ -24,7 +25,8 @@ class TestKGlobalAccel : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
-        QVERIFY(!KGlobalAccelShortcuts::open(QDBusConnection::sessionBus()));
+        const auto none = openedNow<KGlobalAccelShortcuts>(QDBusConnection::sessionBus());
+        QVERIFY(none && !*none);
 #ifndef HUSHTONE_KGLOBALACCEL_PROGRAM
         QSKIP("neither kglobalaccel5 nor kglobalacceld was installed at configure time");
 #else
@@ -55,7 +57,7 @@ private Q_SLOTS:
     {
         {
             std::unique_ptr<KGlobalAccelShortcuts> shortcuts =
-                KGlobalAccelShortcuts::open(QDBusConnection::sessionBus());
+                openedNow<KGlobalAccelShortcuts>(QDBusConnection::sessionBus()).value_or(nullptr);
             QVERIFY(shortcuts);
             QVERIFY(shortcuts->keysChosenHere());
             QCOMPARE(shortcuts->keys(ShortcutAction::toggle), QString());
@@ -72,7 +74,8 @@ private Q_SLOTS:
             QCOMPARE(activated.at(0).at(0).value<ShortcutAction>(), ShortcutAction::toggle);
         }
         std::unique_ptr<KGlobalAccelShortcuts> again =
-            KGlobalAccelShortcuts::open(QDBusConnection::sessionBus());
+            openedNow<KGlobalAccelShortcuts>(QDBusConnection::sessionBus()).value_or(nullptr);
+        QVERIFY(again);
         QCOMPARE(again->keys(ShortcutAction::toggle), QStringLiteral("Ctrl+Alt+K"));
         QVERIFY(again->setKeys(ShortcutAction::toggle, QString()));
         QCOMPARE(again->keys(ShortcutAction::toggle), QString());
@@ -95,7 +98,9 @@ private Q_SLOTS:
                      .type(),
                  QDBusMessage::ReplyMessage);
 
-        std::unique_ptr<KGlobalAccelShortcuts> shortcuts = KGlobalAccelShortcuts::open(bus);
+        std::unique_ptr<KGlobalAccelShortcuts> shortcuts =
+            openedNow<KGlobalAccelShortcuts>(bus).value_or(nullptr);
+        QVERIFY(shortcuts);
         QVERIFY(
             shortcuts->setKeys(ShortcutAction::pauseFor15Minutes, QStringLiteral("Ctrl+Alt+P")));
         QVERIFY(

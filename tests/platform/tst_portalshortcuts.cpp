@@ -2,6 +2,8 @@
 // Keyboard shortcuts through the desktop portal, against a stand-in of its GlobalShortcuts
 // interface on the private session bus.
 #include "model/DefaultsStore.h"
+#include "OpenedShortcuts.h"
+#include "platform/GlobalShortcutsLookup.h"
 #include "platform/linux/shortcuts/GlobalShortcutsRoute.h"
 #include "platform/linux/shortcuts/PortalGlobalShortcuts.h"
 #include "ShortcutsPortalStandIn.h"
@@ -18,7 +20,8 @@ class TestPortalShortcuts : public QObject {
 private Q_SLOTS:
     void withoutThePortalItIsNotOffered()
     {
-        QVERIFY(!PortalGlobalShortcuts::open(QDBusConnection::sessionBus()));
+        const auto none = openedNow<PortalGlobalShortcuts>(QDBusConnection::sessionBus());
+        QVERIFY(none && !*none);
     }
 
     // The session is opened at the start, the desktop's dialog binds the keys when asked, a
@@ -30,12 +33,22 @@ private Q_SLOTS:
         QVERIFY(portal.isRegistered());
         {
             DefaultsStore store(m_dir.iniPath());
-            std::unique_ptr<GlobalShortcuts> shortcuts =
-                resolveGlobalShortcuts(store, QDBusConnection::sessionBus());
+            GlobalShortcutsLookup lookup;
+            int changes = 0;
+            // Followed from the moment they are found: the list at the start comes after.
+            connect(&lookup, &GlobalShortcutsLookup::settled, &lookup,
+                    [&changes](GlobalShortcuts *found) {
+                        if (found)
+                            connect(found, &GlobalShortcuts::keysChanged, found,
+                                    [&changes] { ++changes; });
+                    });
+            lookUpGlobalShortcuts(lookup, store, QDBusConnection::sessionBus());
+            QVERIFY(lookup.isLookingUp());
+            QTRY_VERIFY(!lookup.isLookingUp());
+            GlobalShortcuts *shortcuts = lookup.shortcuts();
             QVERIFY(shortcuts);
             QVERIFY(!shortcuts->keysChosenHere());
-            QSignalSpy changed(shortcuts.get(), &GlobalShortcuts::keysChanged);
-            QTRY_COMPARE(changed.count(), 1); // the list at the start, empty
+            QTRY_COMPARE(changes, 1); // the list at the start, empty
             QVERIFY(!portal.lastSession().isEmpty());
             QCOMPARE(shortcuts->keys(ShortcutAction::toggle), QString());
 
@@ -45,7 +58,7 @@ private Q_SLOTS:
                      QStringList({QStringLiteral("Turn Hushtone on or off"),
                                   QStringLiteral("Pause Hushtone for 15 minutes")}));
 
-            QSignalSpy activated(shortcuts.get(), &GlobalShortcuts::activated);
+            QSignalSpy activated(shortcuts, &GlobalShortcuts::activated);
             portal.press(QStringLiteral("/org/freedesktop/portal/desktop/session/other/x"),
                          QStringLiteral("toggle"));
             portal.press(portal.lastSession(), QStringLiteral("unknown"));
@@ -58,7 +71,7 @@ private Q_SLOTS:
         }
         DefaultsStore store(m_dir.iniPath());
         std::unique_ptr<GlobalShortcuts> again =
-            PortalGlobalShortcuts::open(QDBusConnection::sessionBus());
+            openedNow<PortalGlobalShortcuts>(QDBusConnection::sessionBus()).value_or(nullptr);
         QVERIFY(again);
         QTRY_COMPARE(again->keys(ShortcutAction::toggle), QStringLiteral("Ctrl+Alt+G"));
     }

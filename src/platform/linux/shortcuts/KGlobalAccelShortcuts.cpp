@@ -3,10 +3,10 @@
 
 #include "BuildConfig.h"
 #include "platform/linux/common/BoundedDBusCall.h"
+#include "platform/linux/shortcuts/AsyncBusCall.h"
 #include "platform/linux/shortcuts/ShortcutsLog.h"
 
 #include <QCoreApplication>
-#include <QDBusConnectionInterface>
 #include <QDBusReply>
 #include <QKeySequence>
 
@@ -16,6 +16,8 @@ const QString service = QStringLiteral("org.kde.kglobalaccel");
 const QString servicePath = QStringLiteral("/kglobalaccel");
 const QString serviceInterface = QStringLiteral("org.kde.KGlobalAccel");
 const QString component = QString::fromUtf8(BuildConfig::appId);
+const QString busService = QStringLiteral("org.freedesktop.DBus");
+const QString busPath = QStringLiteral("/org/freedesktop/DBus");
 // The service's flag for keys the user set, which it keeps, not defaults it may override.
 constexpr uint setPresent = 2;
 // Keys given are taken as they are, not replaced by those the service stored before.
@@ -40,6 +42,12 @@ QString componentPath()
     return QStringLiteral("/component/") + path;
 }
 
+bool isTrue(const QDBusMessage &reply)
+{
+    return reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty() &&
+           reply.arguments().constFirst().toBool();
+}
+
 bool isKde()
 {
     return qEnvironmentVariable("XDG_CURRENT_DESKTOP").contains(QStringLiteral("KDE"));
@@ -47,26 +55,70 @@ bool isKde()
 
 } // namespace
 
-std::unique_ptr<KGlobalAccelShortcuts> KGlobalAccelShortcuts::open(const QDBusConnection &bus)
+void KGlobalAccelShortcuts::open(const QDBusConnection &bus, QObject *context, Opened opened)
 {
-    if (!bus.isConnected())
-        return nullptr;
-    const bool running = nameHasOwner(bus, service);
-    // On Plasma the service starts when it is first called.
-    const bool startable =
-        isKde() && bus.interface()->activatableServiceNames().value().contains(service);
-    if (!running && !startable)
-        return nullptr;
-    auto shortcuts = std::unique_ptr<KGlobalAccelShortcuts>(new KGlobalAccelShortcuts(bus));
-    for (ShortcutAction action : allShortcutActions) {
-        if (shortcuts->call(QStringLiteral("doRegister"), {actionId(action)}).type() !=
-            QDBusMessage::ReplyMessage)
-            return nullptr;
-        // No keys of its own: the service keeps those the user set before, if any.
-        shortcuts->call(QStringLiteral("setShortcut"),
-                        {actionId(action), QVariant::fromValue(QList<int>()), uint(0)});
+    const auto registerAll = [bus, context, opened] {
+        // Owned by the context until the service has taken the actions, so that the answers
+        // still to come go with it.
+        auto *shortcuts = new KGlobalAccelShortcuts(bus);
+        shortcuts->setParent(context);
+        shortcuts->registerActions(0, [shortcuts, opened](bool registered) {
+            if (!registered) {
+                // Within the answer of one of its own calls: gone once that is handled.
+                shortcuts->deleteLater();
+                opened(nullptr);
+                return;
+            }
+            shortcuts->setParent(nullptr);
+            opened(std::unique_ptr<KGlobalAccelShortcuts>(shortcuts));
+        });
+    };
+    callBoundedAsync(
+        bus, busService, busPath, busService, QStringLiteral("NameHasOwner"), {service}, context,
+        [bus, context, opened, registerAll](const QDBusMessage &running) {
+            if (isTrue(running)) {
+                registerAll();
+                return;
+            }
+            // On Plasma the service starts when it is first called.
+            if (!isKde()) {
+                opened(nullptr);
+                return;
+            }
+            callBoundedAsync(
+                bus, busService, busPath, busService, QStringLiteral("ListActivatableNames"), {},
+                context, [opened, registerAll](const QDBusMessage &startable) {
+                    if (startable.type() == QDBusMessage::ReplyMessage &&
+                        !startable.arguments().isEmpty() &&
+                        startable.arguments().constFirst().toStringList().contains(service))
+                        registerAll();
+                    else
+                        opened(nullptr);
+                });
+        });
+}
+
+void KGlobalAccelShortcuts::registerActions(std::size_t next,
+                                            std::function<void(bool registered)> done)
+{
+    if (next == allShortcutActions.size()) {
+        done(true);
+        return;
     }
-    return shortcuts;
+    const ShortcutAction action = allShortcutActions[next];
+    callBoundedAsync(
+        m_bus, service, servicePath, serviceInterface, QStringLiteral("doRegister"),
+        {actionId(action)}, this, [this, next, action, done](const QDBusMessage &registered) {
+            if (registered.type() != QDBusMessage::ReplyMessage) {
+                done(false);
+                return;
+            }
+            // No keys of its own: the service keeps those the user set before, if any.
+            callBoundedAsync(
+                m_bus, service, servicePath, serviceInterface, QStringLiteral("setShortcut"),
+                {actionId(action), QVariant::fromValue(QList<int>()), uint(0)}, this,
+                [this, next, done](const QDBusMessage &) { registerActions(next + 1, done); });
+        });
 }
 
 KGlobalAccelShortcuts::KGlobalAccelShortcuts(const QDBusConnection &bus) : m_bus(bus)
@@ -120,9 +172,7 @@ bool KGlobalAccelShortcuts::setKeys(ShortcutAction action, const QString &keys)
 
 bool KGlobalAccelShortcuts::keysFree(int keys) const
 {
-    const QDBusMessage reply = call(QStringLiteral("isGlobalShortcutAvailable"), {keys, component});
-    return reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty() &&
-           reply.arguments().constFirst().toBool();
+    return isTrue(call(QStringLiteral("isGlobalShortcutAvailable"), {keys, component}));
 }
 
 QList<int> KGlobalAccelShortcuts::assign(ShortcutAction action, const QList<int> &keys) const

@@ -3,6 +3,8 @@
 
 #include "platform/GlobalShortcuts.h"
 
+#include <cstddef>
+#include <functional>
 #include <memory>
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -15,8 +17,12 @@ class KGlobalAccelShortcuts final : public GlobalShortcuts {
     Q_OBJECT
 
 public:
-    // None when the bus has no such service, nor one it would start on KDE.
-    static std::unique_ptr<KGlobalAccelShortcuts> open(const QDBusConnection &bus);
+    using Opened = std::function<void(std::unique_ptr<KGlobalAccelShortcuts> shortcuts)>;
+
+    // Looks for the service and names the program's actions to it, without waiting for it:
+    // `opened` gets the shortcuts, or none when the bus has no such service, nor one it would
+    // start on KDE, unless `context` is gone by then.
+    static void open(const QDBusConnection &bus, QObject *context, Opened opened);
 
     bool keysChosenHere() const override { return true; }
     QString keys(ShortcutAction action) const override;
@@ -29,6 +35,8 @@ private Q_SLOTS:
 
 private:
     explicit KGlobalAccelShortcuts(const QDBusConnection &bus);
+    // Names the actions from `next` on to the service, one after the other, as each is taken.
+    void registerActions(std::size_t next, std::function<void(bool registered)> done);
     QDBusMessage call(const QString &method, const QVariantList &arguments) const;
     // Whether no action, of this program or another, holds the keys.
     bool keysFree(int keys) const;

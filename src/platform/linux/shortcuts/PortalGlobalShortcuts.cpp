@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/linux/shortcuts/PortalGlobalShortcuts.h"
 
-#include "platform/linux/common/BoundedDBusCall.h"
+#include "platform/linux/shortcuts/AsyncBusCall.h"
 #include "platform/linux/shortcuts/ShortcutsLog.h"
 
 #include <QCoreApplication>
@@ -68,21 +68,23 @@ QString pathText(const QVariant &value)
 
 } // namespace
 
-std::unique_ptr<PortalGlobalShortcuts> PortalGlobalShortcuts::open(const QDBusConnection &bus)
+void PortalGlobalShortcuts::open(const QDBusConnection &bus, QObject *context, Opened opened)
 {
-    if (!bus.isConnected())
-        return nullptr;
-    const QDBusMessage reply = callBounded(
+    callBoundedAsync(
         bus, portalService, portalPath, QStringLiteral("org.freedesktop.DBus.Properties"),
-        QStringLiteral("Get"), {shortcutsInterface, QStringLiteral("version")});
-    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty() ||
-        reply.arguments().constFirst().value<QDBusVariant>().variant().toUInt() < 1)
-        return nullptr;
-    qDBusRegisterMetaType<PortalShortcut>();
-    qDBusRegisterMetaType<QList<PortalShortcut>>();
-    auto shortcuts = std::unique_ptr<PortalGlobalShortcuts>(new PortalGlobalShortcuts(bus));
-    shortcuts->createSession();
-    return shortcuts;
+        QStringLiteral("Get"), {shortcutsInterface, QStringLiteral("version")}, context,
+        [bus, opened = std::move(opened)](const QDBusMessage &reply) {
+            if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty() ||
+                reply.arguments().constFirst().value<QDBusVariant>().variant().toUInt() < 1) {
+                opened(nullptr);
+                return;
+            }
+            qDBusRegisterMetaType<PortalShortcut>();
+            qDBusRegisterMetaType<QList<PortalShortcut>>();
+            auto shortcuts = std::unique_ptr<PortalGlobalShortcuts>(new PortalGlobalShortcuts(bus));
+            shortcuts->createSession();
+            opened(std::move(shortcuts));
+        });
 }
 
 PortalGlobalShortcuts::PortalGlobalShortcuts(const QDBusConnection &bus)

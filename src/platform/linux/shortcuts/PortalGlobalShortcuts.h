@@ -20,8 +20,12 @@ class PortalGlobalShortcuts final : public GlobalShortcuts {
     Q_OBJECT
 
 public:
-    // None when the bus has no desktop portal offering the interface.
-    static std::unique_ptr<PortalGlobalShortcuts> open(const QDBusConnection &bus);
+    using Opened = std::function<void(std::unique_ptr<PortalGlobalShortcuts> shortcuts)>;
+
+    // Asks the bus for a desktop portal offering the interface, without waiting for it:
+    // `opened` gets the shortcuts, or none where there is no such portal, unless `context` is
+    // gone by then.
+    static void open(const QDBusConnection &bus, QObject *context, Opened opened);
 
     bool keysChosenHere() const override { return false; }
     QString keys(ShortcutAction action) const override;
