@@ -889,6 +889,10 @@ world look to you?</source>
         <source>No keys yet</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Asking your desktop how it takes keyboard shortcuts…</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>TrayItem</name>
