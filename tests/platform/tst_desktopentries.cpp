@@ -67,6 +67,20 @@ private Q_SLOTS:
                            {QStringLiteral("Exec=true"), QStringLiteral("NoDisplay=true")});
         m_fixture.addEntry(QStringLiteral("vendor/org.example.Nested"),
                            {QStringLiteral("Exec=true")});
+        // A copy whose program is gone, as a removed package can leave in the user's folder,
+        // gives way to the system's.
+        m_fixture.addEntry(QStringLiteral("org.example.Reinstalled"),
+                           {QStringLiteral("Exec=/nonexistent/hushtone-test-program %U")});
+        m_fixture.addEntry(QStringLiteral("org.example.Reinstalled"),
+                           {QStringLiteral("Exec=true %U")}, true);
+        m_fixture.addEntry(
+            QStringLiteral("org.example.Untried"),
+            {QStringLiteral("Exec=true"), QStringLiteral("TryExec=hushtone-test-missing-program")});
+        m_fixture.addEntry(QStringLiteral("org.example.Unquoted"), {QStringLiteral("Exec=\"true")});
+        writeFile(m_fixture.path(QStringLiteral("home/applications/org.example.Link.desktop")),
+                  "[Desktop Entry]\nType=Link\nName=Link\nURL=https://example.org/\n");
+        writeFile(m_fixture.path(QStringLiteral("home/applications/org.example.Group.desktop")),
+                  "[Other Group]\nName=Other\n[Desktop Entry]\nType=Application\nExec=true\n");
         writeFile(m_fixture.path(QStringLiteral("home/metainfo/org.example.Editor.metainfo.xml")),
                   "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                   "<component type=\"desktop-application\">\n"
@@ -103,6 +117,17 @@ private Q_SLOTS:
             << "home/applications/vendor/org.example.Nested.desktop";
         QTest::newRow("hidden entry") << "org.example.Hidden"
                                       << "";
+        QTest::newRow("user's copy without its program")
+            << "org.example.Reinstalled"
+            << "system/applications/org.example.Reinstalled.desktop";
+        QTest::newRow("TryExec program missing") << "org.example.Untried"
+                                                 << "";
+        QTest::newRow("Exec line that does not parse") << "org.example.Unquoted"
+                                                       << "";
+        QTest::newRow("a link, not an application") << "org.example.Link"
+                                                    << "";
+        QTest::newRow("another group first") << "org.example.Group"
+                                             << "";
         QTest::newRow("not installed") << "org.example.Missing"
                                        << "";
         QTest::newRow("a path, not an id") << "../applications/org.example.Editor"
@@ -117,6 +142,15 @@ private Q_SLOTS:
         const std::optional<QString> location = m_workspace->applicationLocation(id);
         QCOMPARE(location.value_or(QString()),
                  expected.isEmpty() ? QString() : m_fixture.path(expected));
+    }
+
+    // An application installed while the program runs is found by the next lookup.
+    void locatesApplicationsInstalledLater()
+    {
+        const QString id = QStringLiteral("org.example.Later");
+        QCOMPARE(m_workspace->applicationLocation(id), std::nullopt);
+        const QString installed = m_fixture.addEntry(id, {QStringLiteral("Exec=true")});
+        QCOMPARE(m_workspace->applicationLocation(id), installed);
     }
 
     void readsApplicationEntries()

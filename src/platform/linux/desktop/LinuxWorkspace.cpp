@@ -7,6 +7,7 @@
 #include "platform/linux/common/X11Connection.h"
 #include "platform/linux/desktop/BackgroundLaunchContext.h"
 #include "platform/linux/desktop/DesktopEntryIndex.h"
+#include "platform/linux/desktop/DesktopEntryLookup.h"
 #include "platform/linux/desktop/ProcessFacts.h"
 #include "platform/linux/desktop/RunningProcesses.h"
 #include "platform/linux/desktop/WorkspaceLog.h"
@@ -303,14 +304,7 @@ std::optional<QString> LinuxWorkspace::applicationLocation(const QString &bundle
 {
     if (!isPlausibleId(bundleId))
         return std::nullopt;
-    const GObjectPtr<GDesktopAppInfo> info(
-        g_desktop_app_info_new((bundleId + QStringLiteral(".desktop")).toUtf8().constData()));
-    if (!info)
-        return std::nullopt;
-    const char *file = g_desktop_app_info_get_filename(info.get());
-    if (!file)
-        return std::nullopt;
-    return QFile::decodeName(file);
+    return locateDesktopEntry(bundleId + QStringLiteral(".desktop"));
 }
 
 void LinuxWorkspace::launchInBackground(const QString &location,
