@@ -144,8 +144,6 @@ std::optional<QString> appStreamVersion(const QString &id, const QString &locati
 LinuxWorkspace::LinuxWorkspace(FrontmostStart start, QObject *parent)
     : Workspace(parent), m_session(currentDisplaySession())
 {
-    if (m_session == DisplaySession::x11)
-        m_windows = X11Connection::open();
     if (start == FrontmostStart::atOnce)
         startFollowingFrontmost();
 }
@@ -245,7 +243,7 @@ std::optional<RunningApplication>
 LinuxWorkspace::withProcess(std::optional<RunningApplication> application) const
 {
     // Some compositors tell only the app id; the browser watcher needs a process to ask.
-    if (application && application->pid == 0 && application->bundleId && !m_windows) {
+    if (application && application->pid == 0 && application->bundleId && !windowList()) {
         const QList<qint64> pids = mainProcessesOf(*application->bundleId, entries());
         if (!pids.isEmpty())
             application->pid = pids.first();
@@ -262,6 +260,14 @@ const DesktopEntryIndex &LinuxWorkspace::entries() const
     return *m_entries;
 }
 
+X11Connection *LinuxWorkspace::windowList() const
+{
+    if (!m_windowListOpened && m_session == DisplaySession::x11)
+        m_windows = X11Connection::open();
+    m_windowListOpened = true;
+    return m_windows.get();
+}
+
 std::optional<RunningApplication> LinuxWorkspace::frontmostApplication() const
 {
     return m_front;
@@ -270,17 +276,18 @@ std::optional<RunningApplication> LinuxWorkspace::frontmostApplication() const
 QList<RunningApplication> LinuxWorkspace::runningApplications(const QString &bundleId) const
 {
     QList<RunningApplication> running;
-    if (!m_windows) {
+    X11Connection *windows = windowList();
+    if (!windows) {
         // No window list to read (a Wayland session): the processes tell.
         for (const qint64 pid : mainProcessesOf(bundleId, entries()))
             running.append(RunningApplication{bundleId, pid});
         return running;
     }
-    if (m_windows->hasFailed())
+    if (windows->hasFailed())
         return running;
     QSet<qint64> pids;
-    for (const xcb_window_t window : m_windows->clientWindows()) {
-        const std::optional<WindowFacts> facts = m_windows->windowFacts(window);
+    for (const xcb_window_t window : windows->clientWindows()) {
+        const std::optional<WindowFacts> facts = windows->windowFacts(window);
         if (!facts || !facts->pid || pids.contains(*facts->pid))
             continue;
         const RunningApplication application = applicationOfWindow(*facts, entries());

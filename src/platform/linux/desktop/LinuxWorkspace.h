@@ -66,6 +66,9 @@ private:
     // Built on first use: reading every installed entry takes milliseconds that the way to
     // the first window does not need to pay.
     const DesktopEntryIndex &entries() const;
+    // The X server's window list, connected to on first use (an X connection costs round trips
+    // on the way to the first window); none outside X11 or when the server cannot be reached.
+    X11Connection *windowList() const;
 
     mutable std::unique_ptr<DesktopEntryIndex> m_entries;
     std::unique_ptr<FrontmostApplicationSource> m_tracker;
@@ -73,7 +76,8 @@ private:
     bool m_followingStarted = false;
     // Reads of window lists go over a connection of their own, so they never disturb the
     // tracker's stream of events.
-    std::unique_ptr<X11Connection> m_windows;
+    mutable std::unique_ptr<X11Connection> m_windows;
+    mutable bool m_windowListOpened = false;
     std::optional<RunningApplication> m_front;
     // Until the route is chosen nothing is known to be missing.
     FrontmostFollowing m_following = FrontmostFollowing::following;
