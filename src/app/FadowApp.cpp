@@ -8,9 +8,6 @@
 #include "model/AppSettings.h"
 #include "platform/Workspace.h"
 
-#include <chrono>
-#include <QTimer>
-
 namespace {
 AppSettings *sharedSettingsInstance = nullptr;
 ColorFilterController *sharedControllerInstance = nullptr;
@@ -33,11 +30,6 @@ FadowApp::FadowApp(PlatformServices platform, std::unique_ptr<DefaultsStore> sto
         std::make_unique<ColorFilterController>(*m_settings, *m_browsers, *m_workspace, *m_filter);
     sharedSettingsInstance = m_settings.get();
     sharedControllerInstance = m_controller.get();
-    // Finding the desktop's filter asks the session bus and opens the schemas: a few
-    // milliseconds that would otherwise fall on the first switch. Shortly after the start,
-    // so that the first window is painted first.
-    QTimer::singleShot(std::chrono::milliseconds(100), m_controller.get(),
-                       [colorFilter = m_filter.get()] { colorFilter->prepare(); });
 }
 
 FadowApp::~FadowApp()

@@ -176,6 +176,11 @@ int main(int argc, char *argv[])
     }
     delegate.applicationDidFinishLaunching();
 
+    // Finding the desktop's filter asks the session bus and loads GIO's settings backend: a
+    // few milliseconds that would otherwise fall on the first switch, and that the first
+    // window does not wait for.
+    AfterFirstFrame::run(&windows.mainWindow(), [&fadow] { fadow.colorFilter().prepare(); });
+
     // The route to the frontmost application may wait for GNOME Shell or KWin to answer, on
     // GNOME the program's own shell extension is set up after it, and the desktop's shortcut
     // service is asked for: all once the first window is on screen.

@@ -25,6 +25,7 @@
 #include <QPainter>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace {
 
@@ -105,7 +106,9 @@ void ContentView::showEvent(QShowEvent *event)
         if (QLineEdit *field = m_websites->entryField(); field->hasFocus())
             field->clearFocus();
     });
-    refreshAccess();
+    // Finding the running browsers reads the X server's window list, round trips that need not
+    // come before the window is on screen: the refresh follows the first paint.
+    m_refreshAfterPaint = true;
 }
 
 void ContentView::showGrayscaleGuide()
@@ -147,4 +150,6 @@ void ContentView::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.fillRect(rect(), paletteColor(PaletteRole::paper, colorSchemeOf(this)));
+    if (std::exchange(m_refreshAfterPaint, false))
+        QTimer::singleShot(0, this, [this] { refreshAccess(); });
 }

@@ -60,4 +60,5 @@ private:
     FooterView *m_footer;
     OutsideClickResignsFocus *m_focus;
     QPointer<SheetOverlay> m_guide;
+    bool m_refreshAfterPaint = false;
 };
