@@ -5,6 +5,7 @@
 #include "ui/design/Palette.h"
 #include "ui/design/SectionHeader.h"
 
+#include <QHBoxLayout>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -150,6 +151,44 @@ private Q_SLOTS:
         header.setCount(std::nullopt);
         QVERIFY(!header.countLabel()->isVisibleTo(&header));
         QCOMPARE(header.sizeHint().width(), widthWithout);
+    }
+
+    void sectionHeaderTitleChanges_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<std::optional<int>>("count");
+        const QString longer = QStringLiteral("Marked for fadowing, and a good deal longer.");
+        QTest::newRow("longer, with a count") << longer << std::optional<int>(3);
+        QTest::newRow("shorter, with a count") << QStringLiteral("Few.") << std::optional<int>(3);
+        QTest::newRow("longer, no count") << longer << std::optional<int>();
+    }
+
+    // A header shown in a row under one title, then given another, stands as one made with
+    // the new title: the row gives it the new size, and nothing of the old title's is left.
+    void sectionHeaderTitleChanges()
+    {
+        QFETCH(QString, title);
+        QFETCH(std::optional<int>, count);
+        QWidget window;
+        auto *row = new QHBoxLayout(&window);
+        auto *changed =
+            new SectionHeader(QStringLiteral("02 — Apps"), QStringLiteral("Apps that stay alive."),
+                              count, false, &window);
+        row->addWidget(changed, 0, Qt::AlignBottom);
+        row->addStretch(1);
+        window.resize(640, 120);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+        changed->setTitle(title);
+        SectionHeader fresh(QStringLiteral("02 — Apps"), title, count, false);
+        fresh.resize(fresh.sizeHint());
+        QTRY_COMPARE(changed->size(), fresh.sizeHint());
+        QCOMPARE(changed->titleText()->text(), title);
+        QCOMPARE(changed->titleText()->geometry(), fresh.titleText()->geometry());
+        QCOMPARE(changed->countLabel()->isVisibleTo(changed), count.has_value());
+        if (count)
+            QCOMPARE(changed->countLabel()->geometry(), fresh.countLabel()->geometry());
     }
 
     void overrideReachesDescendants()

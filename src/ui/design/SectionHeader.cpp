@@ -4,6 +4,7 @@
 #include "ui/design/DesignFonts.h"
 #include "ui/design/MicroLabel.h"
 
+#include <QAccessible>
 #include <QCoreApplication>
 
 namespace {
@@ -21,10 +22,30 @@ SectionHeader::SectionHeader(const QString &micro, const QString &title, std::op
       m_countCaption(new MicroLabel(QString(), std::nullopt, this)), m_countsSites(countsSites)
 {
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    setCount(count);
+    showCount(count);
+}
+
+void SectionHeader::setTitle(const QString &title)
+{
+    if (m_title->text() == title)
+        return;
+    m_title->setText(title);
+    // The count follows the title, and the header is named by its texts.
+    placeChildren();
+    updateGeometry();
+    QAccessibleEvent event(this, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&event);
 }
 
 void SectionHeader::setCount(std::optional<int> count)
+{
+    if (count == m_count)
+        return;
+    showCount(count);
+    updateGeometry();
+}
+
+void SectionHeader::showCount(std::optional<int> count)
 {
     m_count = count;
     if (count) {
@@ -35,7 +56,6 @@ void SectionHeader::setCount(std::optional<int> count)
     }
     m_countCaption->setVisible(count.has_value());
     placeChildren();
-    updateGeometry();
 }
 
 QPoint SectionHeader::countPosition() const

@@ -17,6 +17,7 @@ public:
     SectionHeader(const QString &micro, const QString &title, std::optional<int> count,
                   bool countsSites, QWidget *parent = nullptr);
 
+    void setTitle(const QString &title);
     // None hides the count; 0 shows it.
     void setCount(std::optional<int> count);
     std::optional<int> count() const { return m_count; }
@@ -33,6 +34,7 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    void showCount(std::optional<int> count);
     void placeChildren();
     QPoint countPosition() const;
 

@@ -128,28 +128,31 @@ StyledText::Layout StyledText::layOut(qreal width, ColorScheme scheme) const
     return result;
 }
 
-qreal StyledText::naturalWidth() const
+const StyledText::Extent &StyledText::unbounded() const
 {
-    if (m_naturalWidth)
-        return *m_naturalWidth;
-    const Layout layout = layOut(-1, ColorScheme::light);
-    qreal widest = 0;
-    for (int i = 0; i < layout.text->lineCount(); ++i)
-        widest = std::max(widest, layout.text->lineAt(i).naturalTextWidth());
-    m_naturalWidth = widest;
-    return widest;
+    if (!m_unbounded) {
+        const Layout layout = layOut(-1, ColorScheme::light);
+        Extent extent;
+        for (int i = 0; i < layout.text->lineCount(); ++i)
+            extent.naturalWidth =
+                std::max(extent.naturalWidth, layout.text->lineAt(i).naturalTextWidth());
+        extent.height = int(std::ceil(layout.height));
+        m_unbounded = extent;
+    }
+    return *m_unbounded;
 }
 
 int StyledText::heightWithin(int width) const
 {
     // Without wrapping every width gives the one unbounded layout.
-    const int key = m_wraps ? std::max(width, -1) : -1;
-    if (const auto known = m_heightsByWidth.constFind(key); known != m_heightsByWidth.constEnd())
+    if (!m_wraps || width < 0)
+        return unbounded().height;
+    if (const auto known = m_heightsByWidth.constFind(width); known != m_heightsByWidth.constEnd())
         return *known;
     if (m_heightsByWidth.size() >= keptHeights)
         m_heightsByWidth.clear();
-    const int height = int(std::ceil(layOut(key, ColorScheme::light).height));
-    m_heightsByWidth.insert(key, height);
+    const int height = int(std::ceil(layOut(width, ColorScheme::light).height));
+    m_heightsByWidth.insert(width, height);
     return height;
 }
 
@@ -211,6 +214,6 @@ void StyledText::changed()
 
 void StyledText::forgetSizes()
 {
-    m_naturalWidth.reset();
+    m_unbounded.reset();
     m_heightsByWidth.clear();
 }

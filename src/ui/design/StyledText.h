@@ -65,10 +65,16 @@ private:
         std::unique_ptr<QTextLayout> text;
         qreal height = 0;
     };
+    // The widest line and the height of the text laid out without wrapping.
+    struct Extent {
+        qreal naturalWidth = 0;
+        int height = 0;
+    };
     // Lays the text out within the width, or unbounded when the width is negative, in the
     // scheme's colours.
     Layout layOut(qreal width, ColorScheme scheme) const;
-    qreal naturalWidth() const;
+    const Extent &unbounded() const;
+    qreal naturalWidth() const { return unbounded().naturalWidth; }
     // The height of the text laid out within the width, or unbounded when it is negative.
     int heightWithin(int width) const;
     int measure() const;
@@ -82,7 +88,8 @@ private:
     bool m_centred = false;
     // Layouts ask for the size hints and heights many times over while a window is built and
     // every answer shapes the text anew, so the figures are kept until the text, its font or
-    // its spacing changes.
-    mutable std::optional<qreal> m_naturalWidth;
+    // its spacing changes. One unbounded layout gives both the natural width and the height
+    // of text that does not wrap.
+    mutable std::optional<Extent> m_unbounded;
     mutable QHash<int, int> m_heightsByWidth;
 };

@@ -27,11 +27,19 @@ LazyGrid::Geometry tileGeometry(int cellHeight)
     return geometry;
 }
 
+QString sectionTitle(FilterMode mode)
+{
+    return mode == FilterMode::filterOnlyIn ? AppsSection::tr("Marked for fadowing.")
+                                            : AppsSection::tr("Apps that stay alive.");
+}
+
 } // namespace
 
 AppsSection::AppsSection(ViewContext &context, QWidget *parent)
     : QWidget(parent), m_context(context), m_settings(context.settings),
-      m_header(new SectionHeader(tr("02 — Apps"), QString(), 0, false, this)),
+      // Made as the settings have it, so that nothing is measured twice before it shows.
+      m_header(new SectionHeader(tr("02 — Apps"), sectionTitle(m_settings.mode()),
+                                 int(m_settings.appBundleIds().size()), false, this)),
       m_add(new FadowButton(tr("＋ Add app"), FadowButtonStyle::Variant::ghost, this)),
       m_stack(new QStackedWidget(this)), m_empty(new EmptyNote(m_stack)), m_area(nullptr)
 {
@@ -44,17 +52,17 @@ AppsSection::AppsSection(ViewContext &context, QWidget *parent)
     m_stack->setMinimumHeight(minimumAreaHeight);
     m_stack->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
 
-    m_headerRow = new QHBoxLayout;
-    m_headerRow->setContentsMargins(48, 18, 48, 12);
-    m_headerRow->setSpacing(16);
-    m_headerRow->addWidget(m_header, 0, Qt::AlignBottom);
-    m_headerRow->addStretch(1);
-    m_headerRow->addWidget(m_add, 0, Qt::AlignBottom);
+    auto *headerRow = new QHBoxLayout;
+    headerRow->setContentsMargins(48, 18, 48, 12);
+    headerRow->setSpacing(16);
+    headerRow->addWidget(m_header, 0, Qt::AlignBottom);
+    headerRow->addStretch(1);
+    headerRow->addWidget(m_add, 0, Qt::AlignBottom);
 
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    column->addLayout(m_headerRow);
+    column->addLayout(headerRow);
     column->addWidget(m_stack, 1);
 
     connect(m_add, &QAbstractButton::clicked, this, &AppsSection::addRequested);
@@ -86,8 +94,8 @@ void AppsSection::follow()
 {
     const bool onlyListed = m_settings.mode() == FilterMode::filterOnlyIn;
     const QStringList ids = m_settings.appBundleIds();
-    const QString title = onlyListed ? tr("Marked for fadowing.") : tr("Apps that stay alive.");
-    showTitle(title);
+    const QString title = sectionTitle(m_settings.mode());
+    m_header->setTitle(title);
     m_area->grid()->setAccessibleName(title);
     m_header->setCount(int(ids.size()));
     m_empty->setText(onlyListed ? tr("No apps yet. Add the ones you want to fadow.")
@@ -96,16 +104,6 @@ void AppsSection::follow()
     for (QWidget *built : m_area->grid()->builtItems())
         static_cast<AppTileView *>(built)->setFadowed(onlyListed);
     m_stack->setCurrentWidget(ids.isEmpty() ? static_cast<QWidget *>(m_empty) : m_area);
-}
-
-void AppsSection::showTitle(const QString &title)
-{
-    if (m_header->titleText()->text() == title)
-        return;
-    auto *replacement = new SectionHeader(tr("02 — Apps"), title, m_header->count(), false, this);
-    delete m_headerRow->replaceWidget(m_header, replacement);
-    delete m_header;
-    m_header = replacement;
 }
 
 void AppsSection::remove(const QString &bundleId)

@@ -7,7 +7,6 @@ class AppSettings;
 class AppTileView;
 class EmptyNote;
 class FadowButton;
-class QHBoxLayout;
 class LazyGridScrollArea;
 class QStackedWidget;
 class SectionHeader;
@@ -40,13 +39,10 @@ Q_SIGNALS:
 private:
     void follow();
     void remove(const QString &bundleId);
-    // The header has no settable title, so a new title brings a new header.
-    void showTitle(const QString &title);
     AppTileView *makeTile(const QString &bundleId, QWidget *parent);
 
     ViewContext &m_context;
     AppSettings &m_settings;
-    QHBoxLayout *m_headerRow = nullptr;
     SectionHeader *m_header;
     FadowButton *m_add;
     QStackedWidget *m_stack;

@@ -37,11 +37,19 @@ LazyGrid::Geometry chipGeometry()
     return geometry;
 }
 
+QString sectionTitle(FilterMode mode)
+{
+    return mode == FilterMode::filterOnlyIn ? WebsitesSection::tr("Sites to fadow.")
+                                            : WebsitesSection::tr("Sites that stay alive.");
+}
+
 } // namespace
 
 WebsitesSection::WebsitesSection(ViewContext &context, QWidget *parent)
-    : QWidget(parent), m_settings(context.settings), m_headerRow(new QHBoxLayout),
-      m_header(new SectionHeader(tr("03 — Websites"), QString(), 0, true, this)),
+    : QWidget(parent), m_settings(context.settings),
+      // Made as the settings have it, so that nothing is measured twice before it shows.
+      m_header(new SectionHeader(tr("03 — Websites"), sectionTitle(m_settings.mode()),
+                                 int(m_settings.websiteHosts().size()), true, this)),
       m_field(new EntryField(this)),
       m_add(new FadowButton(tr("＋ Add site"), FadowButtonStyle::Variant::ghost, this)),
       m_area(new LazyGridScrollArea(
@@ -53,11 +61,12 @@ WebsitesSection::WebsitesSection(ViewContext &context, QWidget *parent)
     m_field->setAccessibleName(tr("Website to add"));
     m_field->setFont(DesignFonts::proportional(12, QFont::Normal));
     m_field->setFixedWidth(200);
-    m_headerRow->setSpacing(16);
-    m_headerRow->addWidget(m_header, 0, Qt::AlignBottom);
-    m_headerRow->addStretch(1);
-    m_headerRow->addWidget(m_field, 0, Qt::AlignBottom);
-    m_headerRow->addWidget(m_add, 0, Qt::AlignBottom);
+    auto *headerRow = new QHBoxLayout;
+    headerRow->setSpacing(16);
+    headerRow->addWidget(m_header, 0, Qt::AlignBottom);
+    headerRow->addStretch(1);
+    headerRow->addWidget(m_field, 0, Qt::AlignBottom);
+    headerRow->addWidget(m_add, 0, Qt::AlignBottom);
 
     m_area->setFixedHeight(0);
 
@@ -84,7 +93,7 @@ WebsitesSection::WebsitesSection(ViewContext &context, QWidget *parent)
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(48, 18, 48, 18);
     column->setSpacing(12);
-    column->addLayout(m_headerRow);
+    column->addLayout(headerRow);
     column->addWidget(m_area);
     column->addLayout(browsersRow);
     column->addWidget(note);
@@ -136,25 +145,14 @@ void WebsitesSection::follow()
 {
     const bool onlyListed = m_settings.mode() == FilterMode::filterOnlyIn;
     const QStringList hosts = m_settings.websiteHosts();
-    const QString title = onlyListed ? tr("Sites to fadow.") : tr("Sites that stay alive.");
-    showTitle(title);
+    const QString title = sectionTitle(m_settings.mode());
+    m_header->setTitle(title);
     m_area->grid()->setAccessibleName(title);
     m_header->setCount(int(hosts.size()));
     m_area->grid()->setIds(hosts);
     for (QWidget *built : m_area->grid()->builtItems())
         static_cast<WebsiteChipView *>(built)->setFadowed(onlyListed);
     m_area->setVisible(!hosts.isEmpty());
-}
-
-void WebsitesSection::showTitle(const QString &title)
-{
-    if (m_header->titleText()->text() == title)
-        return;
-    auto *replacement =
-        new SectionHeader(tr("03 — Websites"), title, m_header->count(), true, this);
-    delete m_headerRow->replaceWidget(m_header, replacement);
-    delete m_header;
-    m_header = replacement;
 }
 
 void WebsitesSection::remove(const QString &host)

@@ -8,7 +8,6 @@ class AppSettings;
 class BrowserAccessChip;
 class FadowButton;
 class LazyGridScrollArea;
-class QHBoxLayout;
 class QLineEdit;
 class SectionHeader;
 class WebsiteChipView;
@@ -41,12 +40,10 @@ public:
 private:
     void follow();
     void remove(const QString &host);
-    void showTitle(const QString &title);
     void entryChanged();
     WebsiteChipView *makeChip(const QString &host, QWidget *parent);
 
     AppSettings &m_settings;
-    QHBoxLayout *m_headerRow;
     SectionHeader *m_header;
     QLineEdit *m_field;
     FadowButton *m_add;
