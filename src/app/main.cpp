@@ -34,6 +34,7 @@
 #include "ui/design/ChromeStyle.h"
 #include "ui/design/ColorSchemeSource.h"
 #include "ui/design/ColorSchemeWatcher.h"
+#include "ui/design/FontDatabaseLoader.h"
 #include "ui/update/UpdateDialogDriver.h"
 #include "update/Updater.h"
 #if HUSHTONE_UPDATE_CHECKS
@@ -90,6 +91,7 @@ int main(int argc, char *argv[])
         qCInfo(lcApplication, "Hushtone is already running; showing its window");
         return 0;
     }
+    const FontDatabaseLoader fonts;
     UnixSignalQuit signalQuit;
 
     // The scheme is known before the first window is drawn, and followed live after.

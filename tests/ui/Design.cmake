@@ -22,3 +22,6 @@ hushtone_add_test(tst_colorschemewatcher THREADS SESSION
 hushtone_add_test(tst_styledtext
     SOURCES tst_styledtext.cpp
     LIBS hushtone_ui_design)
+hushtone_add_test(tst_fontdatabaseloader THREADS
+    SOURCES tst_fontdatabaseloader.cpp
+    LIBS hushtone_ui_design)
