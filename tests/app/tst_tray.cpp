@@ -243,10 +243,21 @@ private Q_SLOTS:
         XEmbedTrayWatch watch;
         QVERIFY(!watch.isAvailable());
         QProcess trayer;
-        trayer.start(QStringLiteral("trayer"),
-                     {QStringLiteral("--SetDockType"), QStringLiteral("false")});
-        QVERIFY(trayer.waitForStarted());
+        const auto startTrayer = [&trayer] {
+            trayer.start(QStringLiteral("trayer"),
+                         {QStringLiteral("--SetDockType"), QStringLiteral("false")});
+            return trayer.waitForStarted();
+        };
+        QVERIFY(startTrayer());
         QTRY_VERIFY_WITH_TIMEOUT(watch.isAvailable(), 10000);
+        trayer.terminate();
+        QVERIFY(trayer.waitForFinished(5000));
+        QTRY_VERIFY(!watch.isAvailable());
+        // A tray that comes back is seen again, and one already running when the program
+        // starts is there from the first answer.
+        QVERIFY(startTrayer());
+        QTRY_VERIFY_WITH_TIMEOUT(watch.isAvailable(), 10000);
+        QVERIFY(XEmbedTrayWatch().isAvailable());
         trayer.terminate();
         QVERIFY(trayer.waitForFinished(5000));
         QTRY_VERIFY(!watch.isAvailable());

@@ -3,16 +3,20 @@
 
 #include "platform/linux/common/XcbPtr.h"
 
+#include <cstdlib>
+#include <QCoreApplication>
 #include <QGuiApplication>
-#include <QSocketNotifier>
 #include <xcb/xcb.h>
 
 namespace {
-uint32_t internAtom(xcb_connection_t *connection, const QByteArray &name)
+xcb_intern_atom_cookie_t askAtom(xcb_connection_t *connection, const QByteArray &name)
 {
-    const XcbPtr<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(
-        connection, xcb_intern_atom(connection, 0, uint16_t(name.size()), name.constData()),
-        nullptr));
+    return xcb_intern_atom(connection, 0, uint16_t(name.size()), name.constData());
+}
+
+uint32_t atomOf(xcb_connection_t *connection, xcb_intern_atom_cookie_t cookie)
+{
+    const XcbPtr<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(connection, cookie, nullptr));
     return reply ? reply->atom : XCB_NONE;
 }
 } // namespace
@@ -20,36 +24,31 @@ uint32_t internAtom(xcb_connection_t *connection, const QByteArray &name)
 XEmbedTrayWatch::XEmbedTrayWatch(QObject *parent) : QObject(parent)
 {
     // Qt docks tray icons over XEmbed only when its own windows are on X11.
-    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+    auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    m_connection = x11 ? x11->connection() : nullptr;
+    if (!m_connection)
         return;
-    int screenNumber = 0;
-    m_connection = xcb_connect(nullptr, &screenNumber);
-    if (xcb_connection_has_error(m_connection)) {
-        xcb_disconnect(m_connection);
-        m_connection = nullptr;
-        return;
-    }
-    xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(m_connection));
-    for (int i = 0; i < screenNumber && screens.rem; ++i)
-        xcb_screen_next(&screens);
-    if (!screens.rem)
-        return;
-    m_root = screens.data->root;
-    m_selection = internAtom(m_connection, "_NET_SYSTEM_TRAY_S" + QByteArray::number(screenNumber));
-    m_manager = internAtom(m_connection, "MANAGER");
-    // A new tray manager announces itself to the root window's structure listeners.
-    const uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
-    xcb_change_window_attributes(m_connection, m_root, XCB_CW_EVENT_MASK, &mask);
-    m_notifier =
-        new QSocketNotifier(xcb_get_file_descriptor(m_connection), QSocketNotifier::Read, this);
-    connect(m_notifier, &QSocketNotifier::activated, this, &XEmbedTrayWatch::readEvents);
+    // The default screen of the display Qt opened, as xcb_connect() chose it.
+    int screen = 0;
+    char *host = nullptr;
+    int display = 0;
+    if (xcb_parse_display(nullptr, &host, &display, &screen) == 0)
+        screen = 0;
+    std::free(host);
+    // Both names go out before the first answer is awaited.
+    const xcb_intern_atom_cookie_t selection =
+        askAtom(m_connection, "_NET_SYSTEM_TRAY_S" + QByteArray::number(screen));
+    const xcb_intern_atom_cookie_t manager = askAtom(m_connection, "MANAGER");
+    m_selection = atomOf(m_connection, selection);
+    m_manager = atomOf(m_connection, manager);
+    QCoreApplication::instance()->installNativeEventFilter(this);
     lookUpOwner();
 }
 
 XEmbedTrayWatch::~XEmbedTrayWatch()
 {
-    if (m_connection)
-        xcb_disconnect(m_connection);
+    if (m_connection && QCoreApplication::instance())
+        QCoreApplication::instance()->removeNativeEventFilter(this);
 }
 
 void XEmbedTrayWatch::lookUpOwner()
@@ -59,7 +58,8 @@ void XEmbedTrayWatch::lookUpOwner()
         m_connection, xcb_get_selection_owner(m_connection, m_selection), nullptr));
     m_owner = reply ? reply->owner : XCB_NONE;
     if (m_owner != XCB_NONE) {
-        // Its window's destruction is how a tray manager that ends is seen.
+        // Its window's destruction is how a tray manager that ends is seen. Qt, docking its
+        // own icons there, asks the same of that window.
         const uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
         xcb_change_window_attributes(m_connection, m_owner, XCB_CW_EVENT_MASK, &mask);
     }
@@ -68,35 +68,27 @@ void XEmbedTrayWatch::lookUpOwner()
         Q_EMIT availabilityChanged(isAvailable());
 }
 
-void XEmbedTrayWatch::readEvents()
+bool XEmbedTrayWatch::nativeEventFilter(const QByteArray &eventType, void *message, qintptr *)
 {
+    if (eventType != "xcb_generic_event_t")
+        return false;
+    const auto *event = static_cast<const xcb_generic_event_t *>(message);
     bool recheck = false;
-    while (xcb_generic_event_t *raw = xcb_poll_for_event(m_connection)) {
-        const XcbPtr<xcb_generic_event_t> event(raw);
-        switch (event->response_type & ~0x80) {
-        case XCB_CLIENT_MESSAGE: {
-            const auto *message = reinterpret_cast<xcb_client_message_event_t *>(raw);
-            recheck =
-                recheck || (message->type == m_manager && message->data.data32[1] == m_selection);
-            break;
-        }
-        case XCB_DESTROY_NOTIFY:
-            recheck =
-                recheck || reinterpret_cast<xcb_destroy_notify_event_t *>(raw)->window == m_owner;
-            break;
-        default:
-            break;
-        }
+    switch (event->response_type & ~0x80) {
+    case XCB_CLIENT_MESSAGE: {
+        const auto *client = reinterpret_cast<const xcb_client_message_event_t *>(event);
+        recheck = client->type == m_manager && client->data.data32[1] == m_selection;
+        break;
     }
-    if (xcb_connection_has_error(m_connection)) {
-        // The X server went away; the program's own display connection ends it soon.
-        m_notifier->setEnabled(false);
-        if (m_owner != XCB_NONE) {
-            m_owner = XCB_NONE;
-            Q_EMIT availabilityChanged(false);
-        }
-        return;
+    case XCB_DESTROY_NOTIFY:
+        recheck = m_owner != XCB_NONE &&
+                  reinterpret_cast<const xcb_destroy_notify_event_t *>(event)->window == m_owner;
+        break;
+    default:
+        break;
     }
     if (recheck)
         lookUpOwner();
+    // Qt handles the same events for its own tray icons.
+    return false;
 }
