@@ -131,6 +131,8 @@ private Q_SLOTS:
         window.create();
         const auto id = xcb_window_t(window.winId());
 
+        // Listing a window never kept out asks nothing: the first request is the add.
+        setTaskbarPresence(window, true);
         setTaskbarPresence(window, false);
         // Add (1) the hint, no second one, from a normal application (1).
         QCOMPARE(m_manager.nextSkipRequest(id).value_or(std::vector<uint32_t>{}),

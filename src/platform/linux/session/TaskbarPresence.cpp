@@ -64,6 +64,12 @@ xcb_ewmh_connection_t *ewmhAtoms(xcb_connection_t *connection)
 
 void setTaskbarPresence(QWindow &window, bool listed)
 {
+    // A window is listed until it is kept out: while this never kept it out there is nothing to
+    // undo, and the start saves the EWMH atoms and a round trip.
+    static const char *const keptOut = "hushtoneKeptOutOfTaskbar";
+    if (listed && !window.property(keptOut).toBool())
+        return;
+    window.setProperty(keptOut, !listed);
     auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     // The interface exists whatever the platform; only the xcb platform has a connection.
     xcb_connection_t *connection = x11 ? x11->connection() : nullptr;
