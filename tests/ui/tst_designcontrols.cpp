@@ -178,6 +178,34 @@ private Q_SLOTS:
         QCOMPARE(rendered(link, Qt::white).pixelColor(1, 1), QColor(Qt::white));
     }
 
+    void buttonSizeFollowsItsLabel_data()
+    {
+        QTest::addColumn<bool>("changesFont");
+        QTest::newRow("text") << false;
+        QTest::newRow("font") << true;
+    }
+
+    // Measured once, a button given another label or font asks for the size of one made so.
+    void buttonSizeFollowsItsLabel()
+    {
+        QFETCH(bool, changesFont);
+        QFont larger = FadowButtonStyle::defaultFont();
+        larger.setPixelSize(larger.pixelSize() * 2);
+        const QString longer = QStringLiteral("Allow Chromium to be read");
+        FadowButton changed(QStringLiteral("Allow"), Variant::fadow);
+        FadowButton fresh(changesFont ? QStringLiteral("Allow") : longer, Variant::fadow);
+        const QSize before = changed.sizeHint();
+        if (changesFont) {
+            changed.setFont(larger);
+            fresh.setFont(larger);
+        } else {
+            changed.setText(longer);
+        }
+        QVERIFY(changed.sizeHint().width() > before.width());
+        QCOMPARE(changed.sizeHint(), fresh.sizeHint());
+        QCOMPARE(changed.minimumSizeHint(), fresh.sizeHint());
+    }
+
     void addSignIsDrawnWithoutAFallbackFont()
     {
         FadowButton plain(QStringLiteral("Add app"), Variant::ghost);

@@ -29,10 +29,17 @@ void FadowButton::setLabelMargins(const QMargins &margins)
     update();
 }
 
+qreal FadowButton::labelWidth() const
+{
+    if (!m_measured || m_measured->text != text() || m_measured->font != font())
+        m_measured = Measured{text(), font(), FadowButtonStyle::labelWidth(text(), font())};
+    return m_measured->width;
+}
+
 QSize FadowButton::sizeHint() const
 {
     const QFontMetricsF metrics(font());
-    const QSizeF label(FadowButtonStyle::labelWidth(text(), font()), metrics.height());
+    const QSizeF label(labelWidth(), metrics.height());
     const QMargins around = m_style.padding() + m_labelMargins;
     return {int(std::ceil(label.width())) + around.left() + around.right(),
             int(std::ceil(label.height())) + around.top() + around.bottom()};

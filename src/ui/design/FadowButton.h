@@ -3,6 +3,7 @@
 
 #include "ui/design/FadowButtonStyle.h"
 
+#include <optional>
 #include <QAbstractButton>
 
 class WidgetTransition;
@@ -27,7 +28,17 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    qreal labelWidth() const;
+
     FadowButtonStyle m_style;
     WidgetTransition *m_hover;
     QMargins m_labelMargins;
+    // Layouts ask for both size hints, and measuring shapes the label anew each time, so its
+    // width is kept with the text and font it was measured in.
+    struct Measured {
+        QString text;
+        QFont font;
+        qreal width = 0;
+    };
+    mutable std::optional<Measured> m_measured;
 };
