@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The real program on a private X server and session bus, with stand-ins that answer only
-// when the test says: GNOME Shell's extension, and the desktop services asked for keyboard
-// shortcuts. The first window must come up while they have not answered yet, and the answers
-// that follow must still be taken.
+// when the test says: GNOME Shell's extension, KWin's scripting, and the desktop services asked for
+// keyboard shortcuts. The first window must come up while they have not answered yet, and the
+// answers that follow must still be taken.
 #include "model/AppSettings.h"
 #include "platform/linux/common/XcbPtr.h"
 #include "support/MappedWindowWatch.h"
@@ -161,28 +161,42 @@ void TestStartupOrder::firstWindowDoesNotWaitForTheDesktop_data()
     QTest::addColumn<QVariantList>("answer");
     // The program's log line once it has taken the late answer; empty where it quits first.
     QTest::addColumn<QByteArray>("taken");
-    // Whether the window must go on handling its events while the answer is out.
-    QTest::addColumn<bool>("answersMeanwhile");
+    // What the program logs once it has stopped waiting for the answer, one line or another.
+    QTest::addColumn<QByteArrayList>("gaveUp");
 
     const QString portal = QStringLiteral("org.freedesktop.portal.Desktop");
     const QString portalPath = QStringLiteral("/org/freedesktop/portal/desktop");
     const QString get = QStringLiteral("Get");
     const QString shortcutsInterface = QStringLiteral("org.freedesktop.portal.GlobalShortcuts");
     const QVariantList version{QVariant::fromValue(QDBusVariant(1u))};
+    const QByteArrayList routeChosen{"The frontmost application is followed through"};
+    const QByteArrayList shortcutsChosen{"Keyboard shortcuts through",
+                                         "No way to keyboard shortcuts"};
+    const QString shell = QStringLiteral("org.gnome.Shell");
+    const QString getFocused = QStringLiteral("GetFocusedApplication");
+    const QVariantList focused{QStringLiteral("org.example.Front"), 0u};
     QTest::newRow("GNOME Shell's extension")
-        << QStringLiteral("org.gnome.Shell") << focusPath << QStringLiteral("GetFocusedApplication")
-        << QString() << QVariantList{QStringLiteral("org.example.Front"), 0u}
-        << QByteArray("followed through Hushtone's GNOME Shell extension") << false;
+        << shell << focusPath << getFocused << QString() << focused
+        << QByteArray("followed through Hushtone's GNOME Shell extension") << routeChosen;
+    // The script is refused further on; that the program says so shows the answer was taken.
+    QTest::newRow("KWin's scripting")
+        << QStringLiteral("org.kde.KWin") << QStringLiteral("/Scripting")
+        << QStringLiteral("isScriptLoaded") << QString() << QVariantList{false}
+        << QByteArray("KWin did not load the script") << routeChosen;
+    QTest::newRow("quit while GNOME Shell's extension is asked")
+        << shell << focusPath << getFocused << QString() << focused << QByteArray() << routeChosen;
     // A portal that is slow to answer (one started for the question, at login).
     QTest::newRow("the shortcut portal")
         << portal << portalPath << get << shortcutsInterface << version
-        << QByteArray("Keyboard shortcuts through the desktop portal") << true;
+        << QByteArray("Keyboard shortcuts through the desktop portal") << shortcutsChosen;
     QTest::newRow("KDE's shortcut service")
         << QStringLiteral("org.kde.kglobalaccel") << QStringLiteral("/kglobalaccel")
         << QStringLiteral("doRegister") << QString() << QVariantList()
-        << QByteArray("Keyboard shortcuts through KDE's global shortcut service") << true;
+        << QByteArray("Keyboard shortcuts through KDE's global shortcut service")
+        << shortcutsChosen;
     QTest::newRow("quit while the shortcut portal is asked")
-        << portal << portalPath << get << shortcutsInterface << version << QByteArray() << true;
+        << portal << portalPath << get << shortcutsInterface << version << QByteArray()
+        << shortcutsChosen;
 }
 
 // A desktop service that is slow to answer must not hold the window back, nor stop it from
@@ -195,7 +209,7 @@ void TestStartupOrder::firstWindowDoesNotWaitForTheDesktop()
     QFETCH(QString, firstArgument);
     QFETCH(QVariantList, answer);
     QFETCH(QByteArray, taken);
-    QFETCH(bool, answersMeanwhile);
+    QFETCH(QByteArrayList, gaveUp);
 
     QDBusConnection serviceBus =
         QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("service"));
@@ -226,16 +240,13 @@ void TestStartupOrder::firstWindowDoesNotWaitForTheDesktop()
                                 .arg(mappedMs - *askedMs)));
     QVERIFY(processEventsUntil([&held] { return held.heldCalls() > 0; }, 10000));
 
-    QByteArray log;
-    if (answersMeanwhile) {
-        QVERIFY2(answersPing(watch, window, 10000), "the window stopped handling its events");
-        // A program that handled the ping only after it gave up waiting has said so by now.
-        program.waitForReadyRead(100);
-        log += program.readAll();
-        QVERIFY2(!log.contains("Keyboard shortcuts through") &&
-                     !log.contains("No way to keyboard shortcuts"),
-                 "the window answered only once the program had stopped waiting for the desktop");
-    }
+    QVERIFY2(answersPing(watch, window, 10000), "the window stopped handling its events");
+    // A program that handled the ping only after it gave up waiting has said so by now.
+    program.waitForReadyRead(100);
+    QByteArray log = program.readAll();
+    for (const QByteArray &line : std::as_const(gaveUp))
+        QVERIFY2(!log.contains(line), "the window answered only once the program had stopped "
+                                      "waiting for the desktop");
     if (taken.isEmpty()) {
         ::kill(pid_t(program.processId()), SIGTERM);
         QVERIFY(program.waitForFinished(10000));
