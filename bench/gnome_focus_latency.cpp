@@ -4,10 +4,11 @@
 // bench/run-gnome-focus-latency.sh). The shell's side is the moment its focus-window
 // property changed, taken inside the shell by the test driver extension; both sides read
 // CLOCK_MONOTONIC. Prints p50/p99 in milliseconds.
-#include "support/GnomeShellSession.h"
 #include "LatencyFigures.h"
 #include "platform/linux/desktop/DesktopEntryIndex.h"
 #include "platform/linux/frontmost/GnomeShellFocusSource.h"
+#include "support/CreatedNow.h"
+#include "support/GnomeShellSession.h"
 #include "support/PrivateSession.h"
 
 #include <algorithm>
@@ -61,7 +62,7 @@ int main(int argc, char **argv)
     for (int i = 0; i < 2; ++i)
         if (!shell.openWindow(ids[i], titles[i]))
             return fail("a window did not open", shell);
-    std::unique_ptr<GnomeShellFocusSource> source = GnomeShellFocusSource::create(entries);
+    std::unique_ptr<GnomeShellFocusSource> source = createdNow<GnomeShellFocusSource>(entries);
     if (!source)
         return fail("the extension does not answer", shell);
 

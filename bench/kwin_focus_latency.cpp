@@ -12,6 +12,7 @@
 #include "LatencyFigures.h"
 #include "platform/linux/desktop/DesktopEntryIndex.h"
 #include "platform/linux/frontmost/KWinScriptSource.h"
+#include "support/CreatedNow.h"
 #include "support/PrivateSession.h"
 #include "support/VirtualKWin.h"
 
@@ -120,7 +121,7 @@ QString measure(VirtualKWin &kwin, const QStringList &ids)
             return title + QStringLiteral(" did not become active");
     }
 
-    std::unique_ptr<KWinScriptSource> source = KWinScriptSource::create(entries);
+    std::unique_ptr<KWinScriptSource> source = createdNow<KWinScriptSource>(entries);
     if (!source)
         return QStringLiteral("no KWin script source; KWin said:\n") + kwin.log();
     std::optional<QString> reported;

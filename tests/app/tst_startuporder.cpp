@@ -163,6 +163,8 @@ void TestStartupOrder::firstWindowDoesNotWaitForTheDesktop_data()
     QTest::addColumn<QByteArray>("taken");
     // What the program logs once it has stopped waiting for the answer, one line or another.
     QTest::addColumn<QByteArrayList>("gaveUp");
+    // Whether the service leaves the bus instead of answering.
+    QTest::addColumn<bool>("leaves");
 
     const QString portal = QStringLiteral("org.freedesktop.portal.Desktop");
     const QString portalPath = QStringLiteral("/org/freedesktop/portal/desktop");
@@ -177,26 +179,31 @@ void TestStartupOrder::firstWindowDoesNotWaitForTheDesktop_data()
     const QVariantList focused{QStringLiteral("org.example.Front"), 0u};
     QTest::newRow("GNOME Shell's extension")
         << shell << focusPath << getFocused << QString() << focused
-        << QByteArray("followed through Hushtone's GNOME Shell extension") << routeChosen;
+        << QByteArray("followed through Hushtone's GNOME Shell extension") << routeChosen << false;
+    // A shell that goes without answering leaves the route to the next one in line.
+    QTest::newRow("GNOME Shell leaves while asked")
+        << shell << focusPath << getFocused << QString() << focused
+        << QByteArray("followed through the X server's active window") << routeChosen << true;
     // The script is refused further on; that the program says so shows the answer was taken.
     QTest::newRow("KWin's scripting")
         << QStringLiteral("org.kde.KWin") << QStringLiteral("/Scripting")
         << QStringLiteral("isScriptLoaded") << QString() << QVariantList{false}
-        << QByteArray("KWin did not load the script") << routeChosen;
+        << QByteArray("KWin did not load the script") << routeChosen << false;
     QTest::newRow("quit while GNOME Shell's extension is asked")
-        << shell << focusPath << getFocused << QString() << focused << QByteArray() << routeChosen;
+        << shell << focusPath << getFocused << QString() << focused << QByteArray() << routeChosen
+        << false;
     // A portal that is slow to answer (one started for the question, at login).
     QTest::newRow("the shortcut portal")
         << portal << portalPath << get << shortcutsInterface << version
-        << QByteArray("Keyboard shortcuts through the desktop portal") << shortcutsChosen;
+        << QByteArray("Keyboard shortcuts through the desktop portal") << shortcutsChosen << false;
     QTest::newRow("KDE's shortcut service")
         << QStringLiteral("org.kde.kglobalaccel") << QStringLiteral("/kglobalaccel")
         << QStringLiteral("doRegister") << QString() << QVariantList()
-        << QByteArray("Keyboard shortcuts through KDE's global shortcut service")
-        << shortcutsChosen;
+        << QByteArray("Keyboard shortcuts through KDE's global shortcut service") << shortcutsChosen
+        << false;
     QTest::newRow("quit while the shortcut portal is asked")
         << portal << portalPath << get << shortcutsInterface << version << QByteArray()
-        << shortcutsChosen;
+        << shortcutsChosen << false;
 }
 
 // A desktop service that is slow to answer must not hold the window back, nor stop it from
@@ -210,6 +217,7 @@ void TestStartupOrder::firstWindowDoesNotWaitForTheDesktop()
     QFETCH(QVariantList, answer);
     QFETCH(QByteArray, taken);
     QFETCH(QByteArrayList, gaveUp);
+    QFETCH(bool, leaves);
 
     QDBusConnection serviceBus =
         QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("service"));
@@ -254,7 +262,10 @@ void TestStartupOrder::firstWindowDoesNotWaitForTheDesktop()
         QCOMPARE(program.exitCode(), 0);
         return;
     }
-    held.answerAll(answer);
+    if (leaves)
+        QDBusConnection::disconnectFromBus(QStringLiteral("service"));
+    else
+        held.answerAll(answer);
     QTRY_VERIFY_WITH_TIMEOUT((log += program.readAll()).contains(taken), 10000);
     ::kill(pid_t(program.processId()), SIGTERM);
     QVERIFY(program.waitForFinished(10000));

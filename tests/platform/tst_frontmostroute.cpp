@@ -67,15 +67,24 @@ class TestFrontmostRoute : public QObject {
 
     DesktopEntryFixture m_fixture;
     HeadlessSway m_sway;
-    // The stand-in answers on a thread of its own: the route asks it with a blocking call.
+    // The stand-in answers on a thread of its own, as another program would.
     QThread m_extensionThread;
     QObject *m_extensionObject = nullptr;
 
+    // What the sources read while they run.
+    std::unique_ptr<DesktopEntryIndex> m_entries;
+
     std::unique_ptr<FrontmostApplicationSource> choose(DisplaySession session)
     {
-        const DesktopEntryIndex entries;
+        m_entries = std::make_unique<DesktopEntryIndex>();
         workspaceLines().clear();
-        return chooseFrontmostSource(entries, session);
+        QObject context;
+        std::optional<FrontmostRoute> chosen;
+        chooseFrontmostRoute(*m_entries, session, &context,
+                             [&chosen](FrontmostRoute route) { chosen = std::move(route); });
+        if (!processEventsUntil([&chosen] { return chosen.has_value(); }, 15000))
+            return nullptr;
+        return std::move(chosen->source);
     }
 
     bool startStandInShell()
@@ -144,14 +153,23 @@ private Q_SLOTS:
         qputenv("XDG_SESSION_TYPE", "wayland");
         {
             const LinuxWorkspace elsewhere;
-            QCOMPARE(elsewhere.frontmostFollowing(), FrontmostFollowing::unsupported);
+            QTRY_COMPARE(elsewhere.frontmostFollowing(), FrontmostFollowing::unsupported);
         }
         QDBusConnection shell =
             QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("no-ext"));
         QVERIFY(shell.registerService(QStringLiteral("org.gnome.Shell")));
         {
+            // The extension's setup may end while the shell is still asked for the route; it
+            // is the later word all the same.
+            LinuxWorkspace early(LinuxWorkspace::FrontmostStart::onRequest);
+            early.startFollowingFrontmost();
+            early.shellExtensionSetUp(ShellExtensionState::afterRelogin);
+            QTRY_COMPARE(early.frontmostRouteFacts().isEmpty(), false);
+            QCOMPARE(early.frontmostFollowing(), FrontmostFollowing::afterRelogin);
+        }
+        {
             LinuxWorkspace gnome;
-            QCOMPARE(gnome.frontmostFollowing(), FrontmostFollowing::needsShellExtension);
+            QTRY_COMPARE(gnome.frontmostFollowing(), FrontmostFollowing::needsShellExtension);
             QSignalSpy changed(&gnome, &Workspace::frontmostFollowingChanged);
             gnome.shellExtensionSetUp(ShellExtensionState::afterRelogin);
             QCOMPARE(gnome.frontmostFollowing(), FrontmostFollowing::afterRelogin);

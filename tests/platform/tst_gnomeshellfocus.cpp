@@ -3,6 +3,7 @@
 #include "platform/linux/desktop/DesktopEntryIndex.h"
 #include "platform/linux/frontmost/GnomeShellExtensionSetup.h"
 #include "platform/linux/frontmost/GnomeShellFocusSource.h"
+#include "support/CreatedNow.h"
 #include "support/GnomeShellSession.h"
 #include "support/PrivateSession.h"
 
@@ -90,7 +91,7 @@ bool TestGnomeShellFocus::restartShell()
 
 void TestGnomeShellFocus::setupInstallsTheExtensionForTheNextStart()
 {
-    QVERIFY(!GnomeShellFocusSource::create(*m_entries));
+    QVERIFY(!createdNow<GnomeShellFocusSource>(*m_entries));
 
     DefaultsStore store(m_storeDirectory.filePath(QStringLiteral("hushtone.ini")));
     int questions = 0;
@@ -117,7 +118,7 @@ void TestGnomeShellFocus::setupInstallsTheExtensionForTheNextStart()
     QCOMPARE(questions, 1);
     // A shell that has just started may answer its first call later than the program waits
     // for it; with the extension running the source is there all the same.
-    QVERIFY2(GnomeShellFocusSource::create(*m_entries, GnomeShellFocusSource::LateAnswer::wait),
+    QVERIFY2(createdNow<GnomeShellFocusSource>(*m_entries, GnomeShellFocusSource::LateAnswer::wait),
              qPrintable(m_shell->shellLog()));
 }
 
@@ -128,7 +129,7 @@ void TestGnomeShellFocus::reportsEachApplicationChangeOnce()
     const std::optional<qint64> beta = m_shell->openWindow(betaId, QStringLiteral("beta"));
     QVERIFY(beta);
 
-    std::unique_ptr<GnomeShellFocusSource> source = GnomeShellFocusSource::create(*m_entries);
+    std::unique_ptr<GnomeShellFocusSource> source = createdNow<GnomeShellFocusSource>(*m_entries);
     QVERIFY(source);
     QCOMPARE(source->frontmostApplication(), application(betaId, *beta));
     QSignalSpy changes(source.get(), &FrontmostApplicationSource::frontmostApplicationChanged);
@@ -148,7 +149,7 @@ void TestGnomeShellFocus::reportsEachApplicationChangeOnce()
 
 void TestGnomeShellFocus::nothingFocusedReportsNothingAfterTheGap()
 {
-    std::unique_ptr<GnomeShellFocusSource> source = GnomeShellFocusSource::create(*m_entries);
+    std::unique_ptr<GnomeShellFocusSource> source = createdNow<GnomeShellFocusSource>(*m_entries);
     QVERIFY(source);
     QVERIFY(source->frontmostApplication());
     QSignalSpy changes(source.get(), &FrontmostApplicationSource::frontmostApplicationChanged);
@@ -164,7 +165,7 @@ void TestGnomeShellFocus::nothingFocusedReportsNothingAfterTheGap()
 
 void TestGnomeShellFocus::shellLeavingAndComingBack()
 {
-    std::unique_ptr<GnomeShellFocusSource> source = GnomeShellFocusSource::create(*m_entries);
+    std::unique_ptr<GnomeShellFocusSource> source = createdNow<GnomeShellFocusSource>(*m_entries);
     QVERIFY(source);
     QSignalSpy changes(source.get(), &FrontmostApplicationSource::frontmostApplicationChanged);
     workspaceWarnings().clear();

@@ -3,6 +3,7 @@
 #include "platform/linux/desktop/DesktopEntryIndex.h"
 #include "platform/linux/frontmost/GnomeShellExtensionSetup.h"
 #include "platform/linux/frontmost/GnomeShellFocusSource.h"
+#include "support/CreatedNow.h"
 #include "support/GnomeShellSession.h"
 #include "support/PrivateSession.h"
 
@@ -77,7 +78,7 @@ void TestGnomeShellPackaged::enablesTheInstalledCopyWithoutAHomeCopy()
     DesktopEntryIndex entries;
     // As the program follows it once the shell says the extension runs.
     QTRY_VERIFY2_WITH_TIMEOUT(
-        GnomeShellFocusSource::create(entries, GnomeShellFocusSource::LateAnswer::wait),
+        createdNow<GnomeShellFocusSource>(entries, GnomeShellFocusSource::LateAnswer::wait),
         qPrintable(m_shell->shellLog()), 10000);
 }
 

@@ -8,6 +8,7 @@
 #include "platform/linux/filters/GSettingsAccess.h"
 #include "platform/linux/frontmost/GnomeShellExtensionSetup.h"
 #include "platform/linux/frontmost/GnomeShellFocusSource.h"
+#include "support/CreatedNow.h"
 #include "support/PrivateSession.h"
 
 #include <atomic>
@@ -118,7 +119,7 @@ private Q_SLOTS:
         const int answeredBefore = m_extension->answered;
         m_extension->delayMs = 2500;
         std::unique_ptr<GnomeShellFocusSource> source =
-            GnomeShellFocusSource::create(*m_entries, late);
+            createdNow<GnomeShellFocusSource>(*m_entries, late);
         m_extension->delayMs = 0;
         if (!waits) {
             QVERIFY(!source);
@@ -140,7 +141,8 @@ private Q_SLOTS:
     void promptAnswerIsFollowedAtOnce()
     {
         QVERIFY(setExtensionEnabled(false));
-        std::unique_ptr<GnomeShellFocusSource> source = GnomeShellFocusSource::create(*m_entries);
+        std::unique_ptr<GnomeShellFocusSource> source =
+            createdNow<GnomeShellFocusSource>(*m_entries);
         QVERIFY(source);
         QCOMPARE(source->frontmostApplication(),
                  std::optional(RunningApplication{editorId, editorPid}));

@@ -5,6 +5,7 @@
 #include "platform/linux/filters/DisplayFilterBackends.h"
 #include "platform/linux/filters/KWinMonochromeFilter.h"
 #include "platform/linux/frontmost/KWinScriptSource.h"
+#include "support/CreatedNow.h"
 #include "support/FrontmostReports.h"
 #include "support/PrivateSession.h"
 #include "support/VirtualKWin.h"
@@ -75,7 +76,7 @@ void TestKWinScript::cleanupTestCase()
 
 std::unique_ptr<KWinScriptSource> TestKWinScript::createSource()
 {
-    std::unique_ptr<KWinScriptSource> source = KWinScriptSource::create(*m_entries);
+    std::unique_ptr<KWinScriptSource> source = createdNow<KWinScriptSource>(*m_entries);
     if (!source)
         qWarning("no source; KWin said:\n%s", qPrintable(m_kwin.log()));
     return source;
@@ -158,11 +159,14 @@ void TestKWinScript::replacesACopyAKilledRunLeft()
 
     std::unique_ptr<KWinScriptSource> source = createSource();
     QVERIFY(source);
+    // The script reports the active window as soon as it runs, which may be before the
+    // source is handed over.
+    QTRY_COMPARE_WITH_TIMEOUT(
+        source->frontmostApplication().value_or(RunningApplication{}).bundleId, std::optional(two),
+        10000);
     QSignalSpy spy(source.get(), &FrontmostApplicationSource::frontmostApplicationChanged);
-    // The script reports the active window as soon as it runs.
-    QTRY_COMPARE_WITH_TIMEOUT(reportedIds(spy), QStringList({two}), 10000);
     QVERIFY(m_kwin.activate(one + QStringLiteral(" 1")));
-    QTRY_COMPARE_WITH_TIMEOUT(reportedIds(spy), QStringList({two, one}), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(reportedIds(spy), QStringList({one}), 10000);
 }
 
 void TestKWinScript::refusesReportsFromOthers()
@@ -322,12 +326,12 @@ void TestKWinScript::endsWhenKWinLeaves()
     QTRY_COMPARE_WITH_TIMEOUT(gone.count(), 1, 10000);
     QTRY_COMPARE_WITH_TIMEOUT(spy.count(), 1, 5000);
     QCoreApplication::processEvents();
-    QVERIFY(!KWinScriptSource::create(*m_entries));
+    QVERIFY(!createdNow<KWinScriptSource>(*m_entries));
     // Some other program under KWin's name, without its scripting interface.
     QDBusConnection impostor =
         QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("impostor"));
     QVERIFY(ownBusName(impostor, QStringLiteral("org.kde.KWin")));
-    QVERIFY(!KWinScriptSource::create(*m_entries));
+    QVERIFY(!createdNow<KWinScriptSource>(*m_entries));
     QDBusConnection::disconnectFromBus(QStringLiteral("impostor"));
     source.reset();
     QCOMPARE(spy.count(), 1);

@@ -307,7 +307,10 @@ private Q_SLOTS:
         const xcb_window_t alpha = windowOf({.gtkApplicationId = "org.example.Alpha"});
         m_wm->activate({alpha});
         LinuxWorkspace workspace;
-        QCOMPARE(describe(workspace.frontmostApplication()), QStringLiteral("org.example.Alpha/0"));
+        // The route is found once the session bus has said that neither GNOME Shell nor KWin
+        // is there.
+        QTRY_COMPARE(describe(workspace.frontmostApplication()),
+                     QStringLiteral("org.example.Alpha/0"));
         QSignalSpy spy(&workspace, &Workspace::applicationActivated);
 
         const qint64 toolPid = m_tool->pid();
@@ -353,6 +356,8 @@ private Q_SLOTS:
         {
             LinuxWorkspace first;
             LinuxWorkspace second;
+            QTRY_COMPARE(first.frontmostFollowing(), FrontmostFollowing::unsupported);
+            QTRY_COMPARE(second.frontmostFollowing(), FrontmostFollowing::unsupported);
             QCOMPARE(first.frontmostApplication(), std::nullopt);
             QCOMPARE(second.runningApplications(QStringLiteral("org.example.Alpha")),
                      QList<RunningApplication>{});

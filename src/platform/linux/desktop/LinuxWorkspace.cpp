@@ -2,7 +2,7 @@
 #include "platform/linux/desktop/LinuxWorkspace.h"
 
 #include "BuildConfig.h"
-#include "platform/linux/common/BoundedDBusCall.h"
+#include "platform/linux/common/AsyncBusCall.h"
 #include "platform/linux/common/GLibPtr.h"
 #include "platform/linux/common/X11Connection.h"
 #include "platform/linux/desktop/BackgroundLaunchContext.h"
@@ -25,6 +25,7 @@
 #include <QSet>
 #include <QTimer>
 #include <QXmlStreamReader>
+#include <utility>
 
 namespace {
 
@@ -33,20 +34,23 @@ const QString ownName = QStringLiteral("Hushtone");
 
 // Said once, and only when nothing follows the frontmost application: on GNOME the
 // extension is that route, so the reason given is the missing extension.
-void explainMissingTracking(DisplaySession session, bool onGnomeShell)
+void explainMissingTracking(DisplaySession session, bool onGnomeShell, QObject *context)
 {
     static bool explained = false;
     if (explained || session == DisplaySession::x11)
         return;
     explained = true;
     if (onGnomeShell) {
-        const std::optional<int> shell = runningShellMajorVersion(QDBusConnection::sessionBus());
-        qCWarning(lcWorkspace,
-                  "Hushtone's GNOME Shell extension is not running, so no frontmost application "
-                  "is reported until it is installed and enabled%s",
-                  shell && *shell >= firstShellWithoutX11
-                      ? ""
-                      : " (on Wayland, GNOME Shell starts a new extension after the next login)");
+        askRunningShellMajorVersion(
+            QDBusConnection::sessionBus(), context, [](std::optional<int> shell) {
+                qCWarning(lcWorkspace,
+                          "Hushtone's GNOME Shell extension is not running, so no frontmost "
+                          "application is reported until it is installed and enabled%s",
+                          shell && *shell >= firstShellWithoutX11
+                              ? ""
+                              : " (on Wayland, GNOME Shell starts a new extension after the next "
+                                "login)");
+            });
         return;
     }
     const char *supported = "The frontmost application is followed on GNOME Shell with "
@@ -153,25 +157,44 @@ void LinuxWorkspace::startFollowingFrontmost()
     if (m_followingStarted)
         return;
     m_followingStarted = true;
-    FrontmostRoute route = chooseFrontmostRoute(entries(), m_session);
-    m_routeFacts = {route.chosen.isEmpty() ? QStringLiteral("followed: not at all")
-                                           : QStringLiteral("followed through ") + route.chosen};
+    m_routeOut = true;
+    chooseFrontmostRoute(entries(), m_session, this,
+                         [this](FrontmostRoute route) { routeChosen(std::move(route)); });
+}
+
+void LinuxWorkspace::routeChosen(FrontmostRoute route)
+{
+    QStringList facts = {route.chosen.isEmpty()
+                             ? QStringLiteral("followed: not at all")
+                             : QStringLiteral("followed through ") + route.chosen};
     for (const QString &missing : std::as_const(route.missing))
-        m_routeFacts.append(QStringLiteral("not available: ") + missing);
+        facts.append(QStringLiteral("not available: ") + missing);
     std::unique_ptr<FrontmostApplicationSource> source = std::move(route.source);
     if (!source) {
         // On GNOME the extension is the way, and its setup says how it stands.
-        const bool onGnomeShell =
-            nameHasOwner(QDBusConnection::sessionBus(), QStringLiteral("org.gnome.Shell"));
-        explainMissingTracking(m_session, onGnomeShell);
-        setFollowing(onGnomeShell ? FrontmostFollowing::needsShellExtension
-                                  : FrontmostFollowing::unsupported);
+        askNameHasOwner(QDBusConnection::sessionBus(), QStringLiteral("org.gnome.Shell"), this,
+                        [this, facts](bool onGnomeShell) {
+                            explainMissingTracking(m_session, onGnomeShell, this);
+                            setFollowing(onGnomeShell ? FrontmostFollowing::needsShellExtension
+                                                      : FrontmostFollowing::unsupported);
+                            routeSettled(facts);
+                        });
         return;
     }
     const std::optional<RunningApplication> before = m_front;
     follow(std::move(source));
     if (m_front != before)
         Q_EMIT applicationActivated(m_front);
+    routeSettled(facts);
+}
+
+void LinuxWorkspace::routeSettled(QStringList facts)
+{
+    m_routeFacts = std::move(facts);
+    m_routeOut = false;
+    if (const std::optional<ShellExtensionState> state =
+            std::exchange(m_extensionStateMeanwhile, std::nullopt))
+        shellExtensionSetUp(*state);
 }
 
 void LinuxWorkspace::setUpFrontmostFollowing()
@@ -187,6 +210,10 @@ void LinuxWorkspace::setFrontmostSetUp(std::function<void()> setUp)
 
 void LinuxWorkspace::shellExtensionSetUp(ShellExtensionState state)
 {
+    if (m_routeOut) {
+        m_extensionStateMeanwhile = state;
+        return;
+    }
     if (state == ShellExtensionState::running) {
         shellExtensionStarted();
         return;
@@ -211,20 +238,25 @@ void LinuxWorkspace::setFollowing(FrontmostFollowing following)
 
 void LinuxWorkspace::shellExtensionStarted()
 {
-    if (qobject_cast<GnomeShellFocusSource *>(m_tracker.get()))
+    if (m_extensionSourceOut || qobject_cast<GnomeShellFocusSource *>(m_tracker.get()))
         return;
-    std::unique_ptr<GnomeShellFocusSource> source =
-        GnomeShellFocusSource::create(entries(), GnomeShellFocusSource::LateAnswer::wait);
-    if (!source)
-        return;
-    qCInfo(lcWorkspace, "The frontmost application is followed through Hushtone's GNOME Shell "
-                        "extension from now on");
-    m_routeFacts = {QStringLiteral("followed through Hushtone's GNOME Shell extension (since it "
-                                   "started answering)")};
-    const std::optional<RunningApplication> before = m_front;
-    follow(std::move(source));
-    if (m_front != before)
-        Q_EMIT applicationActivated(m_front);
+    m_extensionSourceOut = true;
+    GnomeShellFocusSource::create(
+        entries(), this,
+        [this](std::unique_ptr<GnomeShellFocusSource> source) {
+            m_extensionSourceOut = false;
+            if (!source)
+                return;
+            qCInfo(lcWorkspace, "The frontmost application is followed through Hushtone's "
+                                "GNOME Shell extension from now on");
+            m_routeFacts = {QStringLiteral("followed through Hushtone's GNOME Shell extension "
+                                           "(since it started answering)")};
+            const std::optional<RunningApplication> before = m_front;
+            follow(std::move(source));
+            if (m_front != before)
+                Q_EMIT applicationActivated(m_front);
+        },
+        GnomeShellFocusSource::LateAnswer::wait);
 }
 
 void LinuxWorkspace::follow(std::unique_ptr<FrontmostApplicationSource> source)

@@ -6,9 +6,11 @@
 #include "platform/Workspace.h"
 
 #include <memory>
+#include <optional>
 
 class DesktopEntryIndex;
 class FrontmostApplicationSource;
+struct FrontmostRoute;
 class X11Connection;
 
 // The workspace of a freedesktop session: applications are desktop entries (through GIO);
@@ -21,15 +23,16 @@ class LinuxWorkspace final : public Workspace {
 public:
     // When the frontmost application starts to be followed: at once, or when the program says
     // (startFollowingFrontmost). Choosing the route asks the desktop's shell or KWin over the
-    // bus and may wait for their answer, which the program keeps off the way to its first
-    // window.
+    // bus, which the program keeps off the way to its first window; their answers come on
+    // later turns of the event loop.
     enum class FrontmostStart { atOnce, onRequest };
 
     explicit LinuxWorkspace(FrontmostStart start = FrontmostStart::atOnce,
                             QObject *parent = nullptr);
     ~LinuxWorkspace() override;
 
-    // Chooses the session's route to the frontmost application and follows it; once.
+    // Chooses the session's route to the frontmost application and follows it once it is
+    // found, without waiting for it; once.
     void startFollowingFrontmost();
 
     std::optional<RunningApplication> frontmostApplication() const override;
@@ -58,6 +61,9 @@ public:
     void shellExtensionStarted();
 
 private:
+    void routeChosen(FrontmostRoute route);
+    // The route stands, with what it says of itself; what came meanwhile is taken now.
+    void routeSettled(QStringList facts);
     void follow(std::unique_ptr<FrontmostApplicationSource> source);
     void setFollowing(FrontmostFollowing following);
     std::optional<RunningApplication>
@@ -74,6 +80,11 @@ private:
     std::unique_ptr<FrontmostApplicationSource> m_tracker;
     DisplaySession m_session;
     bool m_followingStarted = false;
+    bool m_routeOut = false;
+    // Where the extension stood when its setup ended before the route was found: the route
+    // decides first.
+    std::optional<ShellExtensionState> m_extensionStateMeanwhile;
+    bool m_extensionSourceOut = false;
     // Reads of window lists go over a connection of their own, so they never disturb the
     // tracker's stream of events.
     mutable std::unique_ptr<X11Connection> m_windows;

@@ -2,6 +2,7 @@
 #include "platform/linux/frontmost/GnomeShellExtensionSetup.h"
 
 #include "model/DefaultsStore.h"
+#include "platform/linux/common/AsyncBusCall.h"
 #include "platform/linux/common/BoundedDBusCall.h"
 #include "platform/linux/common/GLibPtr.h"
 #include "platform/linux/common/SafeFileWriter.h"
@@ -257,11 +258,10 @@ ShellExtensionState stateWhenEnabled(std::optional<int> loaded, bool filesReplac
 
 } // namespace
 
-std::optional<int> runningShellMajorVersion(const QDBusConnection &bus)
+namespace {
+
+std::optional<int> shellMajorVersionOf(const QDBusMessage &reply)
 {
-    const QDBusMessage reply =
-        callBounded(bus, shellService, shellPath, QStringLiteral("org.freedesktop.DBus.Properties"),
-                    QStringLiteral("Get"), {shellService, QStringLiteral("ShellVersion")});
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
         return std::nullopt;
     const QString version =
@@ -269,6 +269,28 @@ std::optional<int> runningShellMajorVersion(const QDBusConnection &bus)
     bool isNumber = false;
     const int major = version.section(u'.', 0, 0).toInt(&isNumber);
     return isNumber ? std::optional(major) : std::nullopt;
+}
+
+const QVariantList shellVersionProperty{shellService, QStringLiteral("ShellVersion")};
+
+} // namespace
+
+std::optional<int> runningShellMajorVersion(const QDBusConnection &bus)
+{
+    return shellMajorVersionOf(callBounded(bus, shellService, shellPath,
+                                           QStringLiteral("org.freedesktop.DBus.Properties"),
+                                           QStringLiteral("Get"), shellVersionProperty));
+}
+
+void askRunningShellMajorVersion(const QDBusConnection &bus, QObject *context,
+                                 std::function<void(std::optional<int> major)> answered)
+{
+    callBoundedAsync(bus, shellService, shellPath,
+                     QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"),
+                     shellVersionProperty, context,
+                     [answered = std::move(answered)](const QDBusMessage &reply) {
+                         answered(shellMajorVersionOf(reply));
+                     });
 }
 
 bool shellExtensionEnabledInSettings()

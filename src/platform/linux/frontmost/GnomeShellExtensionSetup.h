@@ -10,6 +10,7 @@
 #include <QStringList>
 
 class DefaultsStore;
+class QObject;
 
 // Where Hushtone's GNOME Shell extension stands after ensureShellExtension().
 enum class ShellExtensionState {
@@ -62,6 +63,10 @@ inline constexpr int firstShellWithoutX11 = 49;
 
 // The major version of the GNOME Shell on the bus, if one runs and says it. Bounded.
 std::optional<int> runningShellMajorVersion(const QDBusConnection &bus);
+// The same without waiting: `answered` gets it on a later turn of the event loop, and is not
+// called once `context` is gone.
+void askRunningShellMajorVersion(const QDBusConnection &bus, QObject *context,
+                                 std::function<void(std::optional<int> major)> answered);
 
 // Whether GNOME's settings have Hushtone's extension enabled, with user extensions allowed: a
 // running shell loads it then. Reads the settings only, so it never waits for the shell.

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/linux/frontmost/GnomeShellFocusSource.h"
 
+#include "platform/linux/common/AsyncBusCall.h"
 #include "platform/linux/common/BoundedDBusCall.h"
 #include "platform/linux/desktop/WorkspaceLog.h"
 #include "platform/linux/frontmost/GnomeShellExtensionSetup.h"
@@ -11,6 +12,7 @@
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 #include <QTimer>
+#include <utility>
 
 namespace {
 
@@ -72,16 +74,20 @@ std::optional<WindowFacts> windowFactsOf(const QString &appId, uint pid)
 
 } // namespace
 
-std::unique_ptr<GnomeShellFocusSource>
-GnomeShellFocusSource::create(const DesktopEntryIndex &entries, LateAnswer late,
-                              const QDBusConnection &bus)
+void GnomeShellFocusSource::create(const DesktopEntryIndex &entries, QObject *context, Made made,
+                                   LateAnswer late, const QDBusConnection &bus)
 {
-    if (!bus.isConnected() || !nameHasOwner(bus, service()))
-        return nullptr;
-    std::unique_ptr<GnomeShellFocusSource> source(new GnomeShellFocusSource(entries, bus));
-    if (!source->startWatching(late))
-        return nullptr;
-    return source;
+    askNameHasOwner(bus, service(), context,
+                    [&entries, context, made = std::move(made), late, bus](bool owned) {
+                        if (!owned) {
+                            made(nullptr);
+                            return;
+                        }
+                        // Goes with the context while the shell is asked.
+                        auto *source = new GnomeShellFocusSource(entries, bus);
+                        source->setParent(context);
+                        source->startWatching(late, made);
+                    });
 }
 
 GnomeShellFocusSource::GnomeShellFocusSource(const DesktopEntryIndex &entries,
@@ -95,7 +101,7 @@ GnomeShellFocusSource::GnomeShellFocusSource(const DesktopEntryIndex &entries,
             &GnomeShellFocusSource::onShellOwnerChanged);
 }
 
-bool GnomeShellFocusSource::startWatching(LateAnswer late)
+void GnomeShellFocusSource::startWatching(LateAnswer late, const Made &made)
 {
     // A well-known sender makes the bus deliver only what its current owner sends, and Qt
     // checks the sender against the owner it tracks.
@@ -103,24 +109,46 @@ bool GnomeShellFocusSource::startWatching(LateAnswer late)
                        SLOT(onFocusedApplicationChanged(QString, uint)))) {
         qCWarning(lcWorkspace, "Cannot follow GNOME Shell's focus reports: %s",
                   qPrintable(m_bus.lastError().message()));
-        return false;
+        made(nullptr);
+        deleteLater();
+        return;
     }
-    const QDBusMessage reply = callBounded(m_bus, service(), path(), interface(), getMethod);
+    m_heldBack.emplace();
+    callBoundedAsync(
+        m_bus, service(), path(), interface(), getMethod, {}, this,
+        [this, late, made](const QDBusMessage &reply) { onFirstAnswer(reply, late, made); });
+}
+
+void GnomeShellFocusSource::onFirstAnswer(const QDBusMessage &reply, LateAnswer late,
+                                          const Made &made)
+{
+    QList<HeldBack> heldBack = *std::exchange(m_heldBack, std::nullopt);
     if (const std::optional<FocusedApplication> focused = focusedApplicationOf(reply)) {
         m_reporter.start(windowFactsOf(focused->appId, focused->pid));
-        return true;
-    }
-    if (timedOut(reply) && (late == LateAnswer::wait || shellExtensionEnabledInSettings())) {
+        heldBack.removeIf([](const HeldBack &held) { return held.focusReport; });
+    } else if (timedOut(reply) && (late == LateAnswer::wait || shellExtensionEnabledInSettings())) {
         qCInfo(lcWorkspace, "GNOME Shell is slow to answer; the frontmost application is followed "
                             "as soon as Hushtone's extension answers");
         m_reporter.start(std::nullopt);
         m_awaitingAnswer = QDeadlineTimer(slowShellPatience);
         askUntilAnswered();
-        return true;
+    } else {
+        qCInfo(
+            lcWorkspace, "GNOME Shell runs without Hushtone's extension answering: %s",
+            qPrintable(reply.errorMessage().isEmpty() ? reply.signature() : reply.errorMessage()));
+        made(nullptr);
+        deleteLater();
+        return;
     }
-    qCInfo(lcWorkspace, "GNOME Shell runs without Hushtone's extension answering: %s",
-           qPrintable(reply.errorMessage().isEmpty() ? reply.signature() : reply.errorMessage()));
-    return false;
+    for (const HeldBack &held : std::as_const(heldBack))
+        held.take();
+    handOver(made);
+}
+
+void GnomeShellFocusSource::handOver(const Made &made)
+{
+    setParent(nullptr);
+    made(std::unique_ptr<GnomeShellFocusSource>(this));
 }
 
 void GnomeShellFocusSource::askUntilAnswered()
@@ -171,6 +199,10 @@ std::optional<RunningApplication> GnomeShellFocusSource::frontmostApplication() 
 
 void GnomeShellFocusSource::onFocusedApplicationChanged(const QString &appId, uint pid)
 {
+    if (m_heldBack) {
+        m_heldBack->append({true, [this, appId, pid] { onFocusedApplicationChanged(appId, pid); }});
+        return;
+    }
     if (!m_shellPresent)
         qCInfo(lcWorkspace, "GNOME Shell is back; following the frontmost application again");
     m_shellPresent = true;
@@ -181,6 +213,12 @@ void GnomeShellFocusSource::onFocusedApplicationChanged(const QString &appId, ui
 void GnomeShellFocusSource::onShellOwnerChanged(const QString &, const QString &oldOwner,
                                                 const QString &newOwner)
 {
+    if (m_heldBack) {
+        m_heldBack->append({false, [this, oldOwner, newOwner] {
+                                onShellOwnerChanged(service(), oldOwner, newOwner);
+                            }});
+        return;
+    }
     if (!oldOwner.isEmpty() && m_shellPresent) {
         qCWarning(lcWorkspace, "GNOME Shell left the session bus; no frontmost application "
                                "until it returns");

@@ -4,11 +4,13 @@
 #include "platform/linux/frontmost/FrontmostApplicationReporter.h"
 #include "platform/linux/frontmost/FrontmostApplicationSource.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <QDBusConnection>
 #include <QDBusServiceWatcher>
 #include <QDeadlineTimer>
+#include <QList>
 
 class DesktopEntryIndex;
 class QDBusMessage;
@@ -39,11 +41,17 @@ public:
         wait,
     };
 
-    // Null when GNOME Shell is not on the bus or the extension does not answer there, and
-    // when the shell is too slow to answer and the late answer is not waited for.
-    static std::unique_ptr<GnomeShellFocusSource>
-    create(const DesktopEntryIndex &entries, LateAnswer late = LateAnswer::waitWhereEnabled,
-           const QDBusConnection &bus = QDBusConnection::sessionBus());
+    // What create() hands over: null when GNOME Shell is not on the bus or the extension
+    // does not answer there, and when the shell is too slow to answer and the late answer is
+    // not waited for.
+    using Made = std::function<void(std::unique_ptr<GnomeShellFocusSource> source)>;
+
+    // Asks the shell without waiting for it; `made` gets the source on a later turn of the
+    // event loop, once the extension has answered or the wait for it has begun. Nothing is
+    // handed over once `context` is gone, and what was still being asked goes with it.
+    static void create(const DesktopEntryIndex &entries, QObject *context, Made made,
+                       LateAnswer late = LateAnswer::waitWhereEnabled,
+                       const QDBusConnection &bus = QDBusConnection::sessionBus());
 
     std::optional<RunningApplication> frontmostApplication() const override;
 
@@ -54,7 +62,9 @@ private:
     GnomeShellFocusSource(const DesktopEntryIndex &entries, const QDBusConnection &bus);
 
     // Follows the signal first, then reads: a change in between is not lost.
-    bool startWatching(LateAnswer late);
+    void startWatching(LateAnswer late, const Made &made);
+    void onFirstAnswer(const QDBusMessage &reply, LateAnswer late, const Made &made);
+    void handOver(const Made &made);
     void onShellOwnerChanged(const QString &service, const QString &oldOwner,
                              const QString &newOwner);
     void onResumeAnswer(QDBusPendingCallWatcher *call);
@@ -71,4 +81,11 @@ private:
     bool m_shellPresent = true;
     // Set while a shell that was slow at the start has not said what is focused.
     std::optional<QDeadlineTimer> m_awaitingAnswer;
+    // What the bus said while the first answer was out, in order, to be taken once it is in;
+    // focus reports that came before the answer are older than it.
+    struct HeldBack {
+        bool focusReport = false;
+        std::function<void()> take;
+    };
+    std::optional<QList<HeldBack>> m_heldBack;
 };

@@ -2,6 +2,7 @@
 #include "platform/linux/frontmost/KWinScriptSource.h"
 
 #include "BuildConfig.h"
+#include "platform/linux/common/AsyncBusCall.h"
 #include "platform/linux/common/BoundedDBusCall.h"
 #include "platform/linux/common/SafeFileWriter.h"
 #include "platform/linux/desktop/WorkspaceLog.h"
@@ -12,6 +13,7 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <utility>
 
 namespace {
 
@@ -35,14 +37,26 @@ QDBusMessage callScripting(const QDBusConnection &bus, const QString &method,
     return callBounded(bus, kwinService, scriptingPath, scriptingInterface, method, arguments);
 }
 
-std::optional<QString> ownerOf(const QDBusConnection &bus, const QString &name)
+void askScripting(const QDBusConnection &bus, const QString &method, const QVariantList &arguments,
+                  QObject *context, std::function<void(const QDBusMessage &reply)> answered)
 {
-    const std::optional<QVariant> owner = answer(callBounded(
-        bus, QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
-        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("GetNameOwner"), {name}));
-    if (!owner || owner->toString().isEmpty())
-        return std::nullopt;
-    return owner->toString();
+    callBoundedAsync(bus, kwinService, scriptingPath, scriptingInterface, method, arguments,
+                     context, std::move(answered));
+}
+
+void askOwnerOf(const QDBusConnection &bus, const QString &name, QObject *context,
+                std::function<void(const std::optional<QString> &owner)> answered)
+{
+    callBoundedAsync(bus, QStringLiteral("org.freedesktop.DBus"),
+                     QStringLiteral("/org/freedesktop/DBus"),
+                     QStringLiteral("org.freedesktop.DBus"), QStringLiteral("GetNameOwner"), {name},
+                     context, [answered = std::move(answered)](const QDBusMessage &reply) {
+                         const std::optional<QVariant> owner = answer(reply);
+                         if (!owner || owner->toString().isEmpty())
+                             answered(std::nullopt);
+                         else
+                             answered(owner->toString());
+                     });
 }
 
 // A folder only this user can enter, for the script KWin reads: in the session's runtime
@@ -106,17 +120,31 @@ std::optional<QByteArray> KWinScriptSource::scriptText(const QString &callbackSe
     return text;
 }
 
-std::unique_ptr<KWinScriptSource> KWinScriptSource::create(const DesktopEntryIndex &entries)
+void KWinScriptSource::create(const DesktopEntryIndex &entries, QObject *context, Made made)
 {
     const QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected())
-        return nullptr;
-    std::unique_ptr<KWinScriptSource> source(new KWinScriptSource(entries, bus));
+    if (!bus.isConnected()) {
+        QTimer::singleShot(0, context, [made = std::move(made)] { made(nullptr); });
+        return;
+    }
+    // Goes with the context while KWin is asked.
+    auto *source = new KWinScriptSource(entries, bus);
+    source->setParent(context);
     // Watch before asking who KWin is: a KWin that leaves in between is not missed.
     source->watchKWin();
-    if (!source->load())
-        return nullptr;
-    return source;
+    source->m_firstLoadOut = true;
+    source->load([source, made = std::move(made)](bool loaded) {
+        source->m_firstLoadOut = false;
+        if (!loaded) {
+            made(nullptr);
+            source->deleteLater();
+            return;
+        }
+        if (const std::optional<QString> owner = std::exchange(source->m_ownerMeanwhile, {}))
+            source->kwinOwnerChanged(*owner);
+        source->setParent(nullptr);
+        made(std::unique_ptr<KWinScriptSource>(source));
+    });
 }
 
 void KWinScriptSource::watchKWin()
@@ -127,6 +155,8 @@ void KWinScriptSource::watchKWin()
             [this](const QString &, const QString &, const QString &newOwner) {
                 kwinOwnerChanged(newOwner);
             });
+    // One attempt at a time: the next is timed from the end of the last.
+    m_reloadTimer.setSingleShot(true);
     m_reloadTimer.setInterval(reloadInterval);
     connect(&m_reloadTimer, &QTimer::timeout, this, &KWinScriptSource::reloadAfterRestart);
 }
@@ -138,29 +168,51 @@ KWinScriptSource::KWinScriptSource(const DesktopEntryIndex &entries, const QDBus
             &FrontmostApplicationSource::frontmostApplicationChanged);
 }
 
-bool KWinScriptSource::load()
+void KWinScriptSource::load(Done loaded)
 {
-    const std::optional<QString> owner = ownerOf(m_bus, kwinService);
-    if (!owner)
-        return false;
-    // Also tells whether this KWin has a scripting interface at all.
-    const std::optional<QVariant> stale =
-        answer(callScripting(m_bus, QStringLiteral("isScriptLoaded"), {pluginName()}));
-    if (!stale)
-        return false;
-    // A run that was killed left its script behind; KWin refuses a second one by that name.
-    if (stale->toBool())
-        callScripting(m_bus, QStringLiteral("unloadScript"), {pluginName()});
+    askOwnerOf(m_bus, kwinService, this,
+               [this, loaded = std::move(loaded)](const std::optional<QString> &owner) {
+                   if (!owner) {
+                       loaded(false);
+                       return;
+                   }
+                   // Also tells whether this KWin has a scripting interface at all.
+                   askScripting(m_bus, QStringLiteral("isScriptLoaded"), {pluginName()}, this,
+                                [this, loaded, kwin = *owner](const QDBusMessage &reply) {
+                                    const std::optional<QVariant> stale = answer(reply);
+                                    if (!stale) {
+                                        loaded(false);
+                                        return;
+                                    }
+                                    if (!stale->toBool()) {
+                                        loadFresh(kwin, loaded);
+                                        return;
+                                    }
+                                    // A run that was killed left its script behind; KWin
+                                    // refuses a second one by that name.
+                                    askScripting(m_bus, QStringLiteral("unloadScript"),
+                                                 {pluginName()}, this,
+                                                 [this, loaded, kwin](const QDBusMessage &) {
+                                                     loadFresh(kwin, loaded);
+                                                 });
+                                });
+               });
+}
 
+void KWinScriptSource::loadFresh(const QString &kwin, const Done &loaded)
+{
     const std::optional<QByteArray> text = scriptText(m_bus.baseService());
     const std::optional<QString> folder = privateFolder();
     if (!text || !folder) {
         qCWarning(lcWorkspace, "Cannot prepare the KWin script; no frontmost application");
-        return false;
+        loaded(false);
+        return;
     }
     m_scriptPath = *folder + QStringLiteral("/kwin-focus.js");
-    if (!writePrivateFile(m_scriptPath, *text))
-        return false;
+    if (!writePrivateFile(m_scriptPath, *text)) {
+        loaded(false);
+        return;
+    }
 
     // The script reports as soon as it runs, so it must find its callback in place.
     if (!m_registered)
@@ -169,44 +221,71 @@ bool KWinScriptSource::load()
     if (!m_registered) {
         qCWarning(lcWorkspace, "Cannot offer %s on the session bus; no frontmost application",
                   qPrintable(callbackPath()));
-        return false;
+        loaded(false);
+        return;
     }
-    m_kwinConnection = *owner;
+    m_kwinConnection = kwin;
 
-    const std::optional<QVariant> id =
-        answer(callScripting(m_bus, QStringLiteral("loadScript"), {m_scriptPath, pluginName()}));
-    if (!id || id->toInt() < 0) {
-        qCWarning(lcWorkspace, "KWin did not load the script %s; no frontmost application",
-                  qPrintable(m_scriptPath));
-        return false;
-    }
-    m_loaded = true;
-    if (!runScript(id->toInt())) {
-        qCWarning(lcWorkspace, "KWin did not run the script %s; no frontmost application",
-                  qPrintable(m_scriptPath));
-        return false;
-    }
-    qCInfo(lcWorkspace, "KWin reports the active window to %s", qPrintable(m_bus.baseService()));
-    return true;
+    askScripting(m_bus, QStringLiteral("loadScript"), {m_scriptPath, pluginName()}, this,
+                 [this, loaded](const QDBusMessage &reply) {
+                     const std::optional<QVariant> id = answer(reply);
+                     if (!id || id->toInt() < 0) {
+                         qCWarning(lcWorkspace,
+                                   "KWin did not load the script %s; no frontmost application",
+                                   qPrintable(m_scriptPath));
+                         loaded(false);
+                         return;
+                     }
+                     m_loaded = true;
+                     runScript(id->toInt(), [this, loaded](bool ran) {
+                         if (!ran) {
+                             qCWarning(lcWorkspace,
+                                       "KWin did not run the script %s; no frontmost application",
+                                       qPrintable(m_scriptPath));
+                             loaded(false);
+                             return;
+                         }
+                         qCInfo(lcWorkspace, "KWin reports the active window to %s",
+                                qPrintable(m_bus.baseService()));
+                         loaded(true);
+                     });
+                 });
 }
 
-bool KWinScriptSource::runScript(int id)
+void KWinScriptSource::runScript(int id, const Done &ran)
 {
     // KWin 6 puts a loaded script at /Scripting/Script<id>, KWin 5 at /<id>.
     const QString number = QString::number(id);
-    for (const QString &path : {QStringLiteral("/Scripting/Script") + number, u'/' + number}) {
-        const QDBusMessage reply =
-            callBounded(m_bus, kwinService, path, scriptInterface, QStringLiteral("run"));
-        if (reply.type() == QDBusMessage::ReplyMessage)
-            break;
-        // Such as KWin not reading the file.
-        if (reply.errorName() != QLatin1String("org.freedesktop.DBus.Error.UnknownObject"))
-            return false;
+    runAt({QStringLiteral("/Scripting/Script") + number, u'/' + number}, 0, ran);
+}
+
+void KWinScriptSource::runAt(const QStringList &paths, int index, const Done &ran)
+{
+    if (index == paths.size()) {
+        startLoadedScripts(ran);
+        return;
     }
+    callBoundedAsync(m_bus, kwinService, paths.at(index), scriptInterface, QStringLiteral("run"),
+                     {}, this, [this, paths, index, ran](const QDBusMessage &reply) {
+                         if (reply.type() == QDBusMessage::ReplyMessage)
+                             startLoadedScripts(ran);
+                         else if (reply.errorName() ==
+                                  QLatin1String("org.freedesktop.DBus.Error.UnknownObject"))
+                             runAt(paths, index + 1, ran);
+                         else
+                             // Such as KWin not reading the file.
+                             ran(false);
+                     });
+}
+
+void KWinScriptSource::startLoadedScripts(const Done &ran)
+{
     // KWin numbers a script by how many scripts it holds, so after an unload (a stale copy's,
     // say) the new one gets the number and object path of one still running, and "run" went
     // there. Starting every loaded script that does not run yet reaches ours in any case.
-    return callScripting(m_bus, QStringLiteral("start"), {}).type() == QDBusMessage::ReplyMessage;
+    askScripting(m_bus, QStringLiteral("start"), {}, this, [ran](const QDBusMessage &reply) {
+        ran(reply.type() == QDBusMessage::ReplyMessage);
+    });
 }
 
 KWinScriptSource::~KWinScriptSource()
@@ -256,8 +335,13 @@ void KWinScriptSource::activeWindowChanged(const QString &desktopFileName,
 
 void KWinScriptSource::kwinOwnerChanged(const QString &newOwner)
 {
+    if (m_firstLoadOut) {
+        m_ownerMeanwhile = newOwner;
+        return;
+    }
     if (newOwner == m_kwinConnection)
         return;
+    ++m_kwinRound;
     if (!m_kwinConnection.isEmpty()) {
         // A KWin that took over the name runs none of the script.
         m_kwinConnection.clear();
@@ -276,14 +360,19 @@ void KWinScriptSource::kwinOwnerChanged(const QString &newOwner)
 
 void KWinScriptSource::reloadAfterRestart()
 {
-    if (load()) {
-        m_reloadTimer.stop();
-        qCInfo(lcWorkspace, "KWin is back and runs the script again");
-        return;
-    }
-    if (++m_reloadAttempts >= maxReloadAttempts) {
-        m_reloadTimer.stop();
-        qCWarning(lcWorkspace, "KWin came back without running the script; no frontmost "
-                               "application");
-    }
+    const int round = m_kwinRound;
+    load([this, round](bool loaded) {
+        if (round != m_kwinRound)
+            return;
+        if (loaded) {
+            qCInfo(lcWorkspace, "KWin is back and runs the script again");
+            return;
+        }
+        if (++m_reloadAttempts >= maxReloadAttempts) {
+            qCWarning(lcWorkspace, "KWin came back without running the script; no frontmost "
+                                   "application");
+            return;
+        }
+        m_reloadTimer.start();
+    });
 }

@@ -5,12 +5,14 @@
 #include "platform/linux/frontmost/FrontmostApplicationSource.h"
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <QByteArray>
 #include <QDBusConnection>
 #include <QDBusContext>
 #include <QString>
+#include <QStringList>
 #include <QTimer>
 
 class DesktopEntryIndex;
@@ -24,9 +26,14 @@ class KWinScriptSource final : public FrontmostApplicationSource, protected QDBu
     Q_CLASSINFO("D-Bus Interface", "app.hushtone.Hushtone.KWinFocus")
 
 public:
-    // The source once KWin runs the script, or null when KWin with its scripting interface
-    // is not on the session bus or refuses the script.
-    static std::unique_ptr<KWinScriptSource> create(const DesktopEntryIndex &entries);
+    // What create() hands over: the source once KWin runs the script, or null when KWin with
+    // its scripting interface is not on the session bus or refuses the script.
+    using Made = std::function<void(std::unique_ptr<KWinScriptSource> source)>;
+
+    // Asks KWin without waiting for it; `made` gets the source on a later turn of the event
+    // loop. Nothing is handed over once `context` is gone, and what was still being asked
+    // goes with it.
+    static void create(const DesktopEntryIndex &entries, QObject *context, Made made);
     ~KWinScriptSource() override;
 
     std::optional<RunningApplication> frontmostApplication() const override;
@@ -48,9 +55,15 @@ public Q_SLOTS:
 
 private:
     KWinScriptSource(const DesktopEntryIndex &entries, const QDBusConnection &bus);
+    using Done = std::function<void(bool succeeded)>;
+
     void watchKWin();
-    bool load();
-    bool runScript(int id);
+    // Each step waits for KWin's answer to the one before without blocking.
+    void load(Done loaded);
+    void loadFresh(const QString &kwin, const Done &loaded);
+    void runScript(int id, const Done &ran);
+    void runAt(const QStringList &paths, int index, const Done &ran);
+    void startLoadedScripts(const Done &ran);
     void kwinOwnerChanged(const QString &newOwner);
     void reloadAfterRestart();
 
@@ -67,4 +80,10 @@ private:
     bool m_strangerLogged = false;
     QTimer m_reloadTimer;
     int m_reloadAttempts = 0;
+    // Counts KWin's arrivals and departures: a reload that was asked for an earlier KWin is
+    // not taken.
+    int m_kwinRound = 0;
+    // A change of KWin's owner while the first load is out waits for it to end.
+    bool m_firstLoadOut = false;
+    std::optional<QString> m_ownerMeanwhile;
 };

@@ -3,7 +3,7 @@
 
 #include "BuildConfig.h"
 #include "platform/linux/common/BoundedDBusCall.h"
-#include "platform/linux/shortcuts/AsyncBusCall.h"
+#include "platform/linux/common/AsyncBusCall.h"
 #include "platform/linux/shortcuts/ShortcutsLog.h"
 
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/linux/shortcuts/PortalGlobalShortcuts.h"
 
-#include "platform/linux/shortcuts/AsyncBusCall.h"
+#include "platform/linux/common/AsyncBusCall.h"
 #include "platform/linux/shortcuts/ShortcutsLog.h"
 
 #include <QCoreApplication>

@@ -16,3 +16,8 @@ void callBoundedAsync(const QDBusConnection &bus, const QString &service, const 
                       const QString &interface, const QString &method,
                       const QVariantList &arguments, QObject *context,
                       std::function<void(const QDBusMessage &reply)> answered);
+
+// Asks the bus whether some client owns the name, without waiting: `answered` gets false
+// also when the bus does not answer. Not called once `context` is gone.
+void askNameHasOwner(const QDBusConnection &bus, const QString &name, QObject *context,
+                     std::function<void(bool owned)> answered);

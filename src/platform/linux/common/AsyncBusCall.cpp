@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/linux/shortcuts/AsyncBusCall.h"
+#include "platform/linux/common/AsyncBusCall.h"
 
 #include "platform/linux/common/BoundedDBusCall.h"
 
@@ -19,4 +19,16 @@ void callBoundedAsync(const QDBusConnection &bus, const QString &service, const 
                          watcher->deleteLater();
                          answered(watcher->reply());
                      });
+}
+
+void askNameHasOwner(const QDBusConnection &bus, const QString &name, QObject *context,
+                     std::function<void(bool owned)> answered)
+{
+    callBoundedAsync(
+        bus, QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("NameHasOwner"), {name}, context,
+        [answered = std::move(answered)](const QDBusMessage &reply) {
+            answered(reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty() &&
+                     reply.arguments().constFirst().toBool());
+        });
 }
