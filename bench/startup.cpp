@@ -15,10 +15,10 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -79,19 +79,17 @@ void closeWindow(xcb_connection_t *connection, xcb_window_t window)
     xcb_flush(connection);
 }
 
-// CPU time of all the process's threads so far, from the scheduler's own accounting
-// (nanoseconds on CPU): on a machine shared with others it says what the start cost when the
-// wall clock also counts waiting for a CPU.
+// CPU time of the whole process so far, threads that have ended included (a thread that
+// works during the start and exits before the window maps still cost the start its time): on
+// a machine shared with others it says what the start cost when the wall clock also counts
+// waiting for a CPU.
 double cpuMilliseconds(qint64 pid)
 {
-    double total = 0;
-    const QDir tasks(QStringLiteral("/proc/%1/task").arg(pid));
-    for (const QString &task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        QFile schedstat(tasks.filePath(task + QStringLiteral("/schedstat")));
-        if (schedstat.open(QIODevice::ReadOnly))
-            total += schedstat.readAll().split(' ').first().toDouble() / 1e6;
-    }
-    return total;
+    clockid_t clock;
+    timespec spent{};
+    if (clock_getcpuclockid(pid_t(pid), &clock) != 0 || clock_gettime(clock, &spent) != 0)
+        return 0;
+    return double(spent.tv_sec) * 1e3 + double(spent.tv_nsec) / 1e6;
 }
 
 // Memory settles a while after the window is mapped or closed: fonts, icons and the freed
