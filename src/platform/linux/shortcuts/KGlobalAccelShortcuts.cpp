@@ -2,8 +2,8 @@
 #include "platform/linux/shortcuts/KGlobalAccelShortcuts.h"
 
 #include "BuildConfig.h"
-#include "platform/linux/common/BoundedDBusCall.h"
 #include "platform/linux/common/AsyncBusCall.h"
+#include "platform/linux/common/BoundedDBusCall.h"
 #include "platform/linux/shortcuts/ShortcutsLog.h"
 
 #include <QCoreApplication>
@@ -73,29 +73,27 @@ void KGlobalAccelShortcuts::open(const QDBusConnection &bus, QObject *context, O
             opened(std::unique_ptr<KGlobalAccelShortcuts>(shortcuts));
         });
     };
-    callBoundedAsync(
-        bus, busService, busPath, busService, QStringLiteral("NameHasOwner"), {service}, context,
-        [bus, context, opened, registerAll](const QDBusMessage &running) {
-            if (isTrue(running)) {
-                registerAll();
-                return;
-            }
-            // On Plasma the service starts when it is first called.
-            if (!isKde()) {
-                opened(nullptr);
-                return;
-            }
-            callBoundedAsync(
-                bus, busService, busPath, busService, QStringLiteral("ListActivatableNames"), {},
-                context, [opened, registerAll](const QDBusMessage &startable) {
-                    if (startable.type() == QDBusMessage::ReplyMessage &&
-                        !startable.arguments().isEmpty() &&
-                        startable.arguments().constFirst().toStringList().contains(service))
-                        registerAll();
-                    else
-                        opened(nullptr);
-                });
-        });
+    askNameHasOwner(bus, service, context, [bus, context, opened, registerAll](bool running) {
+        if (running) {
+            registerAll();
+            return;
+        }
+        // On Plasma the service starts when it is first called.
+        if (!isKde()) {
+            opened(nullptr);
+            return;
+        }
+        callBoundedAsync(
+            bus, busService, busPath, busService, QStringLiteral("ListActivatableNames"), {},
+            context, [opened, registerAll](const QDBusMessage &startable) {
+                if (startable.type() == QDBusMessage::ReplyMessage &&
+                    !startable.arguments().isEmpty() &&
+                    startable.arguments().constFirst().toStringList().contains(service))
+                    registerAll();
+                else
+                    opened(nullptr);
+            });
+    });
 }
 
 void KGlobalAccelShortcuts::registerActions(std::size_t next,
