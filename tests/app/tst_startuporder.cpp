@@ -27,19 +27,25 @@ namespace {
 const QString focusPath = QStringLiteral("/app/hushtone/Hushtone/FocusedApplication");
 
 // A service's object holding every call of one method (with this first argument, when one
-// is given) until answerAll(), and answering those that come after it at once. Anything else
-// gets the bus's "unknown" error, as from a service without it.
+// is given) until answerAll(), and answering those that come after it at once. The methods
+// in `atOnce` (name to reply) are answered straight away, so the held one can be a later
+// question; anything else gets the bus's "unknown" error, as from a service without it.
 class HeldCalls final : public QDBusVirtualObject {
 public:
-    HeldCalls(QDBusConnection bus, QString member, QString firstArgument = {})
+    HeldCalls(QDBusConnection bus, QString member, QString firstArgument = {},
+              QVariantMap atOnce = {})
         : m_bus(std::move(bus)), m_member(std::move(member)),
-          m_firstArgument(std::move(firstArgument))
+          m_firstArgument(std::move(firstArgument)), m_atOnce(std::move(atOnce))
     {
         m_clock.start();
     }
 
     bool handleMessage(const QDBusMessage &message, const QDBusConnection &) override
     {
+        if (const auto reply = m_atOnce.constFind(message.member()); reply != m_atOnce.cend()) {
+            m_bus.send(message.createReply(reply->toList()));
+            return true;
+        }
         if (message.member() != m_member)
             return false;
         if (!m_firstArgument.isEmpty() &&
@@ -74,6 +80,7 @@ private:
     QDBusConnection m_bus;
     QString m_member;
     QString m_firstArgument;
+    QVariantMap m_atOnce;
     QElapsedTimer m_clock;
     std::optional<qint64> m_firstCallMs;
     QList<QDBusMessage> m_held;
@@ -165,6 +172,8 @@ void TestStartupOrder::firstWindowDoesNotWaitForTheDesktop_data()
     QTest::addColumn<QByteArrayList>("gaveUp");
     // Whether the service leaves the bus instead of answering.
     QTest::addColumn<bool>("leaves");
+    // What the service answers at once (method name to reply) before the held question.
+    QTest::addColumn<QVariantMap>("atOnce");
 
     const QString portal = QStringLiteral("org.freedesktop.portal.Desktop");
     const QString portalPath = QStringLiteral("/org/freedesktop/portal/desktop");
@@ -179,31 +188,61 @@ void TestStartupOrder::firstWindowDoesNotWaitForTheDesktop_data()
     const QVariantList focused{QStringLiteral("org.example.Front"), 0u};
     QTest::newRow("GNOME Shell's extension")
         << shell << focusPath << getFocused << QString() << focused
-        << QByteArray("followed through Hushtone's GNOME Shell extension") << routeChosen << false;
+        << QByteArray("followed through Hushtone's GNOME Shell extension") << routeChosen << false
+        << QVariantMap();
     // A shell that goes without answering leaves the route to the next one in line.
     QTest::newRow("GNOME Shell leaves while asked")
         << shell << focusPath << getFocused << QString() << focused
-        << QByteArray("followed through the X server's active window") << routeChosen << true;
+        << QByteArray("followed through the X server's active window") << routeChosen << true
+        << QVariantMap();
     // The script is refused further on; that the program says so shows the answer was taken.
     QTest::newRow("KWin's scripting")
         << QStringLiteral("org.kde.KWin") << QStringLiteral("/Scripting")
         << QStringLiteral("isScriptLoaded") << QString() << QVariantList{false}
-        << QByteArray("KWin did not load the script") << routeChosen << false;
+        << QByteArray("KWin did not load the script") << routeChosen << false << QVariantMap();
     QTest::newRow("quit while GNOME Shell's extension is asked")
         << shell << focusPath << getFocused << QString() << focused << QByteArray() << routeChosen
-        << false;
+        << false << QVariantMap();
+    // Once the route is set, the program's own extension is set up: the shell's version is
+    // asked, then where the shell stands with the extension. A version the extension was
+    // never made for is refused with a line of its own; a shell that leaves has said none.
+    const QString shellPath = QStringLiteral("/org/gnome/Shell");
+    const QString shellVersionGone = QStringLiteral("did not say its version");
+    const QVariantList oldShell{QVariant::fromValue(QDBusVariant(QStringLiteral("3.38.4")))};
+    QTest::newRow("GNOME Shell's version")
+        << shell << shellPath << get << shell << oldShell
+        << QByteArray("needs GNOME Shell 40 or later") << QByteArrayList{"did not say its version"}
+        << false << QVariantMap();
+    QTest::newRow("GNOME Shell leaves while its version is asked")
+        << shell << shellPath << get << shell << oldShell << shellVersionGone.toUtf8()
+        << QByteArrayList{shellVersionGone.toUtf8()} << true << QVariantMap();
+    // The shell runs the extension: the program, which has no copy of its own in the home
+    // yet, writes one without a question.
+    const QString extensionInfo = QStringLiteral("GetExtensionInfo");
+    const QString uuid = QStringLiteral("focus@hushtone.app");
+    const QVariantList runsIt{QVariantMap{{QStringLiteral("state"), 1.0}}};
+    const QVariantMap shell43{
+        {get, QVariantList{QVariant::fromValue(QDBusVariant(QStringLiteral("43.9")))}}};
+    QTest::newRow("GNOME Shell's word on the extension")
+        << shell << shellPath << extensionInfo << uuid << runsIt
+        << QByteArray("Updated Hushtone's GNOME Shell extension") << QByteArrayList() << false
+        << shell43;
+    QTest::newRow("quit while GNOME Shell's word on the extension is asked")
+        << shell << shellPath << extensionInfo << uuid << runsIt << QByteArray() << QByteArrayList()
+        << false << shell43;
     // A portal that is slow to answer (one started for the question, at login).
     QTest::newRow("the shortcut portal")
         << portal << portalPath << get << shortcutsInterface << version
-        << QByteArray("Keyboard shortcuts through the desktop portal") << shortcutsChosen << false;
+        << QByteArray("Keyboard shortcuts through the desktop portal") << shortcutsChosen << false
+        << QVariantMap();
     QTest::newRow("KDE's shortcut service")
         << QStringLiteral("org.kde.kglobalaccel") << QStringLiteral("/kglobalaccel")
         << QStringLiteral("doRegister") << QString() << QVariantList()
         << QByteArray("Keyboard shortcuts through KDE's global shortcut service") << shortcutsChosen
-        << false;
+        << false << QVariantMap();
     QTest::newRow("quit while the shortcut portal is asked")
         << portal << portalPath << get << shortcutsInterface << version << QByteArray()
-        << shortcutsChosen << false;
+        << shortcutsChosen << false << QVariantMap();
 }
 
 // A desktop service that is slow to answer must not hold the window back, nor stop it from
@@ -218,10 +257,11 @@ void TestStartupOrder::firstWindowDoesNotWaitForTheDesktop()
     QFETCH(QByteArray, taken);
     QFETCH(QByteArrayList, gaveUp);
     QFETCH(bool, leaves);
+    QFETCH(QVariantMap, atOnce);
 
     QDBusConnection serviceBus =
         QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("service"));
-    HeldCalls held(serviceBus, member, firstArgument);
+    HeldCalls held(serviceBus, member, firstArgument, atOnce);
     // Gone before the stand-in is, and before the next case.
     const auto leave =
         qScopeGuard([] { QDBusConnection::disconnectFromBus(QStringLiteral("service")); });
@@ -249,6 +289,12 @@ void TestStartupOrder::firstWindowDoesNotWaitForTheDesktop()
     QVERIFY(processEventsUntil([&held] { return held.heldCalls() > 0; }, 10000));
 
     QVERIFY2(answersPing(watch, window, 10000), "the window stopped handling its events");
+    // Answered only once the program's wait for the held call may have run out (it waits a
+    // second at most): the window was held up meanwhile, whatever it went on to do.
+    const qint64 pingAnsweredMs = held.msSinceMade() - *held.firstCallMs();
+    QVERIFY2(pingAnsweredMs < 1000,
+             qPrintable(QStringLiteral("the window answered %1 ms after the service was asked")
+                            .arg(pingAnsweredMs)));
     // A program that handled the ping only after it gave up waiting has said so by now.
     program.waitForReadyRead(100);
     QByteArray log = program.readAll();
