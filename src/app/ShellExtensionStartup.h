@@ -11,6 +11,7 @@ class FadowApp;
 // extension, and tells the user once per shell version when the shell is too new for it.
 // Nothing happens outside GNOME. An extension that the shell runs only from the user's next
 // login is told to reloginNeeded. The workspace learns where the extension stands, and its
-// setUpFrontmostFollowing runs the same setup again, a refusal forgotten. GUI thread; fadow
-// must outlive the event loop.
+// setUpFrontmostFollowing runs the same setup again, a refusal forgotten; while a setup is
+// still asking the shell, that one answers for it. The shell is asked without waiting, and
+// what is still asked goes with the workspace. GUI thread; fadow must outlive the event loop.
 void startShellExtension(FadowApp &fadow, std::function<void()> reloginNeeded = {});

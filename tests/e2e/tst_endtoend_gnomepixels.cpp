@@ -13,6 +13,7 @@
 #include "support/FakeFrontTabBackend.h"
 #include "support/GnomeShellSession.h"
 #include "support/PrivateSession.h"
+#include "support/ShellExtensionEnsuredNow.h"
 
 #include <optional>
 #include <QColor>
@@ -122,14 +123,14 @@ private Q_SLOTS:
         ShellExtensionTarget target;
         target.extensionsFolder = userShellExtensionsFolder();
         target.session = DisplaySession::wayland;
-        QCOMPARE(ensureShellExtension(
+        QCOMPARE(shellExtensionEnsuredNow(
                      store, [](bool) { return true; }, target),
                  ShellExtensionState::afterRelogin);
         m_shell->quit();
         QVERIFY2(m_shell->start(), qPrintable(m_shell->shellLog()));
         // From 45 on the shell may still be loading the module when its driver answers.
         const auto agree = [](bool) { return true; };
-        QTRY_VERIFY2_WITH_TIMEOUT(ensureShellExtension(store, agree, target) ==
+        QTRY_VERIFY2_WITH_TIMEOUT(shellExtensionEnsuredNow(store, agree, target) ==
                                       ShellExtensionState::running,
                                   qPrintable(extensionErrors() + m_shell->shellLog()), 30000);
         QVERIFY(m_shell->setUnsafeMode(true));

@@ -6,6 +6,7 @@
 #include "support/CreatedNow.h"
 #include "support/GnomeShellSession.h"
 #include "support/PrivateSession.h"
+#include "support/ShellExtensionEnsuredNow.h"
 
 #include <QDBusConnection>
 #include <QFileInfo>
@@ -102,7 +103,7 @@ void TestGnomeShellFocus::setupInstallsTheExtensionForTheNextStart()
     ShellExtensionTarget wayland;
     wayland.extensionsFolder = userShellExtensionsFolder();
     wayland.session = DisplaySession::wayland;
-    QCOMPARE(ensureShellExtension(store, consent, wayland), ShellExtensionState::afterRelogin);
+    QCOMPARE(shellExtensionEnsuredNow(store, consent, wayland), ShellExtensionState::afterRelogin);
     QCOMPARE(questions, 1);
     const QString installed = wayland.extensionsFolder + QStringLiteral("/focus@hushtone.app");
     QCOMPARE(QFileInfo(installed + QStringLiteral("/extension.js")).permissions(),
@@ -113,7 +114,7 @@ void TestGnomeShellFocus::setupInstallsTheExtensionForTheNextStart()
 
     QVERIFY2(restartShell(), qPrintable(m_shell->shellLog()));
     // From 45 on the shell may still be loading the module when its driver already answers.
-    QTRY_COMPARE_WITH_TIMEOUT(ensureShellExtension(store, consent, wayland),
+    QTRY_COMPARE_WITH_TIMEOUT(shellExtensionEnsuredNow(store, consent, wayland),
                               ShellExtensionState::running, 10000);
     QCOMPARE(questions, 1);
     // A shell that has just started may answer its first call later than the program waits

@@ -6,6 +6,7 @@
 #include "support/CreatedNow.h"
 #include "support/GnomeShellSession.h"
 #include "support/PrivateSession.h"
+#include "support/ShellExtensionEnsuredNow.h"
 
 #include <QDir>
 #include <QFile>
@@ -70,9 +71,10 @@ void TestGnomeShellPackaged::enablesTheInstalledCopyWithoutAHomeCopy()
              m_systemData.filePath(QStringLiteral("gnome-shell/extensions")));
 
     // From 45 on the shell loads the module it was just told to enable after it answers.
-    const ShellExtensionState state = ensureShellExtension(store, consent, target);
+    const std::optional<ShellExtensionState> state =
+        shellExtensionEnsuredNow(store, consent, target);
     QVERIFY2(state == ShellExtensionState::running || state == ShellExtensionState::starting,
-             qPrintable(QString::number(int(state))));
+             qPrintable(QString::number(state ? int(*state) : -1)));
     QCOMPARE(questions, QList<bool>{false});
     QVERIFY(!QFileInfo::exists(target.extensionsFolder + QStringLiteral("/focus@hushtone.app")));
     DesktopEntryIndex entries;

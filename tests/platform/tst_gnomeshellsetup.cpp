@@ -2,6 +2,7 @@
 #include "model/DefaultsStore.h"
 #include "platform/linux/frontmost/GnomeShellExtensionSetup.h"
 #include "support/PrivateSession.h"
+#include "support/ShellExtensionEnsuredNow.h"
 
 #include <gio/gio.h>
 #include <QDBusConnection>
@@ -25,7 +26,8 @@ const QString declinedKey = QStringLiteral("declinedShellExtension");
 
 // Answers the few calls of org.gnome.Shell and org.gnome.Shell.Extensions that the setup
 // makes. An extension counts as loaded when the stand-in was told so, as the real shell
-// loads only what it found when it started.
+// loads only what it found when it started. The calls of the method named in `holding` get
+// their answers only when answerHeld() is called.
 class StandInShell : public QDBusVirtualObject {
 public:
     QString introspect(const QString &) const override { return {}; }
@@ -33,6 +35,11 @@ public:
     {
         QMutexLocker lock(&mutex);
         const QString member = message.member();
+        if (member == holding) {
+            message.setDelayedReply(true);
+            held << message;
+            return true;
+        }
         QDBusMessage reply;
         if (member == QLatin1String("Get")) {
             reply = message.createReply(QVariant::fromValue(QDBusVariant(version)));
@@ -55,12 +62,24 @@ public:
         return true;
     }
 
+    void answerHeld()
+    {
+        QMutexLocker lock(&mutex);
+        holding.clear();
+        const QList<QDBusMessage> calls = std::exchange(held, {});
+        lock.unlock();
+        for (const QDBusMessage &call : calls)
+            handleMessage(call, QDBusConnection(QStringLiteral("shell")));
+    }
+
     QMutex mutex;
     QString version = QStringLiteral("43.9");
     bool loaded = false;
     int state = 2;
     QString error;
     QStringList enableCalls;
+    QString holding;
+    QList<QDBusMessage> held;
 };
 
 QString extensionsFolder()
@@ -110,6 +129,8 @@ void setShellKey(const QString &key, const QString &value)
 
 Q_DECLARE_METATYPE(DisplaySession)
 Q_DECLARE_METATYPE(ShellExtensionState)
+Q_DECLARE_METATYPE(ShellExtensionFacts)
+Q_DECLARE_METATYPE(std::optional<ShellExtensionState>)
 
 class TestGnomeShellSetup : public QObject {
     Q_OBJECT
@@ -137,10 +158,14 @@ private Q_SLOTS:
     void usesACopyInstalledForEveryUser_data();
     void usesACopyInstalledForEveryUser();
     void removesNothingThroughALinkedHomeCopy();
+    void nothingFollowsOnceTheSetupIsGone_data();
+    void nothingFollowsOnceTheSetupIsGone();
+    void decidesOnWhatTheShellSaidAlone_data();
+    void decidesOnWhatTheShellSaidAlone();
 
 private:
     ShellExtensionTarget target(DisplaySession session) const;
-    ShellExtensionState ensure(DisplaySession session, std::optional<bool> answer);
+    std::optional<ShellExtensionState> ensure(DisplaySession session, std::optional<bool> answer);
 
     QThread m_shellThread;
     StandInShell m_shell;
@@ -180,6 +205,8 @@ void TestGnomeShellSetup::init()
     m_shell.loaded = false;
     m_shell.state = 2;
     m_shell.enableCalls.clear();
+    m_shell.holding.clear();
+    m_shell.held.clear();
     QVERIFY(
         ownBusName(QDBusConnection(QStringLiteral("shell")), QStringLiteral("org.gnome.Shell")));
 }
@@ -205,9 +232,10 @@ ShellExtensionTarget TestGnomeShellSetup::target(DisplaySession session) const
     return target;
 }
 
-ShellExtensionState TestGnomeShellSetup::ensure(DisplaySession session, std::optional<bool> answer)
+std::optional<ShellExtensionState> TestGnomeShellSetup::ensure(DisplaySession session,
+                                                               std::optional<bool> answer)
 {
-    return ensureShellExtension(
+    return shellExtensionEnsuredNow(
         *m_store,
         [this, answer](bool reloginNeeded) {
             m_questions << reloginNeeded;
@@ -563,6 +591,97 @@ void TestGnomeShellSetup::removesNothingThroughALinkedHomeCopy()
     QCOMPARE(contents(elsewhere.filePath(QStringLiteral("metadata.json"))), QByteArray("precious"));
     QCOMPARE(contents(elsewhere.filePath(QStringLiteral("extension.js"))), QByteArray("precious"));
     QVERIFY(QFileInfo(extensionsFolder() + u'/' + uuid).isSymLink());
+}
+
+void TestGnomeShellSetup::nothingFollowsOnceTheSetupIsGone_data()
+{
+    QTest::addColumn<QString>("heldMethod");
+    QTest::addColumn<QList<bool>>("questions");
+    QTest::newRow("the shell's version") << QStringLiteral("Get") << QList<bool>();
+    QTest::newRow("its word on the extension")
+        << QStringLiteral("GetExtensionInfo") << QList<bool>();
+    // The user said yes; the files for the shell's next start are already written.
+    QTest::newRow("enabling it") << QStringLiteral("EnableExtension") << QList<bool>{true};
+}
+
+// The program quitting, or a test's setup ending, while the shell is still asked: the late
+// answer reaches no one, and nothing is asked, written or enabled because of it.
+void TestGnomeShellSetup::nothingFollowsOnceTheSetupIsGone()
+{
+    QFETCH(QString, heldMethod);
+    QFETCH(QList<bool>, questions);
+    {
+        QMutexLocker lock(&m_shell.mutex);
+        m_shell.holding = heldMethod;
+    }
+    bool settled = false;
+    auto context = std::make_unique<QObject>();
+    ensureShellExtension(
+        *m_store,
+        [this](bool reloginNeeded) {
+            m_questions << reloginNeeded;
+            return std::optional(true);
+        },
+        context.get(), [&settled](ShellExtensionOutcome) { settled = true; },
+        target(DisplaySession::wayland));
+    QVERIFY(processEventsUntil(
+        [this] {
+            QMutexLocker lock(&m_shell.mutex);
+            return !m_shell.held.isEmpty();
+        },
+        5000));
+    context.reset();
+    m_shell.answerHeld();
+    letCancelledTasksEnd();
+
+    QVERIFY(!settled);
+    QCOMPARE(m_questions, questions);
+    // Neither through the shell nor, in its place, through GNOME's settings.
+    QCOMPARE(enabledExtensions(), QStringLiteral("['other@example.org']"));
+    QCOMPARE(m_shell.enableCalls,
+             heldMethod == QLatin1String("EnableExtension") ? QStringList{uuid} : QStringList());
+}
+
+void TestGnomeShellSetup::decidesOnWhatTheShellSaidAlone_data()
+{
+    QTest::addColumn<ShellExtensionFacts>("facts");
+    // None where the user is asked, agrees, and the shell is then to enable the extension.
+    QTest::addColumn<std::optional<ShellExtensionState>>("settled");
+    QTest::newRow("not on the bus")
+        << ShellExtensionFacts{} << std::optional(ShellExtensionState::notGnomeShell);
+    QTest::newRow("runs it, no copy in the home")
+        << ShellExtensionFacts{true, 46, LoadedShellExtension{1, {}}}
+        << std::optional(ShellExtensionState::running);
+    QTest::newRow("has not loaded it")
+        << ShellExtensionFacts{true, 46, std::nullopt} << std::optional<ShellExtensionState>();
+    QTest::newRow("newer than any declared") << ShellExtensionFacts{true, 52, std::nullopt}
+                                             << std::optional(ShellExtensionState::newerShell);
+}
+
+// With GNOME Shell gone from the bus, the decision still stands on what it said.
+void TestGnomeShellSetup::decidesOnWhatTheShellSaidAlone()
+{
+    QFETCH(ShellExtensionFacts, facts);
+    QFETCH(std::optional<ShellExtensionState>, settled);
+    cleanup();
+    if (settled == ShellExtensionState::newerShell)
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("is newer than")));
+    const ShellExtensionDecision decision = decideShellExtension(
+        facts, *m_store,
+        [this](bool reloginNeeded) {
+            m_questions << reloginNeeded;
+            return std::optional(true);
+        },
+        target(DisplaySession::wayland));
+    QCOMPARE(decision.settled, settled);
+    QCOMPARE(m_questions.size(), settled ? 0 : 1);
+    QCOMPARE(decision.filesReplaced, !settled);
+    QVERIFY(!decision.loadsNow);
+    QCOMPARE(QFileInfo::exists(installedFile(QStringLiteral("metadata.json"))),
+             settled != ShellExtensionState::notGnomeShell &&
+                 settled != ShellExtensionState::newerShell);
+    // Nothing is enabled until the shell has been asked to.
+    QCOMPARE(enabledExtensions(), QStringLiteral("['other@example.org']"));
 }
 
 int main(int argc, char **argv)

@@ -3,7 +3,6 @@
 
 #include "model/DefaultsStore.h"
 #include "platform/linux/common/AsyncBusCall.h"
-#include "platform/linux/common/BoundedDBusCall.h"
 #include "platform/linux/common/GLibPtr.h"
 #include "platform/linux/common/SafeFileWriter.h"
 #include "platform/linux/desktop/WorkspaceLog.h"
@@ -12,8 +11,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
+#include <memory>
 #include <optional>
-#include <QDBusArgument>
 #include <QDBusVariant>
 #include <QDir>
 #include <QFile>
@@ -21,6 +20,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPointer>
 #include <QStandardPaths>
 #include <unistd.h>
 
@@ -89,22 +89,21 @@ int newestShell(const ExtensionMetadata &metadata)
     return newest;
 }
 
-// The shell's own state of the extension; none when the running shell has not loaded it
-// (it looks for extensions only when it starts).
-std::optional<int> loadedState(const QDBusConnection &bus)
+// The shell's own state of the extension; none when the running shell has not loaded it.
+std::optional<int> loadedState(const std::optional<LoadedShellExtension> &loaded)
 {
-    const QDBusMessage reply = callBounded(bus, shellService, shellPath, extensionsInterface,
-                                           QStringLiteral("GetExtensionInfo"), {uuid()});
-    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
+    if (!loaded)
         return std::nullopt;
-    const QVariantMap info =
-        qdbus_cast<QVariantMap>(reply.arguments().constFirst().value<QDBusArgument>());
-    if (!info.contains(QStringLiteral("state")))
-        return std::nullopt;
-    const int state = static_cast<int>(info.value(QStringLiteral("state")).toDouble());
-    if (state == errorState && info.value(QStringLiteral("error")).toString().isEmpty())
+    if (loaded->state == errorState && loaded->error.isEmpty())
         return loadingState;
-    return state;
+    return loaded->state;
+}
+
+GSettingsHandle openShellSettings()
+{
+    return openInstalledSettings(shellSchema,
+                                 {QString::fromLatin1(enabledKey), QString::fromLatin1(disabledKey),
+                                  QString::fromLatin1(userExtensionsOffKey)});
 }
 
 QStringList stringList(GSettings *settings, const char *key)
@@ -146,20 +145,6 @@ bool enableInSettings(GSettings *settings)
                          setStringList(settings, enabledKey, enabled);
     g_settings_sync();
     return written;
-}
-
-bool enable(const QDBusConnection &bus, GSettings *settings)
-{
-    const QDBusMessage reply = callBounded(bus, shellService, shellPath, extensionsInterface,
-                                           QStringLiteral("EnableExtension"), {uuid()});
-    if (reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty() &&
-        reply.arguments().constFirst().toBool())
-        return true;
-    if (enableInSettings(settings))
-        return true;
-    qCWarning(lcWorkspace, "Cannot enable Hushtone's GNOME Shell extension: GNOME's settings "
-                           "refused the change");
-    return false;
 }
 
 bool installFiles(const QString &sourceFolder, const QString &extensionsFolder)
@@ -275,13 +260,6 @@ const QVariantList shellVersionProperty{shellService, QStringLiteral("ShellVersi
 
 } // namespace
 
-std::optional<int> runningShellMajorVersion(const QDBusConnection &bus)
-{
-    return shellMajorVersionOf(callBounded(bus, shellService, shellPath,
-                                           QStringLiteral("org.freedesktop.DBus.Properties"),
-                                           QStringLiteral("Get"), shellVersionProperty));
-}
-
 void askRunningShellMajorVersion(const QDBusConnection &bus, QObject *context,
                                  std::function<void(std::optional<int> major)> answered)
 {
@@ -295,9 +273,7 @@ void askRunningShellMajorVersion(const QDBusConnection &bus, QObject *context,
 
 bool shellExtensionEnabledInSettings()
 {
-    const GSettingsHandle settings = openInstalledSettings(
-        shellSchema, {QString::fromLatin1(enabledKey), QString::fromLatin1(disabledKey),
-                      QString::fromLatin1(userExtensionsOffKey)});
+    const GSettingsHandle settings = openShellSettings();
     return settings && enabledInSettings(settings.get()) &&
            !g_settings_get_boolean(settings.get(), userExtensionsOffKey);
 }
@@ -324,33 +300,26 @@ QStringList systemShellExtensionsFolders()
     return folders;
 }
 
-ShellExtensionState ensureShellExtension(DefaultsStore &defaults,
-                                         const ShellExtensionConsent &askForConsent)
+ShellExtensionDecision decideShellExtension(const ShellExtensionFacts &facts,
+                                            DefaultsStore &defaults,
+                                            const ShellExtensionConsent &askForConsent,
+                                            const ShellExtensionTarget &target)
 {
-    ShellExtensionTarget target;
-    target.extensionsFolder = userShellExtensionsFolder();
-    target.systemExtensionsFolders = systemShellExtensionsFolders();
-    return ensureShellExtension(defaults, askForConsent, target);
-}
-
-ShellExtensionState ensureShellExtension(DefaultsStore &defaults,
-                                         const ShellExtensionConsent &askForConsent,
-                                         const ShellExtensionTarget &target)
-{
-    if (!target.bus.isConnected() || !nameHasOwner(target.bus, shellService))
-        return ShellExtensionState::notGnomeShell;
-    const std::optional<int> shellMajor = runningShellMajorVersion(target.bus);
+    const auto settled = [](ShellExtensionState state) { return ShellExtensionDecision{state}; };
+    if (!facts.shellOnBus)
+        return settled(ShellExtensionState::notGnomeShell);
+    const std::optional<int> shellMajor = facts.shellMajor;
     if (!shellMajor) {
         qCWarning(lcWorkspace, "GNOME Shell did not say its version; Hushtone's extension is "
                                "not installed");
-        return ShellExtensionState::failed;
+        return settled(ShellExtensionState::failed);
     }
     if (*shellMajor < firstScriptShell) {
         qCWarning(lcWorkspace,
                   "Hushtone's GNOME Shell extension needs GNOME Shell %d or later; this is GNOME "
                   "Shell %d, so the frontmost application is followed only in an X11 session",
                   firstScriptShell, *shellMajor);
-        return ShellExtensionState::failed;
+        return settled(ShellExtensionState::failed);
     }
     const QString ours = *shellMajor >= firstModuleShell
                              ? QStringLiteral(":/gnome-shell-extension/shell-45/%1").arg(uuid())
@@ -359,7 +328,7 @@ ShellExtensionState ensureShellExtension(DefaultsStore &defaults,
         readMetadata(ours + QStringLiteral("/metadata.json"));
     if (!ourMetadata) {
         qCCritical(lcWorkspace, "This build of Hushtone lacks its GNOME Shell extension");
-        return ShellExtensionState::failed;
+        return settled(ShellExtensionState::failed);
     }
     if (!supports(*ourMetadata, *shellMajor)) {
         // GNOME Shell loads no extension that does not name its version, so installing it
@@ -372,23 +341,21 @@ ShellExtensionState ensureShellExtension(DefaultsStore &defaults,
                       "its version, so the frontmost application cannot be followed here until "
                       "Hushtone is updated",
                       *shellMajor, newest);
-            return ShellExtensionState::newerShell;
+            return settled(ShellExtensionState::newerShell);
         }
         qCWarning(lcWorkspace,
                   "Hushtone's GNOME Shell extension does not fit this GNOME Shell (version %d)",
                   *shellMajor);
-        return ShellExtensionState::failed;
+        return settled(ShellExtensionState::failed);
     }
-    GSettingsHandle settings = openInstalledSettings(
-        shellSchema, {QString::fromLatin1(enabledKey), QString::fromLatin1(disabledKey),
-                      QString::fromLatin1(userExtensionsOffKey)});
+    GSettingsHandle settings = openShellSettings();
     if (!settings) {
         qCWarning(lcWorkspace, "GNOME Shell's settings schema is not installed; cannot enable "
                                "Hushtone's extension");
-        return ShellExtensionState::failed;
+        return settled(ShellExtensionState::failed);
     }
     if (g_settings_get_boolean(settings.get(), userExtensionsOffKey))
-        return ShellExtensionState::userExtensionsOff;
+        return settled(ShellExtensionState::userExtensionsOff);
 
     const std::optional<ExtensionMetadata> installed =
         readMetadata(target.extensionsFolder + u'/' + uuid() + QStringLiteral("/metadata.json"));
@@ -399,46 +366,128 @@ ShellExtensionState ensureShellExtension(DefaultsStore &defaults,
     const bool filesCurrent =
         packaged || (installed && installed->version >= ourMetadata->version &&
                      supports(*installed, *shellMajor));
-    const std::optional<int> state = loadedState(target.bus);
+    const std::optional<int> state = loadedState(facts.loaded);
     // A shell that has the extension on, or is turning it on, has it in its settings: this
     // process may not have seen the shell's write yet, and the user already agreed to it.
     const bool enabled =
         enabledInSettings(settings.get()) || state == enabledState || state == activatingState;
 
     if (enabled && filesCurrent)
-        return stateWhenEnabled(state, userCopyRemoved, target.session);
+        return settled(stateWhenEnabled(state, userCopyRemoved, target.session));
     // Agreed to at an earlier launch: keeping the extension current needs no new question.
     if (enabled) {
         if (!installFiles(ours, target.extensionsFolder))
-            return ShellExtensionState::failed;
+            return settled(ShellExtensionState::failed);
         qCInfo(lcWorkspace, "Updated Hushtone's GNOME Shell extension to version %d",
                ourMetadata->version);
-        return stateWhenEnabled(state, true, target.session);
+        return settled(stateWhenEnabled(state, true, target.session));
     }
 
     if (defaults.boolValue(QString::fromLatin1(declinedShellExtensionKey)).value_or(false))
-        return ShellExtensionState::declined;
+        return settled(ShellExtensionState::declined);
     const bool loadsNow = filesCurrent && state.has_value();
     const std::optional<bool> answer =
         askForConsent(!loadsNow && target.session != DisplaySession::x11);
     if (!answer) {
         qCInfo(lcWorkspace, "The question about Hushtone's GNOME Shell extension went away "
                             "without an answer; it is asked again at the next launch");
-        return ShellExtensionState::unanswered;
+        return settled(ShellExtensionState::unanswered);
     }
     if (!*answer) {
         qCInfo(lcWorkspace, "The user declined Hushtone's GNOME Shell extension");
         defaults.writeBool(QString::fromLatin1(declinedShellExtensionKey), true);
-        return ShellExtensionState::declined;
+        return settled(ShellExtensionState::declined);
     }
     if (!filesCurrent && !installFiles(ours, target.extensionsFolder))
-        return ShellExtensionState::failed;
-    if (!enable(target.bus, settings.get()))
-        return ShellExtensionState::failed;
-    if (packaged)
+        return settled(ShellExtensionState::failed);
+    return ShellExtensionDecision{std::nullopt, packaged, loadsNow, !filesCurrent};
+}
+
+bool finishEnablingShellExtension(const ShellExtensionDecision &decision, bool enabledByShell)
+{
+    if (!enabledByShell) {
+        const GSettingsHandle settings = openShellSettings();
+        if (!settings || !enableInSettings(settings.get())) {
+            qCWarning(lcWorkspace, "Cannot enable Hushtone's GNOME Shell extension: GNOME's "
+                                   "settings refused the change");
+            return false;
+        }
+    }
+    if (decision.forEveryUser)
         qCInfo(lcWorkspace, "Enabled Hushtone's GNOME Shell extension installed for every user");
     else
         qCInfo(lcWorkspace, "Installed and enabled Hushtone's GNOME Shell extension");
-    return stateWhenEnabled(loadsNow ? loadedState(target.bus) : std::nullopt, !filesCurrent,
-                            target.session);
+    return true;
+}
+
+ShellExtensionState enabledShellExtensionState(const ShellExtensionDecision &decision,
+                                               const std::optional<LoadedShellExtension> &loaded,
+                                               DisplaySession session)
+{
+    return stateWhenEnabled(decision.loadsNow ? loadedState(loaded) : std::nullopt,
+                            decision.filesReplaced, session);
+}
+
+void ensureShellExtension(DefaultsStore &defaults, ShellExtensionConsent askForConsent,
+                          QObject *context, std::function<void(ShellExtensionOutcome)> done)
+{
+    ShellExtensionTarget target;
+    target.extensionsFolder = userShellExtensionsFolder();
+    target.systemExtensionsFolders = systemShellExtensionsFolders();
+    ensureShellExtension(defaults, std::move(askForConsent), context, std::move(done),
+                         std::move(target));
+}
+
+void ensureShellExtension(DefaultsStore &defaults, ShellExtensionConsent askForConsent,
+                          QObject *context, std::function<void(ShellExtensionOutcome)> done,
+                          ShellExtensionTarget target)
+{
+    // Shared by the answers still to come; the question to the user runs an event loop in
+    // which the context may go, so each step looks for it first.
+    struct Setup {
+        DefaultsStore &defaults;
+        ShellExtensionConsent askForConsent;
+        std::function<void(ShellExtensionOutcome)> done;
+        ShellExtensionTarget target;
+        QPointer<QObject> context;
+        std::optional<int> shellMajor;
+    };
+    auto setup = std::make_shared<Setup>(
+        Setup{defaults, std::move(askForConsent), std::move(done), std::move(target), context, {}});
+    askShellExtensionFacts(setup->target.bus, context, [setup](const ShellExtensionFacts &facts) {
+        setup->shellMajor = facts.shellMajor;
+        const ShellExtensionDecision decision =
+            decideShellExtension(facts, setup->defaults, setup->askForConsent, setup->target);
+        if (!setup->context)
+            return;
+        if (decision.settled) {
+            setup->done({*decision.settled, setup->shellMajor});
+            return;
+        }
+        callBoundedAsync(
+            setup->target.bus, shellService, shellPath, extensionsInterface,
+            QStringLiteral("EnableExtension"), {uuid()}, setup->context,
+            [setup, decision](const QDBusMessage &reply) {
+                const bool enabledByShell = reply.type() == QDBusMessage::ReplyMessage &&
+                                            !reply.arguments().isEmpty() &&
+                                            reply.arguments().constFirst().toBool();
+                if (!finishEnablingShellExtension(decision, enabledByShell)) {
+                    setup->done({ShellExtensionState::failed, setup->shellMajor});
+                    return;
+                }
+                if (!decision.loadsNow) {
+                    setup->done(
+                        {enabledShellExtensionState(decision, std::nullopt, setup->target.session),
+                         setup->shellMajor});
+                    return;
+                }
+                askLoadedShellExtension(
+                    setup->target.bus, setup->context,
+                    [setup, decision](const std::optional<LoadedShellExtension> &loaded) {
+                        setup->done(
+                            {enabledShellExtensionState(decision, loaded, setup->target.session),
+                             setup->shellMajor});
+                    });
+            });
+    });
 }
