@@ -15,6 +15,7 @@
 #include "app/SingleInstance.h"
 #include "app/SocketCommands.h"
 #include "app/TranslationCatalogues.h"
+#include "app/WindowIcon.h"
 #include "app/WindowSet.h"
 #include "BuildConfig.h"
 #include "model/AppSettings.h"
@@ -76,7 +77,7 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("Hushtone"));
     QApplication::setApplicationVersion(QString::fromUtf8(BuildConfig::version));
     QApplication::setDesktopFileName(QString::fromUtf8(BuildConfig::appId));
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/app/drop.svg")));
+    QApplication::setWindowIcon(windowIcon());
     // Over the style the desktop or the user chose (-style, QT_STYLE_OVERRIDE).
     QApplication::setStyle(new ChromeStyle(QApplication::style()->name()));
 
