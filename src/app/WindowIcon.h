@@ -3,7 +3,8 @@
 
 #include <QIcon>
 
-// The icon of the program's windows, as the taskbar and the window switcher show it: the
-// program's SVG icon drawn at build time at the sizes desktops ask for, so that a window
-// carries it without an SVG being drawn or Qt's SVG icon engine loaded before it maps.
+// The icon of the program's windows, as taskbars and window switchers show it: the program's
+// SVG icon drawn by the build at the sizes desktops ask for. Giving it to a window draws no
+// SVG, loads no icon engine plugin and decodes no image file, and the icon holds no pictures
+// of its own: each is unpacked from the program's resources when asked for.
 QIcon windowIcon();

@@ -77,7 +77,6 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("Hushtone"));
     QApplication::setApplicationVersion(QString::fromUtf8(BuildConfig::version));
     QApplication::setDesktopFileName(QString::fromUtf8(BuildConfig::appId));
-    QApplication::setWindowIcon(windowIcon());
     // Over the style the desktop or the user chose (-style, QT_STYLE_OVERRIDE).
     QApplication::setStyle(new ChromeStyle(QApplication::style()->name()));
 
@@ -169,6 +168,10 @@ int main(int argc, char *argv[])
                      });
 
     delegate.applicationWillFinishLaunching();
+    // Given once the main window has its native window: Qt converts an icon's every size for the
+    // X server both when it makes a window and when the window takes the icon, and an icon
+    // given later reaches each window once.
+    QApplication::setWindowIcon(windowIcon());
     // The first-run flow is never skipped: nothing switches until it is done.
     if (options.isSet(QStringLiteral("background")) && fadow.settings().hasCompletedOnboarding()) {
         qCInfo(lcApplication, "Started in the background, without a window");

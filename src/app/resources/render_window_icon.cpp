@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Draws the program's SVG icon as PNG files at fixed sizes, run by the build: the window's
-// icon is made of them, so that showing the first window draws no SVG and needs no SVG icon
-// engine, and they are always drawn from the SVG the desktop's own icon is.
-//   render_window_icon SVG OUTPUT-FOLDER SIZE...   writes OUTPUT-FOLDER/SIZE.png for each
+// Draws the program's SVG icon at fixed sizes, run by the build: the windows' icon is made of
+// these pictures, so that showing the first window draws no SVG, needs no SVG icon engine and
+// decodes no image file, and they always show the SVG the desktop's own icon is.
+// Each picture is written as the program holds it in memory, rows of 32-bit premultiplied
+// ARGB words in this machine's byte order, with nothing before them: SIZE.argb32p.
+//   render_window_icon SVG OUTPUT-FOLDER SIZE...
 #include <cstdio>
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QString>
@@ -29,7 +32,7 @@ int main(int argc, char **argv)
     for (int i = 3; i < argc; ++i) {
         bool ok = false;
         const int size = QString::fromLatin1(argv[i]).toInt(&ok);
-        if (!ok || size <= 0) {
+        if (!ok || size <= 0 || size > 1024) {
             std::fprintf(stderr, "%s: '%s' is not a size\n", argv[0], argv[i]);
             return 2;
         }
@@ -45,9 +48,12 @@ int main(int argc, char **argv)
                 &painter,
                 QRectF(QPointF((size - drawn.width()) / 2, (size - drawn.height()) / 2), drawn));
         }
-        const QString path = folder.filePath(QString::number(size) + QStringLiteral(".png"));
-        if (!image.save(path, "PNG")) {
-            std::fprintf(stderr, "%s: cannot write %s\n", argv[0], qPrintable(path));
+        QFile file(folder.filePath(QString::number(size) + QStringLiteral(".argb32p")));
+        const auto bytes = qint64(image.sizeInBytes());
+        if (image.bytesPerLine() != size * 4 || !file.open(QIODevice::WriteOnly) ||
+            file.write(reinterpret_cast<const char *>(image.constBits()), bytes) != bytes ||
+            !file.flush()) {
+            std::fprintf(stderr, "%s: cannot write %s\n", argv[0], qPrintable(file.fileName()));
             return 1;
         }
     }
