@@ -141,6 +141,74 @@ bool answersPing(const MappedWindowWatch &watch, xcb_window_t window, int timeou
         timeoutMs);
 }
 
+// Stands where a window manager stands: the program's request to map a window comes here and
+// the window stays unmapped until let through, so that what the program does before it asks
+// for the map is told apart from what it does once its window is up.
+class MapRequests {
+public:
+    MapRequests() : m_connection(xcb_connect(nullptr, nullptr))
+    {
+        if (xcb_connection_has_error(m_connection))
+            return;
+        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data->root;
+        const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT;
+        const XcbPtr<xcb_generic_error_t> refused(xcb_request_check(
+            m_connection,
+            xcb_change_window_attributes_checked(m_connection, root, XCB_CW_EVENT_MASK, &mask)));
+        m_redirected = !refused;
+    }
+    ~MapRequests() { xcb_disconnect(m_connection); }
+    MapRequests(const MapRequests &) = delete;
+    MapRequests &operator=(const MapRequests &) = delete;
+
+    // False where another client is the window manager already.
+    bool isRedirected() const { return m_redirected; }
+
+    xcb_window_t waitForRequest(const QByteArray &title, int timeoutMs)
+    {
+        xcb_window_t requested = XCB_WINDOW_NONE;
+        processEventsUntil(
+            [&] {
+                while (const XcbPtr<xcb_generic_event_t> event{xcb_poll_for_event(m_connection)}) {
+                    if ((event->response_type & 0x7f) != XCB_MAP_REQUEST)
+                        continue;
+                    const xcb_window_t window =
+                        reinterpret_cast<const xcb_map_request_event_t *>(event.get())->window;
+                    if (nameOf(window) == title)
+                        requested = window;
+                    else
+                        letThrough(window);
+                }
+                return requested != XCB_WINDOW_NONE;
+            },
+            timeoutMs);
+        return requested;
+    }
+
+    void letThrough(xcb_window_t window)
+    {
+        xcb_map_window(m_connection, window);
+        xcb_flush(m_connection);
+    }
+
+private:
+    QByteArray nameOf(xcb_window_t window) const
+    {
+        const XcbPtr<xcb_get_property_reply_t> reply(
+            xcb_get_property_reply(m_connection,
+                                   xcb_get_property(m_connection, 0, window, XCB_ATOM_WM_NAME,
+                                                    XCB_GET_PROPERTY_TYPE_ANY, 0, 64),
+                                   nullptr));
+        if (!reply)
+            return {};
+        return {static_cast<const char *>(xcb_get_property_value(reply.get())),
+                xcb_get_property_value_length(reply.get())};
+    }
+
+    xcb_connection_t *m_connection;
+    bool m_redirected = false;
+};
+
 } // namespace
 
 class TestStartupOrder : public QObject {
@@ -150,6 +218,7 @@ private Q_SLOTS:
     void init();
     void firstWindowDoesNotWaitForTheDesktop_data();
     void firstWindowDoesNotWaitForTheDesktop();
+    void firstWindowWaitsForNoOwnerItDoesNotNeed();
 };
 
 void TestStartupOrder::init()
@@ -313,6 +382,70 @@ void TestStartupOrder::firstWindowDoesNotWaitForTheDesktop()
     else
         held.answerAll(answer);
     QTRY_VERIFY_WITH_TIMEOUT((log += program.readAll()).contains(taken), 10000);
+    ::kill(pid_t(program.processId()), SIGTERM);
+    QVERIFY(program.waitForFinished(10000));
+    QCOMPARE(program.exitCode(), 0);
+}
+
+// Following a service's signals asks the bus who owns the service and waits for the answer
+// before the program goes on. Services the first window does not draw from are asked only
+// once the program has asked for its window to be mapped.
+void TestStartupOrder::firstWindowWaitsForNoOwnerItDoesNotNeed()
+{
+    const QStringList later{QStringLiteral("org.a11y.Bus"),
+                            QStringLiteral("org.freedesktop.portal.Desktop"),
+                            QStringLiteral("org.freedesktop.Notifications")};
+    QProcess monitor;
+    monitor.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    monitor.start(
+        QStringLiteral("dbus-monitor"),
+        {QStringLiteral("--session"), QStringLiteral("type='method_call',member='GetNameOwner'")});
+    QVERIFY(monitor.waitForStarted());
+    const auto endMonitor = qScopeGuard([&monitor] { killIfRunning(monitor); });
+    QByteArray seen;
+    // The bus routes every message in one order, and the monitor sees them in it: what comes
+    // before the test's own question came before it was asked.
+    const auto askedUpTo = [&monitor, &seen](const QString &marker) {
+        const QByteArray quoted = '"' + marker.toUtf8() + '"';
+        return processEventsUntil(
+            [&] {
+                if (!seen.contains(quoted))
+                    QDBusConnection::sessionBus().call(
+                        QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"),
+                                                       QStringLiteral("/org/freedesktop/DBus"),
+                                                       QStringLiteral("org.freedesktop.DBus"),
+                                                       QStringLiteral("GetNameOwner"))
+                        << marker);
+                monitor.waitForReadyRead(50);
+                seen += monitor.readAll();
+                return seen.contains(quoted);
+            },
+            10000);
+    };
+    QVERIFY(askedUpTo(QStringLiteral("org.example.MonitorReady")));
+
+    MapRequests requests;
+    QVERIFY(requests.isRedirected());
+    QProcess program;
+    program.setProcessEnvironment(onThePrivateDisplay());
+    program.setProcessChannelMode(QProcess::ForwardedChannels);
+    program.start(QStringLiteral(HUSHTONE_BINARY), QStringList());
+    QVERIFY(program.waitForStarted());
+    const auto end = qScopeGuard([&program] { killIfRunning(program); });
+    const xcb_window_t window = requests.waitForRequest("Hushtone", 15000);
+    QVERIFY2(window != XCB_WINDOW_NONE, "the main window was never asked to be mapped");
+    const qsizetype before = seen.size();
+    QVERIFY(askedUpTo(QStringLiteral("org.example.WindowMapped")));
+    requests.letThrough(window);
+    const QByteArray beforeMap = seen.left(seen.indexOf("\"org.example.WindowMapped\"", before));
+    QStringList asked;
+    for (const QString &service : later) {
+        if (beforeMap.contains('"' + service.toUtf8() + '"'))
+            asked << service;
+    }
+    QVERIFY2(asked.isEmpty(),
+             qPrintable(QStringLiteral("asked for before the window: ") + asked.join(u", ")));
+
     ::kill(pid_t(program.processId()), SIGTERM);
     QVERIFY(program.waitForFinished(10000));
     QCOMPARE(program.exitCode(), 0);
