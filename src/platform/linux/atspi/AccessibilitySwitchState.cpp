@@ -5,6 +5,7 @@
 
 #include <QDBusConnection>
 #include <QDBusServiceWatcher>
+#include <QMetaObject>
 
 namespace {
 const QString service = QStringLiteral("org.a11y.Bus");
@@ -12,21 +13,28 @@ const QString statusInterface = QStringLiteral("org.a11y.Status");
 const QString enabledProperty = QStringLiteral("IsEnabled");
 } // namespace
 
-AccessibilitySwitchState::AccessibilitySwitchState()
-    : m_service(new QDBusServiceWatcher(service, QDBusConnection::sessionBus(),
-                                        QDBusServiceWatcher::WatchForOwnerChange, this))
+AccessibilitySwitchState::AccessibilitySwitchState() = default;
+
+void AccessibilitySwitchState::watch()
 {
-    // Only what the switch's current owner sends: Qt checks the sender against the name.
-    QDBusConnection::sessionBus().connect(
-        service, QStringLiteral("/org/a11y/bus"), QStringLiteral("org.freedesktop.DBus.Properties"),
-        QStringLiteral("PropertiesChanged"), this,
-        SLOT(onPropertiesChanged(QString, QVariantMap, QStringList)));
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    m_service =
+        new QDBusServiceWatcher(service, bus, QDBusServiceWatcher::WatchForOwnerChange, this);
     connect(m_service, &QDBusServiceWatcher::serviceOwnerChanged, this,
             &AccessibilitySwitchState::forget);
+    // Only what the switch's current owner sends: Qt checks the sender against the name.
+    bus.connect(service, QStringLiteral("/org/a11y/bus"),
+                QStringLiteral("org.freedesktop.DBus.Properties"),
+                QStringLiteral("PropertiesChanged"), this,
+                SLOT(onPropertiesChanged(QString, QVariantMap, QStringList)));
+    // A value read while nothing was announced yet may have missed a change.
+    forget();
 }
 
 std::optional<bool> AccessibilitySwitchState::isEnabled()
 {
+    if (!m_watchAsked.exchange(true))
+        QMetaObject::invokeMethod(this, &AccessibilitySwitchState::watch, Qt::QueuedConnection);
     if (const int known = m_known.load(); known != unknown)
         return known == on;
     const quint64 changesBefore = m_changes.load();

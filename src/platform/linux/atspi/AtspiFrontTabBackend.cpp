@@ -78,6 +78,8 @@ ReaderStatus AtspiFrontTabBackend::switchStatus()
 {
     if (m_userDeclined)
         return ReaderStatus::notPermitted;
+    // The switch's announcements come in on the events' thread, which the first read starts.
+    m_events.start();
     const std::optional<bool> enabled = m_switch.isEnabled();
     if (!enabled)
         return ReaderStatus::browserNotAccessible;

@@ -16,8 +16,9 @@
 // attribute. The session's accessibility switch stands in for the permission to do so.
 //
 // Threads: the two blocking operations must be called on one thread, any thread, which needs
-// no event loop. Tab-change events arrive on a thread of the reader's own (AtspiTabEvents);
-// the listener is called there.
+// no event loop. Tab-change events arrive on a thread of the reader's own (AtspiTabEvents),
+// started by the first read: until a browser is asked about, the reader costs the program
+// nothing on the bus. The listener is called there.
 class AtspiFrontTabBackend final : public FrontTabBackend {
 public:
     // Shows the program's own consent dialog for turning accessibility support on and answers
