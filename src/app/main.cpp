@@ -186,6 +186,10 @@ int main(int argc, char *argv[])
     // few milliseconds that would otherwise fall on the first switch, and that the first
     // window does not wait for.
     AfterFirstFrame::run(&windows.mainWindow(), [&fadow] { fadow.colorFilter().prepare(); });
+    // Naming the portal for its announcements waits for the bus; what it announced meanwhile
+    // is asked for again.
+    AfterFirstFrame::run(&windows.mainWindow(),
+                         [&schemeWatcher] { schemeWatcher.followChanges(); });
 
     // The route to the frontmost application may wait for GNOME Shell or KWin to answer, on
     // GNOME the program's own shell extension is set up after it, and the desktop's shortcut

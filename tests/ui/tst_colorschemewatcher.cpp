@@ -170,7 +170,9 @@ private Q_SLOTS:
         ColorSchemeSource source;
         QSignalSpy changed(&source, &ColorSchemeSource::changed);
         ColorSchemeWatcher watcher(source);
-        QTRY_COMPARE(fixture.portal.reads, 1);
+        watcher.followChanges();
+        QTRY_COMPARE(fixture.portal.reads, 2);
+        QTRY_COMPARE(source.scheme(), ColorScheme::light);
 
         fixture.announce(QStringLiteral("org.freedesktop.appearance"),
                          QStringLiteral("color-scheme"), 1);
@@ -188,14 +190,39 @@ private Q_SLOTS:
         QCOMPARE(changed.count(), 2);
     }
 
+    // Announcements are followed only from followChanges(), which the program calls once its
+    // first window is up: a change the portal made before is still taken, by asking again.
+    void changeBeforeFollowingIsTaken()
+    {
+        PortalFixture fixture;
+        QVERIFY(fixture.registered);
+        fixture.portal.colorScheme = 2;
+        QApplication::setPalette(paletteWithWindow(QColor(20, 20, 20)));
+        ColorSchemeSource source;
+        ColorSchemeWatcher watcher(source);
+        QTRY_COMPARE(fixture.portal.reads, 1);
+        QTRY_COMPARE(source.scheme(), ColorScheme::light);
+
+        fixture.portal.colorScheme = 1;
+        fixture.announce(QStringLiteral("org.freedesktop.appearance"),
+                         QStringLiteral("color-scheme"), 1);
+        watcher.followChanges();
+        QTRY_COMPARE(source.scheme(), ColorScheme::dark);
+        QCOMPARE(fixture.portal.reads, 2);
+        fixture.announce(QStringLiteral("org.freedesktop.appearance"),
+                         QStringLiteral("color-scheme"), 2);
+        QTRY_COMPARE(source.scheme(), ColorScheme::light);
+    }
+
     void silentPortalHoldsNothingUp()
     {
         PortalFixture fixture;
         QVERIFY(fixture.registered);
         ColorSchemeSource source;
         ColorSchemeWatcher watcher(source);
-        // The question is out, unanswered, and the palette already decided.
-        QTRY_COMPARE(fixture.portal.reads, 1);
+        watcher.followChanges();
+        // The questions are out, unanswered, and the palette already decided.
+        QTRY_COMPARE(fixture.portal.reads, 2);
         QCOMPARE(source.scheme(), ColorScheme::light);
         QApplication::setPalette(paletteWithWindow(QColor(20, 20, 20)));
         QTRY_COMPARE(source.scheme(), ColorScheme::dark);

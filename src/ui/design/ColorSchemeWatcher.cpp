@@ -37,8 +37,15 @@ ColorSchemeWatcher::ColorSchemeWatcher(ColorSchemeSource &source, QDBusConnectio
     qRegisterMetaType<QDBusVariant>();
     decide();
     qApp->installEventFilter(this);
-    if (!m_bus.isConnected())
+    if (m_bus.isConnected())
+        askPortal();
+}
+
+void ColorSchemeWatcher::followChanges()
+{
+    if (m_following || !m_bus.isConnected())
         return;
+    m_following = true;
     m_bus.connect(portalService, portalPath, settingsInterface, QStringLiteral("SettingChanged"),
                   this, SLOT(onSettingChanged(QString, QString, QDBusVariant)));
     askPortal();
@@ -74,8 +81,11 @@ void ColorSchemeWatcher::askPortal()
     QDBusMessage read = QDBusMessage::createMethodCall(portalService, portalPath, settingsInterface,
                                                        QStringLiteral("Read"));
     read << appearanceGroup << colorSchemeKey;
-    auto *call = new QDBusPendingCallWatcher(m_bus.asyncCall(read, portalTimeoutMs), this);
-    connect(call, &QDBusPendingCallWatcher::finished, this, &ColorSchemeWatcher::onPortalAnswer);
+    // An older answer arriving after a newer one must not undo it.
+    delete m_question;
+    m_question = new QDBusPendingCallWatcher(m_bus.asyncCall(read, portalTimeoutMs), this);
+    connect(m_question, &QDBusPendingCallWatcher::finished, this,
+            &ColorSchemeWatcher::onPortalAnswer);
 }
 
 void ColorSchemeWatcher::onPortalAnswer(QDBusPendingCallWatcher *call)

@@ -6,6 +6,7 @@
 #include <optional>
 #include <QDBusConnection>
 #include <QObject>
+#include <QPointer>
 
 class ColorSchemeSource;
 class QDBusPendingCallWatcher;
@@ -13,8 +14,9 @@ class QDBusVariant;
 
 // Keeps a ColorSchemeSource on the desktop's scheme: the freedesktop appearance setting
 // where a settings portal answers, else the lightness of the application palette's window
-// colour. Both are followed live. The portal is asked asynchronously, so a portal that is
-// slow or absent never holds up a window; until it answers the palette decides.
+// colour. The portal is asked asynchronously, so a portal that is slow or absent never holds
+// up a window; until it answers the palette decides. The palette is followed live at once, the
+// portal's announcements from followChanges() on: naming the portal for them waits for the bus.
 class ColorSchemeWatcher : public QObject {
     Q_OBJECT
 
@@ -25,6 +27,10 @@ public:
 
     // How long the portal may take to answer before the palette decides for good.
     static constexpr int portalTimeoutMs = 1000;
+
+    // Takes the portal's announcements from now on, and asks it again for what it may have
+    // announced before. Once; the program does it after its first frame.
+    void followChanges();
 
     // The scheme the palette's window colour suggests.
     static ColorScheme paletteScheme();
@@ -45,4 +51,7 @@ private:
     QDBusConnection m_bus;
     // What the portal prefers; none while it has not answered or has no preference.
     std::optional<ColorScheme> m_portalScheme;
+    // The question still out, if any: a newer one replaces it.
+    QPointer<QDBusPendingCallWatcher> m_question;
+    bool m_following = false;
 };
