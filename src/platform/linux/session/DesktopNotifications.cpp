@@ -18,9 +18,13 @@ const QString interface = QStringLiteral("org.freedesktop.Notifications");
 
 DesktopNotifications::DesktopNotifications(const QDBusConnection &bus, QObject *parent)
     : QObject(parent), m_bus(bus)
+{}
+
+void DesktopNotifications::followServer()
 {
-    if (!m_bus.isConnected())
+    if (m_following)
         return;
+    m_following = true;
     // Naming the service makes the bus deliver only what its current owner sends.
     m_bus.connect(service, path, interface, QStringLiteral("ActionInvoked"), this,
                   SLOT(actionInvoked(uint, QString)));
@@ -47,6 +51,8 @@ bool DesktopNotifications::notify(const DesktopNotification &notification,
                qPrintable(notification.title));
         return false;
     }
+    // Before the first notification goes out, so that no answer to it is missed.
+    followServer();
     if (m_capabilities) {
         send(notification, std::move(onAction));
         return true;

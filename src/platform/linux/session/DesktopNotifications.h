@@ -19,7 +19,9 @@ struct DesktopNotification {
 };
 
 // Notifications through the desktop's own server (org.freedesktop.Notifications). Nothing
-// here waits for the server: a server that hangs must not freeze the window. GUI thread only.
+// here waits for the server: a server that hangs must not freeze the window. The server's
+// answers are followed from the first notification on, as naming the server waits for the bus.
+// GUI thread only.
 class DesktopNotifications final : public QObject {
     Q_OBJECT
 
@@ -44,10 +46,12 @@ private:
         bool bodyMarkup = false;
     };
 
+    void followServer();
     void send(const DesktopNotification &notification,
               std::function<void(const QString &key)> onAction);
 
     QDBusConnection m_bus;
     std::optional<Capabilities> m_capabilities;
+    bool m_following = false;
     QHash<uint, std::function<void(const QString &key)>> m_handlers;
 };
