@@ -11,3 +11,7 @@ set_tests_properties(tst_atspireader PROPERTIES TIMEOUT 420 RUN_SERIAL TRUE)
 hushtone_add_test(tst_atspicallconnection THREADS SESSION
     SOURCES tst_atspicallconnection.cpp
     LIBS hushtone_platform_linux Hushtone::DBus1)
+# The remembered accessibility switch against a stand-in for the session's accessibility service.
+hushtone_add_test(tst_accessibilityswitchstate THREADS SESSION
+    SOURCES tst_accessibilityswitchstate.cpp
+    LIBS hushtone_platform_linux Qt6::DBus)
