@@ -5,12 +5,15 @@
 #include "support/PrivateSession.h"
 
 #include <atomic>
+#include <future>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusVariant>
 #include <QDBusVirtualObject>
+#include <QEventLoop>
 #include <QTest>
-#include <QThread>
+#include <QTimer>
+#include <thread>
 
 namespace {
 
@@ -18,46 +21,69 @@ const QString service = QStringLiteral("org.a11y.Bus");
 const QString path = QStringLiteral("/org/a11y/bus");
 const QString propertiesInterface = QStringLiteral("org.freedesktop.DBus.Properties");
 
-// Answers the switch's Get on a thread of its own, since the state reads it with a call that
-// blocks the test's thread.
-class SwitchObject final : public QDBusVirtualObject {
-public:
+// What the stand-in answers and how often it was asked, shared with its own thread.
+struct SwitchFacts {
     std::atomic<bool> enabled{false};
     std::atomic<int> reads{0};
+};
+
+// Answers the switch's Get.
+class SwitchObject final : public QDBusVirtualObject {
+public:
+    explicit SwitchObject(SwitchFacts &facts) : m_facts(facts) {}
 
     bool handleMessage(const QDBusMessage &message, const QDBusConnection &bus) override
     {
         if (message.interface() != propertiesInterface || message.member() != QLatin1String("Get"))
             return false;
-        ++reads;
-        bus.send(message.createReply(QVariant::fromValue(QDBusVariant(enabled.load()))));
+        ++m_facts.reads;
+        bus.send(message.createReply(QVariant::fromValue(QDBusVariant(m_facts.enabled.load()))));
         return true;
     }
     QString introspect(const QString &) const override { return {}; }
+
+private:
+    SwitchFacts &m_facts;
 };
 
-// One holder of the service's name, on a connection of its own.
+// One holder of the service's name, on a connection of its own. Its object answers on a thread
+// of its own, since the state reads the switch with a call that blocks the test's thread; a
+// std::thread, whose end the thread checker sees when it is joined.
 class SwitchStandIn {
 public:
     SwitchStandIn(const QString &connectionName, bool enabled)
         : m_name(connectionName),
           m_bus(QDBusConnection::connectToBus(QDBusConnection::SessionBus, connectionName))
     {
-        m_object.enabled = enabled;
-        m_thread.start();
-        m_object.moveToThread(&m_thread);
-        m_bus.registerVirtualObject(path, &m_object);
+        m_facts.enabled = enabled;
+        std::promise<void> registered;
+        m_thread = std::thread([this, &registered] {
+            SwitchObject object(m_facts);
+            m_bus.registerVirtualObject(path, &object);
+            registered.set_value();
+            QEventLoop loop;
+            QTimer stop;
+            stop.callOnTimeout(&loop, [this, &loop] {
+                if (m_stop)
+                    loop.quit();
+            });
+            stop.start(5);
+            loop.exec();
+            m_bus.unregisterObject(path);
+        });
+        registered.get_future().wait();
     }
     ~SwitchStandIn()
     {
-        leave();
-        m_thread.quit();
-        m_thread.wait();
+        m_stop = true;
+        m_thread.join();
+        QDBusConnection::disconnectFromBus(m_name);
     }
+    SwitchStandIn(const SwitchStandIn &) = delete;
+    SwitchStandIn &operator=(const SwitchStandIn &) = delete;
 
     bool owns() { return ownBusName(m_bus, service); }
-    void leave() { QDBusConnection::disconnectFromBus(m_name); }
-    SwitchObject &object() { return m_object; }
+    int reads() const { return m_facts.reads; }
 
     // What the service sends when the switch changes; from any connection, to test who is
     // believed.
@@ -71,15 +97,16 @@ public:
     }
     void announce(bool enabled)
     {
-        m_object.enabled = enabled;
+        m_facts.enabled = enabled;
         announce(m_bus, enabled);
     }
 
 private:
     QString m_name;
     QDBusConnection m_bus;
-    SwitchObject m_object;
-    QThread m_thread;
+    SwitchFacts m_facts;
+    std::atomic<bool> m_stop{false};
+    std::thread m_thread;
 };
 
 // Everything sent on the test's connection before this has been routed by the bus.
@@ -112,7 +139,7 @@ private Q_SLOTS:
         QCoreApplication::processEvents();
         roundTrip();
         QCOMPARE(state.isEnabled(), std::optional<bool>(false));
-        const int reads = standIn.object().reads;
+        const int reads = standIn.reads();
 
         standIn.announce(true);
         QTRY_COMPARE(state.isEnabled(), std::optional<bool>(true));
@@ -124,7 +151,7 @@ private Q_SLOTS:
         QDBusConnection::disconnectFromBus(forgerName);
         QTest::qWait(200);
         QCOMPARE(state.isEnabled(), std::optional<bool>(true));
-        QCOMPARE(standIn.object().reads, reads);
+        QCOMPARE(standIn.reads(), reads);
     }
 
     // The service changing hands makes the switch unknown until it is read again. (Nothing
