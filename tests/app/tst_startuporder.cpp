@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The real program on a private X server and session bus, with stand-ins that answer only
-// when the test says: GNOME Shell's extension, KWin's scripting, and the desktop services asked for
-// keyboard shortcuts. The first window must come up while they have not answered yet, and the
-// answers that follow must still be taken.
+// when the test says: GNOME Shell's extension, KWin's scripting, the desktop services asked for
+// keyboard shortcuts, and a panel's tray. The first window must come up while they have not
+// answered yet, and the answers that follow must still be taken.
 #include "model/AppSettings.h"
 #include "platform/linux/common/XcbPtr.h"
 #include "support/MappedWindowWatch.h"
@@ -30,18 +30,22 @@ const QString focusPath = QStringLiteral("/app/hushtone/Hushtone/FocusedApplicat
 // is given) until answerAll(), and answering those that come after it at once. The methods
 // in `atOnce` (name to reply) are answered straight away, so the held one can be a later
 // question; anything else gets the bus's "unknown" error, as from a service without it.
+// Introspected, it describes the interfaces it is given: Qt's own proxies read that before
+// they call.
 class HeldCalls final : public QDBusVirtualObject {
 public:
     HeldCalls(QDBusConnection bus, QString member, QString firstArgument = {},
-              QVariantMap atOnce = {})
+              QVariantMap atOnce = {}, QString interfaces = {})
         : m_bus(std::move(bus)), m_member(std::move(member)),
-          m_firstArgument(std::move(firstArgument)), m_atOnce(std::move(atOnce))
+          m_firstArgument(std::move(firstArgument)), m_atOnce(std::move(atOnce)),
+          m_interfaces(std::move(interfaces))
     {
         m_clock.start();
     }
 
     bool handleMessage(const QDBusMessage &message, const QDBusConnection &) override
     {
+        m_calls.append(message.member());
         if (const auto reply = m_atOnce.constFind(message.member()); reply != m_atOnce.cend()) {
             m_bus.send(message.createReply(reply->toList()));
             return true;
@@ -62,9 +66,11 @@ public:
         m_held.append(message);
         return true;
     }
-    QString introspect(const QString &) const override { return {}; }
+    QString introspect(const QString &) const override { return m_interfaces; }
 
     qsizetype heldCalls() const { return m_held.size(); }
+    // The members called on the object so far, held or not.
+    const QStringList &calls() const { return m_calls; }
     // When the first call came, on the clock of msSinceMade().
     std::optional<qint64> firstCallMs() const { return m_firstCallMs; }
     qint64 msSinceMade() const { return m_clock.elapsed(); }
@@ -81,6 +87,8 @@ private:
     QString m_member;
     QString m_firstArgument;
     QVariantMap m_atOnce;
+    QString m_interfaces;
+    QStringList m_calls;
     QElapsedTimer m_clock;
     std::optional<qint64> m_firstCallMs;
     QList<QDBusMessage> m_held;
@@ -243,6 +251,11 @@ void TestStartupOrder::firstWindowDoesNotWaitForTheDesktop_data()
     QTest::addColumn<bool>("leaves");
     // What the service answers at once (method name to reply) before the held question.
     QTest::addColumn<QVariantMap>("atOnce");
+    // Where the program logs nothing about the answer: the call it makes to the service once
+    // it has taken it.
+    QTest::addColumn<QString>("followUp");
+    // What the service's object says of itself when introspected.
+    QTest::addColumn<QString>("interfaces");
 
     const QString portal = QStringLiteral("org.freedesktop.portal.Desktop");
     const QString portalPath = QStringLiteral("/org/freedesktop/portal/desktop");
@@ -258,20 +271,21 @@ void TestStartupOrder::firstWindowDoesNotWaitForTheDesktop_data()
     QTest::newRow("GNOME Shell's extension")
         << shell << focusPath << getFocused << QString() << focused
         << QByteArray("followed through Hushtone's GNOME Shell extension") << routeChosen << false
-        << QVariantMap();
+        << QVariantMap() << QString() << QString();
     // A shell that goes without answering leaves the route to the next one in line.
     QTest::newRow("GNOME Shell leaves while asked")
         << shell << focusPath << getFocused << QString() << focused
         << QByteArray("followed through the X server's active window") << routeChosen << true
-        << QVariantMap();
+        << QVariantMap() << QString() << QString();
     // The script is refused further on; that the program says so shows the answer was taken.
     QTest::newRow("KWin's scripting")
         << QStringLiteral("org.kde.KWin") << QStringLiteral("/Scripting")
         << QStringLiteral("isScriptLoaded") << QString() << QVariantList{false}
-        << QByteArray("KWin did not load the script") << routeChosen << false << QVariantMap();
+        << QByteArray("KWin did not load the script") << routeChosen << false << QVariantMap()
+        << QString() << QString();
     QTest::newRow("quit while GNOME Shell's extension is asked")
         << shell << focusPath << getFocused << QString() << focused << QByteArray() << routeChosen
-        << false << QVariantMap();
+        << false << QVariantMap() << QString() << QString();
     // Once the route is set, the program's own extension is set up: the shell's version is
     // asked, then where the shell stands with the extension. A version the extension was
     // never made for is refused with a line of its own; a shell that leaves has said none.
@@ -281,10 +295,11 @@ void TestStartupOrder::firstWindowDoesNotWaitForTheDesktop_data()
     QTest::newRow("GNOME Shell's version")
         << shell << shellPath << get << shell << oldShell
         << QByteArray("needs GNOME Shell 40 or later") << QByteArrayList{"did not say its version"}
-        << false << QVariantMap();
+        << false << QVariantMap() << QString() << QString();
     QTest::newRow("GNOME Shell leaves while its version is asked")
         << shell << shellPath << get << shell << oldShell << shellVersionGone.toUtf8()
-        << QByteArrayList{shellVersionGone.toUtf8()} << true << QVariantMap();
+        << QByteArrayList{shellVersionGone.toUtf8()} << true << QVariantMap() << QString()
+        << QString();
     // The shell runs the extension: the program, which has no copy of its own in the home
     // yet, writes one without a question.
     const QString extensionInfo = QStringLiteral("GetExtensionInfo");
@@ -295,23 +310,35 @@ void TestStartupOrder::firstWindowDoesNotWaitForTheDesktop_data()
     QTest::newRow("GNOME Shell's word on the extension")
         << shell << shellPath << extensionInfo << uuid << runsIt
         << QByteArray("Updated Hushtone's GNOME Shell extension") << QByteArrayList() << false
-        << shell43;
+        << shell43 << QString() << QString();
     QTest::newRow("quit while GNOME Shell's word on the extension is asked")
         << shell << shellPath << extensionInfo << uuid << runsIt << QByteArray() << QByteArrayList()
-        << false << shell43;
+        << false << shell43 << QString() << QString();
     // A portal that is slow to answer (one started for the question, at login).
     QTest::newRow("the shortcut portal")
         << portal << portalPath << get << shortcutsInterface << version
         << QByteArray("Keyboard shortcuts through the desktop portal") << shortcutsChosen << false
-        << QVariantMap();
+        << QVariantMap() << QString() << QString();
     QTest::newRow("KDE's shortcut service")
         << QStringLiteral("org.kde.kglobalaccel") << QStringLiteral("/kglobalaccel")
         << QStringLiteral("doRegister") << QString() << QVariantList()
         << QByteArray("Keyboard shortcuts through KDE's global shortcut service") << shortcutsChosen
-        << false << QVariantMap();
+        << false << QVariantMap() << QString() << QString();
     QTest::newRow("quit while the shortcut portal is asked")
         << portal << portalPath << get << shortcutsInterface << version << QByteArray()
-        << shortcutsChosen << false << QVariantMap();
+        << shortcutsChosen << false << QVariantMap() << QString() << QString();
+    // A panel slow to say whether it shows tray items. The program says nothing when it gives
+    // up on it, but an answer it no longer waited for would bring no item.
+    const QString watcher = QStringLiteral("org.kde.StatusNotifierWatcher");
+    QTest::newRow("a panel's tray")
+        << watcher << QStringLiteral("/StatusNotifierWatcher") << get << watcher
+        << QVariantList{QVariant::fromValue(QDBusVariant(true))} << QByteArray() << QByteArrayList()
+        << false << QVariantMap() << QStringLiteral("RegisterStatusNotifierItem")
+        << QStringLiteral("<interface name=\"org.kde.StatusNotifierWatcher\">"
+                          "<property name=\"IsStatusNotifierHostRegistered\" type=\"b\" "
+                          "access=\"read\"/>"
+                          "<method name=\"RegisterStatusNotifierItem\">"
+                          "<arg type=\"s\" direction=\"in\"/></method></interface>");
 }
 
 // A desktop service that is slow to answer must not hold the window back, nor stop it from
@@ -327,10 +354,12 @@ void TestStartupOrder::firstWindowDoesNotWaitForTheDesktop()
     QFETCH(QByteArrayList, gaveUp);
     QFETCH(bool, leaves);
     QFETCH(QVariantMap, atOnce);
+    QFETCH(QString, followUp);
+    QFETCH(QString, interfaces);
 
     QDBusConnection serviceBus =
         QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("service"));
-    HeldCalls held(serviceBus, member, firstArgument, atOnce);
+    HeldCalls held(serviceBus, member, firstArgument, atOnce, interfaces);
     // Gone before the stand-in is, and before the next case.
     const auto leave =
         qScopeGuard([] { QDBusConnection::disconnectFromBus(QStringLiteral("service")); });
@@ -370,7 +399,7 @@ void TestStartupOrder::firstWindowDoesNotWaitForTheDesktop()
     for (const QByteArray &line : std::as_const(gaveUp))
         QVERIFY2(!log.contains(line), "the window answered only once the program had stopped "
                                       "waiting for the desktop");
-    if (taken.isEmpty()) {
+    if (taken.isEmpty() && followUp.isEmpty()) {
         ::kill(pid_t(program.processId()), SIGTERM);
         QVERIFY(program.waitForFinished(10000));
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);
@@ -381,7 +410,10 @@ void TestStartupOrder::firstWindowDoesNotWaitForTheDesktop()
         QDBusConnection::disconnectFromBus(QStringLiteral("service"));
     else
         held.answerAll(answer);
-    QTRY_VERIFY_WITH_TIMEOUT((log += program.readAll()).contains(taken), 10000);
+    if (!taken.isEmpty())
+        QTRY_VERIFY_WITH_TIMEOUT((log += program.readAll()).contains(taken), 10000);
+    if (!followUp.isEmpty())
+        QTRY_VERIFY_WITH_TIMEOUT(held.calls().contains(followUp), 10000);
     ::kill(pid_t(program.processId()), SIGTERM);
     QVERIFY(program.waitForFinished(10000));
     QCOMPARE(program.exitCode(), 0);
