@@ -114,7 +114,7 @@ const QSystemTrayIcon *AppDelegate::trayIcon() const
 
 bool AppDelegate::trayAvailable() const
 {
-    const TrayHost *tray = m_windows.context().tray;
+    TrayHost *tray = m_windows.context().tray;
     return !tray || tray->isAvailable();
 }
 

@@ -14,20 +14,30 @@ TrayItem::TrayItem(ViewContext &context, std::function<void()> toggleMainWindow,
     : QObject(parent), m_context(context), m_toggle(std::move(toggleMainWindow)),
       m_menu(std::make_unique<TrayMenu>(context))
 {
-    if (!m_context.tray || m_context.tray->isAvailable())
+    if (!m_context.tray) {
         createIcon();
-    if (m_context.tray)
-        connect(m_context.tray, &TrayHost::availabilityChanged, this, [this](bool available) {
-            if (available && !m_icon)
-                createIcon();
-        });
+        return;
+    }
+    // The desktop is asked at start without waiting for it: the icon comes with its answer.
+    if (m_context.tray->hasAnswered() && m_context.tray->isAvailable())
+        createIcon();
+    connect(m_context.tray, &TrayHost::answered, this, [this] {
+        if (!m_icon && m_context.tray->isAvailable())
+            createIcon();
+    });
+    connect(m_context.tray, &TrayHost::availabilityChanged, this, [this](bool available) {
+        if (available && !m_icon)
+            createIcon();
+    });
 }
 
 TrayItem::~TrayItem() = default;
 
 bool TrayItem::isShown() const
 {
-    return m_icon && (!m_context.tray || m_context.tray->isAvailable());
+    // Asked before the desktop's first answer, this waits for it. The icon that the answer
+    // brings may still be on its way, a turn of the event loop later.
+    return !m_context.tray || m_context.tray->isAvailable();
 }
 
 void TrayItem::createIcon()

@@ -24,7 +24,7 @@ public:
 
     // Null until there has been a tray.
     QSystemTrayIcon *icon() const { return m_icon.get(); }
-    // Whether the user can see the item now.
+    // Whether the user can see the item now, or on the next turn of the event loop.
     bool isShown() const;
 
 private:

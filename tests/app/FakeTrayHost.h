@@ -3,12 +3,13 @@
 
 #include "platform/TrayHost.h"
 
-// A desktop whose tray the test switches on and off.
+// A desktop whose tray the test switches on and off; it answers at once.
 class FakeTrayHost final : public TrayHost {
 public:
     explicit FakeTrayHost(bool available = true) : m_available(available) {}
 
-    bool isAvailable() const override { return m_available; }
+    bool isAvailable() override { return m_available; }
+    bool hasAnswered() const override { return true; }
     void setAvailable(bool available)
     {
         if (available == m_available)

@@ -47,8 +47,13 @@ FooterView::FooterView(AppSettings &settings, Workspace &workspace, std::functio
     // Tray only then keeps the taskbar entry as well, or nothing would show that Hushtone runs.
     m_noTray = m_menu->addAction(tr("This desktop has no tray"));
     m_noTray->setEnabled(false);
-    if (m_tray)
-        connect(m_tray, &TrayHost::availabilityChanged, this, &FooterView::follow);
+    if (m_tray) {
+        // The desktop is asked at start without waiting for it; opening the menu before its
+        // answer came waits for it.
+        connect(m_tray, &TrayHost::answered, this, &FooterView::followTray);
+        connect(m_tray, &TrayHost::availabilityChanged, this, &FooterView::followTray);
+        connect(m_menu, &QMenu::aboutToShow, this, &FooterView::followTray);
+    }
     connect(m_visibility, &QAbstractButton::clicked, this, [this] {
         m_menu->popup(m_visibility->mapToGlobal(QPoint(0, m_visibility->height())));
     });
@@ -75,6 +80,8 @@ FooterView::FooterView(AppSettings &settings, Workspace &workspace, std::functio
 
     connect(&m_settings, &AppSettings::changed, this, &FooterView::follow);
     follow();
+    if (!m_tray || m_tray->hasAnswered())
+        followTray();
 }
 
 QString FooterView::versionText(Workspace &workspace)
@@ -95,6 +102,10 @@ void FooterView::follow()
         if (action->isCheckable())
             action->setChecked(action->data().toString() == rawValue(current));
     }
+}
+
+void FooterView::followTray()
+{
     m_noTray->setVisible(m_tray && !m_tray->isAvailable());
 }
 

@@ -36,6 +36,7 @@ protected:
 
 private:
     void follow();
+    void followTray();
 
     AppSettings &m_settings;
     Workspace &m_workspace;

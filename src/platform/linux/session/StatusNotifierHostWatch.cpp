@@ -3,10 +3,11 @@
 
 #include "platform/linux/common/BoundedDBusCall.h"
 
+#include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
-#include <QDBusPendingReply>
 #include <QDBusServiceWatcher>
 #include <QDBusVariant>
+#include <utility>
 
 namespace {
 const QString watcherService = QStringLiteral("org.kde.StatusNotifierWatcher");
@@ -35,40 +36,87 @@ StatusNotifierHostWatch::StatusNotifierHostWatch(const QDBusConnection &bus, QOb
       m_watcher(new QDBusServiceWatcher(watcherService, m_bus,
                                         QDBusServiceWatcher::WatchForOwnerChange, this))
 {
-    if (!m_bus.isConnected())
+    if (!m_bus.isConnected()) {
+        m_answered = true;
         return;
+    }
     connect(m_watcher, &QDBusServiceWatcher::serviceOwnerChanged, this,
             [this](const QString &, const QString &, const QString &newOwner) {
                 ownerChanged(newOwner);
             });
-    // A panel that starts or stops its tray while the watcher stays is told by these.
-    for (const char *signal : {"StatusNotifierHostRegistered", "StatusNotifierHostUnregistered"})
-        m_bus.connect(watcherService, watcherPath, watcherInterface, QString::fromLatin1(signal),
-                      this, SLOT(hostsChanged()));
-    // Where the program starts decides its first windows, so the first answer is waited for.
-    m_available = answersYes(m_bus.call(hostQuestion(), QDBus::Block, dbusCallTimeoutMs));
+    // A panel that starts or stops its tray while the watcher stays says so. One connection
+    // for every announcement of the interface: each costs the start a wait for Qt's D-Bus
+    // thread.
+    m_bus.connect(QString(), watcherPath, watcherInterface, QString(), this,
+                  SLOT(watcherAnnounced(QDBusMessage)));
+    ask();
+}
+
+bool StatusNotifierHostWatch::isAvailable()
+{
+    if (!m_answered && m_question) {
+        QDBusPendingCallWatcher *question = std::exchange(m_question, nullptr);
+        // The pending call's own wait: the watcher's would deliver its signal from here.
+        question->QDBusPendingCall::waitForFinished();
+        const QDBusMessage reply = question->reply();
+        delete question;
+        take(reply, false);
+    }
+    return m_available;
 }
 
 void StatusNotifierHostWatch::ownerChanged(const QString &newOwner)
 {
-    if (newOwner.isEmpty())
-        setAvailable(false);
-    else
-        hostsChanged();
+    m_owner = newOwner;
+    if (!newOwner.isEmpty()) {
+        ask();
+        return;
+    }
+    delete std::exchange(m_question, nullptr);
+    setAvailable(false, true);
 }
 
-void StatusNotifierHostWatch::hostsChanged()
+void StatusNotifierHostWatch::watcherAnnounced(const QDBusMessage &message)
 {
-    auto *call =
+    if (m_owner.isEmpty() || message.service() != m_owner)
+        return;
+    const QString member = message.member();
+    if (member == QLatin1String("StatusNotifierHostRegistered") ||
+        member == QLatin1String("StatusNotifierHostUnregistered"))
+        ask();
+}
+
+void StatusNotifierHostWatch::ask()
+{
+    delete m_question;
+    m_question =
         new QDBusPendingCallWatcher(m_bus.asyncCall(hostQuestion(), dbusCallTimeoutMs), this);
-    connect(call, &QDBusPendingCallWatcher::finished, this, [this, call] {
-        call->deleteLater();
-        setAvailable(answersYes(call->reply()));
-    });
+    connect(m_question, &QDBusPendingCallWatcher::finished, this,
+            [this](QDBusPendingCallWatcher *question) {
+                m_question = nullptr;
+                question->deleteLater();
+                take(question->reply(), true);
+            });
 }
 
-void StatusNotifierHostWatch::setAvailable(bool available)
+void StatusNotifierHostWatch::take(const QDBusMessage &reply, bool announce)
 {
+    // A reply comes from the watcher's own connection; an error from the bus itself (no one
+    // owns the name) or from Qt (no answer in time) names no owner.
+    if (reply.service().startsWith(u':'))
+        m_owner = reply.service();
+    setAvailable(answersYes(reply), announce);
+}
+
+void StatusNotifierHostWatch::setAvailable(bool available, bool announce)
+{
+    if (!m_answered) {
+        m_answered = true;
+        m_available = available;
+        if (announce)
+            Q_EMIT answered();
+        return;
+    }
     if (available == m_available)
         return;
     m_available = available;

@@ -10,16 +10,20 @@ class XEmbedTrayWatch;
 
 // The desktop's tray: a StatusNotifierItem host on the session bus (KDE, Xfce, Cinnamon,
 // MATE, GNOME with the AppIndicator extension, wlroots bars) or an XEmbed tray manager on
-// X11, followed as panels start and stop. GUI thread only.
+// X11, followed as panels start and stop. Both are asked at construction without waiting;
+// the first answer is in once both have answered. GUI thread only.
 class TrayHostWatcher final : public TrayHost {
     Q_OBJECT
 
 public:
     explicit TrayHostWatcher(QObject *parent = nullptr);
 
-    bool isAvailable() const override { return m_available; }
+    bool isAvailable() override;
+    bool hasAnswered() const override { return m_answered; }
 
 private:
+    void takeFirstAnswer();
+    bool current() const;
     void update();
 
     StatusNotifierHostWatch *m_statusNotifier;
@@ -29,5 +33,6 @@ private:
     // a moment before its D-Bus name; an XEmbed tray that appears later is trusted only once
     // it has been alone for this long.
     QTimer m_xembedSettling;
+    bool m_answered = false;
     bool m_available = false;
 };
