@@ -3,6 +3,7 @@
 
 #include "support/PrivateSession.h"
 
+#include <atomic>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QMutex>
@@ -19,7 +20,8 @@ class StatusNotifierWatcherObject final : public QObject {
     Q_PROPERTY(QStringList RegisteredStatusNotifierItems READ items)
 
 public:
-    bool isHostRegistered() const { return true; }
+    bool isHostRegistered() const { return m_hostRegistered; }
+    void setHostRegistered(bool registered) { m_hostRegistered = registered; }
     int protocolVersion() const { return 0; }
     QStringList items() const
     {
@@ -54,6 +56,7 @@ Q_SIGNALS:
 private:
     mutable QMutex m_mutex;
     QStringList m_items;
+    std::atomic<bool> m_hostRegistered = true;
 };
 
 // A panel's StatusNotifierWatcher with one host, on the test's private session bus. It runs
@@ -106,6 +109,16 @@ public:
                 m_object->clear();
             },
             Qt::BlockingQueuedConnection);
+    }
+
+    // Whether a host shows the items, as read from now on; announced when asked to.
+    void setHostRegistered(bool registered, bool announce)
+    {
+        m_object->setHostRegistered(registered);
+        if (announce)
+            QMetaObject::invokeMethod(
+                m_object, [this] { Q_EMIT m_object->StatusNotifierHostRegistered(); },
+                Qt::BlockingQueuedConnection);
     }
 
     // The bus names of the items that registered, in order.

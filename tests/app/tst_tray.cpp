@@ -4,6 +4,7 @@
 #include "engine/ColorFilterController.h"
 #include "PanelView.h"
 #include "platform/linux/session/AutostartEntry.h"
+#include "platform/linux/session/StatusNotifierHostWatch.h"
 #include "platform/linux/session/TrayHostWatcher.h"
 #include "platform/linux/session/XEmbedTrayWatch.h"
 #include "Shell.h"
@@ -14,9 +15,13 @@
 #include "ui/main/PausedUntilText.h"
 
 #include <QApplication>
+#include <QDBusMessage>
+#include <QDBusPendingCall>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QScopeGuard>
+#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QSystemTrayIcon>
 #include <QTest>
@@ -46,6 +51,20 @@ void installStateIcons()
     }
 }
 
+// Counts the signals it is connected to.
+class SignalCount final : public QObject {
+    Q_OBJECT
+
+public:
+    int count() const { return m_count; }
+
+public Q_SLOTS:
+    void seen() { ++m_count; }
+
+private:
+    int m_count = 0;
+};
+
 } // namespace
 
 // The tray item as a panel sees it, against a StatusNotifierWatcher of the test's own on the
@@ -73,7 +92,57 @@ private Q_SLOTS:
         installStateIcons();
     }
 
-    void cleanup() { m_panel.stop(); }
+    void cleanup()
+    {
+        m_panel.stop();
+        m_panel.setHostRegistered(true, false);
+    }
+
+    // The watcher's announcements are followed without Qt's check of their sender: one from
+    // any other client on the bus must not change the answer.
+    void onlyTheWatchersOwnAnnouncementsCount()
+    {
+        m_panel.setHostRegistered(false, false);
+        QVERIFY(m_panel.start());
+        StatusNotifierHostWatch watch;
+        QVERIFY(!watch.isAvailable());
+        m_panel.setHostRegistered(true, false);
+
+        QDBusConnection impostor =
+            QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("impostor"));
+        const auto leave =
+            qScopeGuard([] { QDBusConnection::disconnectFromBus(QStringLiteral("impostor")); });
+        // The watch's connection hands an announcement to all its followers at once: once
+        // the test's own has it, the watch has had it too.
+        SignalCount seen;
+        QVERIFY(QDBusConnection::sessionBus().connect(
+            QString(), QStringLiteral("/StatusNotifierWatcher"),
+            QStringLiteral("org.kde.StatusNotifierWatcher"),
+            QStringLiteral("StatusNotifierHostRegistered"), &seen, SLOT(seen())));
+        QVERIFY(impostor.send(
+            QDBusMessage::createSignal(QStringLiteral("/StatusNotifierWatcher"),
+                                       QStringLiteral("org.kde.StatusNotifierWatcher"),
+                                       QStringLiteral("StatusNotifierHostRegistered"))));
+        QTRY_COMPARE(seen.count(), 1);
+        QCoreApplication::processEvents();
+        // A question the announcement made the watch ask is answered before this one.
+        QDBusMessage version = QDBusMessage::createMethodCall(
+            QStringLiteral("org.kde.StatusNotifierWatcher"),
+            QStringLiteral("/StatusNotifierWatcher"),
+            QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
+        version.setArguments(
+            {QStringLiteral("org.kde.StatusNotifierWatcher"), QStringLiteral("ProtocolVersion")});
+        // Asked as the watch asks its own: Qt sends a blocking call ahead of the messages it
+        // has queued.
+        QDBusPendingCall answer = QDBusConnection::sessionBus().asyncCall(version);
+        answer.waitForFinished();
+        QCOMPARE(answer.reply().type(), QDBusMessage::ReplyMessage);
+        QCoreApplication::processEvents();
+        QVERIFY(!watch.isAvailable());
+
+        m_panel.setHostRegistered(true, true);
+        QTRY_VERIFY(watch.isAvailable());
+    }
 
     // Qt settles how it reaches a tray when it makes the first icon, once per process; the
     // program waits for a tray before it makes one, so a panel that starts later still
@@ -234,6 +303,19 @@ private Q_SLOTS:
         QVERIFY(noTray->isVisible());
     }
 
+    // The panel is asked without waiting, but "Tray only" reads its answer before the first
+    // window: with a panel running, the window is never listed in the taskbar.
+    void trayOnlyWithAPanelKeepsOutOfTheTaskbarFromTheStart()
+    {
+        QVERIFY(m_panel.start());
+        TrayHostWatcher tray;
+        QVERIFY(!tray.hasAnswered());
+        Shell shell(m_dir.iniPath(), AppVisibility::menuBarOnly, std::nullopt, {&tray, nullptr});
+        QVERIFY(skipsTaskbar(shell.windows.mainWindow()));
+        QVERIFY(shell.delegate.isTrayItemShown());
+        QTRY_COMPARE(m_panel.items().size(), 1);
+    }
+
     // An XEmbed tray (Debian's trayer) starting and quitting on the X server.
     void xembedTrayManagerIsFollowed()
     {
@@ -258,6 +340,12 @@ private Q_SLOTS:
         QVERIFY(startTrayer());
         QTRY_VERIFY_WITH_TIMEOUT(watch.isAvailable(), 10000);
         QVERIFY(XEmbedTrayWatch().isAvailable());
+        // Its answer also comes by itself, without a reader waiting for it.
+        XEmbedTrayWatch unread;
+        QSignalSpy answered(&unread, &XEmbedTrayWatch::answered);
+        QTRY_VERIFY(unread.hasAnswered());
+        QCOMPARE(answered.count(), 1);
+        QVERIFY(unread.isAvailable());
         trayer.terminate();
         QVERIFY(trayer.waitForFinished(5000));
         QTRY_VERIFY(!watch.isAvailable());
