@@ -426,7 +426,8 @@ void TestStartupOrder::firstWindowWaitsForNoOwnerItDoesNotNeed()
 {
     const QStringList later{QStringLiteral("org.a11y.Bus"),
                             QStringLiteral("org.freedesktop.portal.Desktop"),
-                            QStringLiteral("org.freedesktop.Notifications")};
+                            QStringLiteral("org.freedesktop.Notifications"),
+                            QStringLiteral("org.kde.StatusNotifierWatcher")};
     QProcess monitor;
     monitor.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     monitor.start(
