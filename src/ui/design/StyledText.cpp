@@ -31,6 +31,8 @@ StyledText::StyledText(const QString &text, const QFont &font, SchemeColor color
     : StyledText(QList<Run>{Run{text}}, font, std::move(color), parent)
 {}
 
+StyledText::~StyledText() = default;
+
 QString StyledText::text() const
 {
     QString joined;
@@ -54,8 +56,17 @@ void StyledText::setText(const QString &text)
 
 void StyledText::setColor(SchemeColor color)
 {
+    if (color == m_color)
+        return;
     m_color = std::move(color);
+    // The kept text draws in the old colour; its measures hold.
+    m_shaped.reset();
     update();
+}
+
+void StyledText::releaseGlyphs()
+{
+    m_shaped.reset();
 }
 
 void StyledText::setLineSpacing(qreal spacing)
@@ -89,12 +100,17 @@ int StyledText::firstBaseline() const
     return fontMetrics().ascent();
 }
 
-StyledText::Layout StyledText::layOut(qreal width, ColorScheme scheme) const
+QTextLayout &StyledText::shaped(std::optional<ColorScheme> drawnIn) const
 {
+    if (m_shaped && (!drawnIn || *drawnIn == m_shaped->scheme))
+        return *m_shaped->text;
+    // Measured first, most texts are drawn in the application's scheme.
+    const ColorScheme scheme = drawnIn.value_or(applicationColorScheme());
     QString joined = text();
     // The layout breaks lines at line separators, not at newlines.
     joined.replace(QLatin1Char('\n'), QChar::LineSeparator);
-    Layout result{std::make_unique<QTextLayout>(joined, font())};
+    auto layout = std::make_unique<QTextLayout>(joined, font());
+    layout->setCacheEnabled(true);
     QList<QTextLayout::FormatRange> formats;
     int start = 0;
     for (const Run &run : m_runs) {
@@ -105,54 +121,64 @@ StyledText::Layout StyledText::layOut(qreal width, ColorScheme scheme) const
         formats.append({start, int(run.text.size()), format});
         start += int(run.text.size());
     }
-    result.text->setFormats(formats);
-    const bool wrapped = m_wraps && width >= 0;
-    QTextOption option(Qt::AlignLeft);
-    option.setWrapMode(wrapped ? QTextOption::WordWrap : QTextOption::ManualWrap);
-    result.text->setTextOption(option);
-    result.text->beginLayout();
-    bool first = true;
-    for (QTextLine line = result.text->createLine(); line.isValid();
-         line = result.text->createLine()) {
-        if (wrapped)
-            line.setLineWidth(width);
-        else
-            line.setNumColumns(int(joined.size()));
-        if (!first)
-            result.height += m_lineSpacing;
-        first = false;
-        line.setPosition(QPointF(0, result.height));
-        result.height += line.height();
-    }
-    result.text->endLayout();
-    return result;
+    layout->setFormats(formats);
+    // Beginning a layout throws the glyphs away, so this one is never ended: each width only
+    // clears its lines and lays them out again from the same glyphs.
+    layout->beginLayout();
+    m_shaped = Shaped{std::move(layout), scheme, std::nullopt, 0};
+    return *m_shaped->text;
 }
 
-const StyledText::Extent &StyledText::unbounded() const
+qreal StyledText::layOut(int width) const
 {
-    if (!m_unbounded) {
-        const Layout layout = layOut(-1, ColorScheme::light);
-        Extent extent;
-        for (int i = 0; i < layout.text->lineCount(); ++i)
-            extent.naturalWidth =
-                std::max(extent.naturalWidth, layout.text->lineAt(i).naturalTextWidth());
-        extent.height = int(std::ceil(layout.height));
-        m_unbounded = extent;
+    QTextLayout &layout = shaped(std::nullopt);
+    const int key = widthKey(width);
+    const bool wrapped = key >= 0;
+    if (m_shaped->width != key) {
+        layout.clearLayout();
+        QTextOption option(Qt::AlignLeft);
+        option.setWrapMode(wrapped ? QTextOption::WordWrap : QTextOption::ManualWrap);
+        layout.setTextOption(option);
+        qreal y = 0;
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            if (wrapped)
+                line.setLineWidth(key);
+            else
+                line.setNumColumns(int(layout.text().size()));
+            if (line.lineNumber() > 0)
+                y += m_lineSpacing;
+            line.setPosition(QPointF(0, y));
+            y += line.height();
+        }
+        m_shaped->width = key;
+        m_shaped->height = y;
     }
-    return *m_unbounded;
+    return m_shaped->height;
+}
+
+qreal StyledText::naturalWidth() const
+{
+    if (!m_naturalWidth) {
+        const qreal height = layOut(-1);
+        m_heightsByWidth.insert(-1, int(std::ceil(height)));
+        const QTextLayout &layout = *m_shaped->text;
+        qreal widest = 0;
+        for (int i = 0; i < layout.lineCount(); ++i)
+            widest = std::max(widest, layout.lineAt(i).naturalTextWidth());
+        m_naturalWidth = widest;
+    }
+    return *m_naturalWidth;
 }
 
 int StyledText::heightWithin(int width) const
 {
-    // Without wrapping every width gives the one unbounded layout.
-    if (!m_wraps || width < 0)
-        return unbounded().height;
-    if (const auto known = m_heightsByWidth.constFind(width); known != m_heightsByWidth.constEnd())
+    const int key = widthKey(width);
+    if (const auto known = m_heightsByWidth.constFind(key); known != m_heightsByWidth.constEnd())
         return *known;
     if (m_heightsByWidth.size() >= keptHeights)
         m_heightsByWidth.clear();
-    const int height = int(std::ceil(layOut(width, ColorScheme::light).height));
-    m_heightsByWidth.insert(width, height);
+    const int height = int(std::ceil(layOut(key)));
+    m_heightsByWidth.insert(key, height);
     return height;
 }
 
@@ -190,9 +216,10 @@ QSize StyledText::minimumSizeHint() const
 void StyledText::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    const Layout layout = layOut(m_wraps ? width() : -1, colorSchemeOf(this));
-    for (int i = 0; i < layout.text->lineCount(); ++i) {
-        QTextLine line = layout.text->lineAt(i);
+    const QTextLayout &layout = shaped(colorSchemeOf(this));
+    layOut(width());
+    for (int i = 0; i < layout.lineCount(); ++i) {
+        QTextLine line = layout.lineAt(i);
         const qreal left = m_centred ? (width() - line.naturalTextWidth()) / 2 : 0;
         line.draw(&painter, QPointF(left - line.x(), 0));
     }
@@ -201,19 +228,20 @@ void StyledText::paintEvent(QPaintEvent *)
 void StyledText::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::FontChange)
-        forgetSizes();
+        forgetLayouts();
     QWidget::changeEvent(event);
 }
 
 void StyledText::changed()
 {
-    forgetSizes();
+    forgetLayouts();
     updateGeometry();
     update();
 }
 
-void StyledText::forgetSizes()
+void StyledText::forgetLayouts()
 {
-    m_unbounded.reset();
+    m_shaped.reset();
+    m_naturalWidth.reset();
     m_heightsByWidth.clear();
 }

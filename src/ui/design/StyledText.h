@@ -34,6 +34,7 @@ public:
     StyledText(const QString &text, const QFont &font, SchemeColor color,
                QWidget *parent = nullptr);
     StyledText(QList<Run> runs, const QFont &font, SchemeColor color, QWidget *parent = nullptr);
+    ~StyledText() override;
 
     // The runs' texts joined.
     QString text() const;
@@ -50,6 +51,9 @@ public:
     QColor resolvedColor() const;
     // Distance from the top to the first line's baseline.
     int firstBaseline() const;
+    // Lets go of the kept lines' glyphs, and with them of the font engines they hold; the
+    // measures stay, and the next paint lays the text out anew.
+    void releaseGlyphs();
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -61,35 +65,37 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
-    struct Layout {
+    // The text itemized and shaped once, in one scheme's colours, holding the lines of the
+    // last width it was laid out within. Qt shapes a text anew each time a layout of it
+    // begins, so this layout is begun once and its lines are laid out again at each width.
+    struct Shaped {
         std::unique_ptr<QTextLayout> text;
+        ColorScheme scheme = ColorScheme::light;
+        std::optional<int> width;
         qreal height = 0;
     };
-    // The widest line and the height of the text laid out without wrapping.
-    struct Extent {
-        qreal naturalWidth = 0;
-        int height = 0;
-    };
-    // Lays the text out within the width, or unbounded when the width is negative, in the
-    // scheme's colours.
-    Layout layOut(qreal width, ColorScheme scheme) const;
-    const Extent &unbounded() const;
-    qreal naturalWidth() const { return unbounded().naturalWidth; }
+    // -1 stands for unbounded, which every width is for text that does not wrap.
+    int widthKey(int width) const { return m_wraps && width >= 0 ? width : -1; }
+    // The kept text, shaped anew when there is none or when it is to be drawn in another
+    // scheme; measuring takes it in any scheme's colours.
+    QTextLayout &shaped(std::optional<ColorScheme> drawnIn) const;
+    // Lays the kept text's lines out within the width and answers their height.
+    qreal layOut(int width) const;
+    qreal naturalWidth() const;
     // The height of the text laid out within the width, or unbounded when it is negative.
     int heightWithin(int width) const;
     int measure() const;
     void changed();
-    void forgetSizes();
+    void forgetLayouts();
 
     QList<Run> m_runs;
     SchemeColor m_color;
     qreal m_lineSpacing = 0;
     bool m_wraps = false;
     bool m_centred = false;
-    // Layouts ask for the size hints and heights many times over while a window is built and
-    // every answer shapes the text anew, so the figures are kept until the text, its font or
-    // its spacing changes. One unbounded layout gives both the natural width and the height
-    // of text that does not wrap.
-    mutable std::optional<Extent> m_unbounded;
+    mutable std::optional<Shaped> m_shaped;
+    // Layouts ask for the size hints and heights many times over while a window is built, so
+    // the figures are kept until the text, its font or its spacing changes.
+    mutable std::optional<qreal> m_naturalWidth;
     mutable QHash<int, int> m_heightsByWidth;
 };
