@@ -9,6 +9,7 @@
 #include "ui/design/SchemeColor.h"
 #include "ui/design/WidgetTransition.h"
 
+#include <memory>
 #include <QAccessible>
 #include <QFile>
 #include <QSet>
@@ -180,30 +181,40 @@ private Q_SLOTS:
 
     void buttonSizeFollowsItsLabel_data()
     {
+        QTest::addColumn<bool>("footerLink");
         QTest::addColumn<bool>("changesFont");
-        QTest::newRow("text") << false;
-        QTest::newRow("font") << true;
+        for (const bool footerLink : {false, true}) {
+            const char *const kind = footerLink ? "footer link" : "button";
+            QTest::addRow("%s text", kind) << footerLink << false;
+            QTest::addRow("%s font", kind) << footerLink << true;
+        }
     }
 
     // Measured once, a button given another label or font asks for the size of one made so.
     void buttonSizeFollowsItsLabel()
     {
+        QFETCH(bool, footerLink);
         QFETCH(bool, changesFont);
-        QFont larger = FadowButtonStyle::defaultFont();
-        larger.setPixelSize(larger.pixelSize() * 2);
+        const auto make = [footerLink](const QString &text) -> std::unique_ptr<QAbstractButton> {
+            if (footerLink)
+                return std::make_unique<FooterLinkButton>(Glyph::circleLefthalfFilled, text);
+            return std::make_unique<FadowButton>(text, Variant::fadow);
+        };
         const QString longer = QStringLiteral("Allow Chromium to be read");
-        FadowButton changed(QStringLiteral("Allow"), Variant::fadow);
-        FadowButton fresh(changesFont ? QStringLiteral("Allow") : longer, Variant::fadow);
-        const QSize before = changed.sizeHint();
+        const auto changed = make(QStringLiteral("Allow"));
+        const auto fresh = make(changesFont ? QStringLiteral("Allow") : longer);
+        QFont larger = changed->font();
+        larger.setPixelSize(QFontInfo(larger).pixelSize() * 2);
+        const QSize before = changed->sizeHint();
         if (changesFont) {
-            changed.setFont(larger);
-            fresh.setFont(larger);
+            changed->setFont(larger);
+            fresh->setFont(larger);
         } else {
-            changed.setText(longer);
+            changed->setText(longer);
         }
-        QVERIFY(changed.sizeHint().width() > before.width());
-        QCOMPARE(changed.sizeHint(), fresh.sizeHint());
-        QCOMPARE(changed.minimumSizeHint(), fresh.sizeHint());
+        QVERIFY(changed->sizeHint().width() > before.width());
+        QCOMPARE(changed->sizeHint(), fresh->sizeHint());
+        QCOMPARE(changed->minimumSizeHint(), fresh->sizeHint());
     }
 
     void addSignIsDrawnWithoutAFallbackFont()

@@ -25,11 +25,18 @@ bool FooterLinkButton::isHovered() const
     return m_hover->target();
 }
 
+qreal FooterLinkButton::textWidth() const
+{
+    if (!m_measured || m_measured->text != text() || m_measured->font != font())
+        m_measured = Measured{text(), font(), QFontMetricsF(font()).horizontalAdvance(shownText())};
+    return m_measured->width;
+}
+
 QSize FooterLinkButton::sizeHint() const
 {
     const QFontMetricsF metrics(font());
     constexpr int glyph = FooterLinkButtonStyle::glyphSize + FooterLinkButtonStyle::glyphSpacing;
-    return {glyph + int(std::ceil(metrics.horizontalAdvance(shownText()))),
+    return {glyph + int(std::ceil(textWidth())),
             std::max(FooterLinkButtonStyle::glyphSize, int(std::ceil(metrics.height())))};
 }
 

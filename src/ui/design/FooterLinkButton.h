@@ -3,6 +3,7 @@
 
 #include "ui/design/Glyph.h"
 
+#include <optional>
 #include <QAbstractButton>
 
 class WidgetTransition;
@@ -27,6 +28,16 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    qreal textWidth() const;
+
     Glyph m_glyph;
     WidgetTransition *m_hover;
+    // Layouts ask for both size hints, and measuring shapes the text anew each time, so its
+    // width is kept with the text and font it was measured in.
+    struct Measured {
+        QString text;
+        QFont font;
+        qreal width = 0;
+    };
+    mutable std::optional<Measured> m_measured;
 };

@@ -30,11 +30,19 @@ Wordmark::Wordmark(QWidget *parent) : QWidget(parent)
     setAccessibleName(QStringLiteral("hushtone."));
 }
 
+qreal Wordmark::nameAdvance() const
+{
+    if (!m_nameAdvance)
+        m_nameAdvance = QFontMetricsF(wordmarkFont()).horizontalAdvance(name());
+    return *m_nameAdvance;
+}
+
 QSize Wordmark::sizeHint() const
 {
     const QFontMetricsF metrics(wordmarkFont());
-    return {int(std::ceil(metrics.horizontalAdvance(name() + QLatin1Char('.')))),
-            int(std::ceil(metrics.height()))};
+    if (!m_markAdvance)
+        m_markAdvance = metrics.horizontalAdvance(name() + QLatin1Char('.'));
+    return {int(std::ceil(*m_markAdvance)), int(std::ceil(metrics.height()))};
 }
 
 void Wordmark::paintEvent(QPaintEvent *)
@@ -49,5 +57,5 @@ void Wordmark::paintEvent(QPaintEvent *)
     painter.setPen(paletteColor(PaletteRole::ink, scheme));
     painter.drawText(QPointF(0, baseline), name());
     painter.setPen(paletteColor(PaletteRole::accent, scheme));
-    painter.drawText(QPointF(metrics.horizontalAdvance(name()), baseline), QStringLiteral("."));
+    painter.drawText(QPointF(nameAdvance(), baseline), QStringLiteral("."));
 }
