@@ -6,6 +6,10 @@ find_package(PkgConfig REQUIRED)
 pkg_check_modules(HUSHTONE_GIO REQUIRED IMPORTED_TARGET GLOBAL gio-2.0 gio-unix-2.0)
 add_library(Hushtone::Gio ALIAS PkgConfig::HUSHTONE_GIO)
 
+# Qt reads the installed fonts through fontconfig; the program only sets it up ahead of Qt.
+pkg_check_modules(HUSHTONE_FONTCONFIG REQUIRED IMPORTED_TARGET GLOBAL fontconfig)
+add_library(Hushtone::Fontconfig ALIAS PkgConfig::HUSHTONE_FONTCONFIG)
+
 pkg_check_modules(HUSHTONE_XCB REQUIRED IMPORTED_TARGET GLOBAL xcb xcb-ewmh xcb-icccm xcb-randr)
 add_library(Hushtone::Xcb ALIAS PkgConfig::HUSHTONE_XCB)
 

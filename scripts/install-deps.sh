@@ -13,7 +13,7 @@ packages=(
   qt6-tools-dev qt6-l10n-tools qt6-translations-l10n  # lupdate, lrelease and Qt's own catalogues
   # platform libraries
   libglib2.0-dev libglib2.0-bin libxcb1-dev libxcb-ewmh-dev libxcb-randr0-dev
-  libxcb-icccm4-dev libatspi2.0-dev libdbus-1-dev
+  libxcb-icccm4-dev libatspi2.0-dev libdbus-1-dev libfontconfig-dev
   # benchmarks
   libbenchmark-dev
   dconf-service dconf-gsettings-backend  # the switch-latency bench on the backend GNOME uses

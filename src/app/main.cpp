@@ -27,6 +27,7 @@
 #include "platform/linux/session/AutostartEntry.h"
 #include "platform/linux/session/BackgroundPortal.h"
 #include "platform/linux/session/DesktopNotifications.h"
+#include "platform/linux/session/FontconfigWarmUp.h"
 #include "platform/linux/session/PortalAutostart.h"
 #include "platform/linux/session/SystemLog.h"
 #include "platform/linux/session/TrayHostWatcher.h"
@@ -73,6 +74,8 @@ int main(int argc, char *argv[])
 {
     answerInformationOptions(argc, argv);
     answerRemoteOptions(argc, argv);
+    // Under way while Qt connects to the display; the font reader below waits for it.
+    const FontconfigWarmUp fontconfig;
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Hushtone"));
     QApplication::setApplicationVersion(QString::fromUtf8(BuildConfig::version));
@@ -91,7 +94,7 @@ int main(int argc, char *argv[])
         qCInfo(lcApplication, "Hushtone is already running; showing its window");
         return 0;
     }
-    const FontDatabaseLoader fonts;
+    const FontDatabaseLoader fonts([&fontconfig] { fontconfig.wait(); });
     UnixSignalQuit signalQuit;
 
     // The scheme is known before the first window is drawn, and followed live after.

@@ -24,4 +24,4 @@ hushtone_add_test(tst_styledtext
     LIBS hushtone_ui_design)
 hushtone_add_test(tst_fontdatabaseloader THREADS
     SOURCES tst_fontdatabaseloader.cpp
-    LIBS hushtone_ui_design)
+    LIBS hushtone_ui_design hushtone_platform_linux)

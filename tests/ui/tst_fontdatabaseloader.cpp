@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The installed fonts are read on a thread of their own while the GUI thread already lays out
-// text: the text gets the design's faces, and the reader is gone once its owner is.
+// text: the text gets the design's faces, and the reader is gone once its owner is. As in the
+// program, fontconfig is set up on a thread of its own and the reader waits for it.
+#include "platform/linux/session/FontconfigWarmUp.h"
 #include "ui/design/DesignFonts.h"
 #include "ui/design/FontDatabaseLoader.h"
 
@@ -9,6 +11,7 @@
 #include <QFontInfo>
 #include <QTest>
 #include <QTextLayout>
+#include <thread>
 
 namespace {
 
@@ -30,8 +33,13 @@ private Q_SLOTS:
     void textLaidOutWhileTheFontsAreReadGetsTheDesignFaces()
     {
         const int threadsBefore = threadCount();
+        std::thread::id waitedOn;
         {
-            const FontDatabaseLoader loader;
+            const FontconfigWarmUp fontconfig;
+            const FontDatabaseLoader loader([&fontconfig, &waitedOn] {
+                waitedOn = std::this_thread::get_id();
+                fontconfig.wait();
+            });
             const QFont label = DesignFonts::proportional(13, QFont::Medium);
             QTextLayout layout(QStringLiteral("Gray while it is in front"), label);
             layout.beginLayout();
@@ -45,6 +53,8 @@ private Q_SLOTS:
             const QFontInfo monospaced(DesignFonts::monospaced(10, QFont::Normal));
             QCOMPARE(monospaced.family(), QString::fromLatin1(DesignFonts::monospacedFamily));
         }
+        // Waiting on the GUI thread would hold up the first window.
+        QVERIFY(waitedOn != std::this_thread::get_id());
         QCOMPARE(threadCount(), threadsBefore);
         QVERIFY(QFontDatabase::families().contains(
             QString::fromLatin1(DesignFonts::proportionalFamily)));

@@ -6,8 +6,10 @@
 #include <QGuiApplication>
 #include <QStringList>
 
-FontDatabaseLoader::FontDatabaseLoader()
-    : m_reader([] {
+FontDatabaseLoader::FontDatabaseLoader(std::function<void()> first)
+    : m_reader([first = std::move(first)] {
+          if (first)
+              first();
           // Asking for the families is the cheapest public question that makes Qt fill the
           // database.
           QFontDatabase::families();
