@@ -55,7 +55,8 @@ private Q_SLOTS:
         }
         // Waiting on the GUI thread would hold up the first window.
         QVERIFY(waitedOn != std::this_thread::get_id());
-        QCOMPARE(threadCount(), threadsBefore);
+        // A joined thread may be listed for a moment after it ended.
+        QTRY_COMPARE(threadCount(), threadsBefore);
         QVERIFY(QFontDatabase::families().contains(
             QString::fromLatin1(DesignFonts::proportionalFamily)));
     }
