@@ -6,7 +6,11 @@
 // sends the program down its GNOME paths. Runs on a private X server and session bus
 // (bench/run-startup.sh). With HUSHTONE_STARTUP_SMAPS set to a folder, the last round leaves
 // each program's /proc/PID/smaps there, open and closed, to see where the memory goes. Started
-// in the background, the program is also timed to the moment it goes quiet.
+// in the background, the program is also timed to the moment it goes quiet. With
+// HUSHTONE_STARTUP_APPS set to a number, that many applications are installed in the session
+// and listed, so the start builds their tiles; `--prepare` only sets the session up so, for a
+// profiler to start the program itself.
+#include "ListedApps.h"
 #include "model/AppSettings.h"
 #include "support/MappedWindowWatch.h"
 #include "support/XcbRoundTrips.h"
@@ -281,7 +285,8 @@ void printRatios(const char *name, const Figures &ours, const Figures &bare)
 
 int main(int argc, char **argv)
 {
-    if (argc < 3 ||
+    const bool prepareOnly = argc == 2 && qstrcmp(argv[1], "--prepare") == 0;
+    if ((argc < 3 && !prepareOnly) ||
         qEnvironmentVariable("XDG_CONFIG_HOME").indexOf(QStringLiteral("hushtone-session")) < 0) {
         std::fprintf(stderr, "run me through bench/run-startup.sh\n");
         return 2;
@@ -291,7 +296,17 @@ int main(int argc, char **argv)
         AppSettings settings(std::make_unique<DefaultsStore>(
             qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/hushtone/hushtone.ini")));
         settings.setHasCompletedOnboarding(true);
+        if (const int apps = qEnvironmentVariableIntValue("HUSHTONE_STARTUP_APPS"); apps > 0) {
+            const QStringList ids = installListedApps(qEnvironmentVariable("XDG_DATA_HOME"), apps);
+            if (ids.isEmpty()) {
+                std::fprintf(stderr, "cannot install the listed applications\n");
+                return 1;
+            }
+            settings.setAppBundleIds(ids);
+        }
     }
+    if (prepareOnly)
+        return 0;
     const MappedWindowWatch watch;
 
     // Taken in turn, so that a busy moment of the machine falls on all four.
