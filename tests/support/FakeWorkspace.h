@@ -19,6 +19,8 @@ public:
     QHash<QString, QString> locations;
     QHash<QString, QString> names;
     QHash<QString, QString> icons;
+    // How often an application's entry was looked for.
+    mutable int locationLookups = 0;
     // What a background launch reports; none is success.
     std::optional<QString> launchError;
     QStringList launched;
@@ -67,6 +69,7 @@ public:
     }
     std::optional<QString> applicationLocation(const QString &bundleId) const override
     {
+        ++locationLookups;
         const auto found = locations.constFind(bundleId);
         return found == locations.constEnd() ? std::nullopt : std::optional<QString>(*found);
     }

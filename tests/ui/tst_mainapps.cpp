@@ -270,6 +270,33 @@ private Q_SLOTS:
         QVERIFY(iconArea(installed) != iconArea(missing));
     }
 
+    // Shown for the first time, a tile has what it looked up when it was made; shown again
+    // after being hidden, it looks again, for the application may have been installed since.
+    void tileLooksUpOnceForEachShowing()
+    {
+        MainFixture f;
+        const QString id = QStringLiteral("org.example.Plain");
+        const auto iconArea = [](AppTileView &tile) {
+            return tile.grab(QRect((tile.width() - 52) / 2, 6, 52, 52)).toImage();
+        };
+        AppTileView tile(f.context, id, 52);
+        tile.resize(tile.sizeHint());
+        tile.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&tile));
+        QCOMPARE(f.workspace.locationLookups, 1);
+        QVERIFY(!tile.isInstalled());
+        const QImage placeholder = iconArea(tile);
+
+        tile.hide();
+        f.workspace.install(id, QStringLiteral("Plain"));
+        tile.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&tile));
+        QCOMPARE(f.workspace.locationLookups, 2);
+        QVERIFY(tile.isInstalled());
+        QCOMPARE(tile.displayName(), QStringLiteral("Plain"));
+        QVERIFY(iconArea(tile) != placeholder);
+    }
+
     void removeBadgeWorksOnlyWhileHovered()
     {
         MainFixture f;
