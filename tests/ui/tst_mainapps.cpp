@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/MainFixture.h"
+#include "ui/design/ColorSchemeEnvironment.h"
 #include "ui/design/FadowButton.h"
 #include "ui/main/AppChooserDialog.h"
 #include "ui/main/ApplicationIcon.h"
@@ -295,6 +296,39 @@ private Q_SLOTS:
         QVERIFY(tile.isInstalled());
         QCOMPARE(tile.displayName(), QStringLiteral("Plain"));
         QVERIFY(iconArea(tile) != placeholder);
+    }
+
+    // The picture is kept between paints, but the placeholder of a missing application is
+    // drawn in the scheme's colours, fully gray or not.
+    void placeholderFollowsTheScheme_data()
+    {
+        QTest::addColumn<bool>("fadowed");
+        QTest::newRow("coloured") << false;
+        QTest::newRow("fadowed") << true;
+    }
+
+    void placeholderFollowsTheScheme()
+    {
+        QFETCH(bool, fadowed);
+        MainFixture f;
+        AppTileView tile(f.context, QStringLiteral("org.example.Missing"), 52);
+        tile.resize(tile.sizeHint());
+        tile.setFadowed(fadowed);
+        QTRY_COMPARE(tile.fadowAmount(), fadowed ? 1.0 : 0.0);
+        const auto iconArea = [&tile] {
+            return tile.grab(QRect((tile.width() - 52) / 2, 6, 52, 52)).toImage();
+        };
+        overrideColorScheme(&tile, ColorScheme::dark);
+        const QImage dark = iconArea();
+        overrideColorScheme(&tile, ColorScheme::light);
+        const QImage light = iconArea();
+        QVERIFY(light != dark);
+        AppTileView fresh(f.context, QStringLiteral("org.example.Missing"), 52);
+        fresh.resize(fresh.sizeHint());
+        fresh.setFadowed(fadowed);
+        QTRY_COMPARE(fresh.fadowAmount(), fadowed ? 1.0 : 0.0);
+        overrideColorScheme(&fresh, ColorScheme::light);
+        QCOMPARE(fresh.grab(QRect((fresh.width() - 52) / 2, 6, 52, 52)).toImage(), light);
     }
 
     void removeBadgeWorksOnlyWhileHovered()

@@ -160,8 +160,8 @@ QRect AppTileView::nameRect() const
 void AppTileView::lookUp()
 {
     const std::optional<QString> location = m_workspace.applicationLocation(m_bundleId);
-    m_icon = {};
     m_installed = location.has_value();
+    m_iconSource.reset();
     if (!location) {
         m_name = m_bundleId;
     } else {
@@ -170,23 +170,33 @@ void AppTileView::lookUp()
             m_name = *info->name;
         else
             m_name = QFileInfo(*location).completeBaseName();
-        const QIcon themed = applicationIcon(m_workspace.iconName(*location));
-        const qreal ratio = devicePixelRatioF();
-        const QSize pixels = QSize(m_iconSize, m_iconSize) * ratio;
-        if (!themed.isNull()) {
-            m_icon = themed.pixmap(pixels)
-                         .toImage()
-                         .scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-                         .convertToFormat(QImage::Format_ARGB32_Premultiplied);
-            m_icon.setDevicePixelRatio(ratio);
-        }
+        m_iconSource = m_workspace.iconName(*location);
     }
     if (m_name.isEmpty())
         m_name = m_bundleId;
+    // Read again when next painted: the theme or the file may hold another picture now.
+    m_colour = {};
+    m_gray = {};
     m_badge->setToolTip(tr("Remove ") + m_name);
     setAccessibleName(m_name);
     m_badge->setAccessibleName(m_badge->toolTip());
     update();
+}
+
+QImage AppTileView::themedImage(qreal ratio) const
+{
+    // Loading the theme's icon (an SVG, often, which brings in the SVG engine and the
+    // theme's index) waits for the first paint, after the window is on screen.
+    const QIcon themed = applicationIcon(*m_iconSource);
+    if (themed.isNull())
+        return {};
+    const QSize pixels = QSize(m_iconSize, m_iconSize) * ratio;
+    QImage image = themed.pixmap(pixels)
+                       .toImage()
+                       .scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                       .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    return image;
 }
 
 QImage AppTileView::placeholderImage(qreal ratio) const
@@ -209,9 +219,27 @@ QImage AppTileView::placeholderImage(qreal ratio) const
     return image;
 }
 
-QImage AppTileView::iconImage(qreal ratio) const
+const QImage &AppTileView::colourIcon(qreal ratio)
 {
-    return m_icon.isNull() ? placeholderImage(ratio) : m_icon;
+    // The placeholder's colours follow the scheme; a screen of another scale wants sharper
+    // or smaller pixels.
+    const ColorScheme scheme = colorSchemeOf(this);
+    if (m_colour.isNull() || m_colour.devicePixelRatio() != ratio || m_colourScheme != scheme) {
+        m_colour = m_iconSource ? themedImage(ratio) : QImage();
+        if (m_colour.isNull())
+            m_colour = placeholderImage(ratio);
+        m_colourScheme = scheme;
+        m_gray = {};
+    }
+    return m_colour;
+}
+
+const QImage &AppTileView::grayIcon()
+{
+    // Every frame of the fadow animation draws it: made once per picture.
+    if (m_gray.isNull())
+        m_gray = withoutColour(m_colour);
+    return m_gray;
 }
 
 void AppTileView::paintEvent(QPaintEvent *)
@@ -219,11 +247,11 @@ void AppTileView::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     const qreal amount = m_fadow->value();
-    const QImage colour = iconImage(devicePixelRatioF());
+    const QImage &colour = colourIcon(devicePixelRatioF());
     QImage shown = colour;
     if (amount > 0) {
         // Saturation eases from 1 to 0 while the gray copy fades in over the coloured one.
-        const QImage gray = withoutColour(colour);
+        const QImage &gray = grayIcon();
         if (amount >= 1) {
             shown = gray;
         } else {
@@ -249,6 +277,17 @@ void AppTileView::paintEvent(QPaintEvent *)
 
 void AppTileView::showEvent(QShowEvent *event)
 {
-    lookUp();
+    // The first showing follows the construction's lookup right away: tiles are built as they
+    // come into view.
+    if (m_lookUpOnShow) {
+        m_lookUpOnShow = false;
+        lookUp();
+    }
     QWidget::showEvent(event);
+}
+
+void AppTileView::hideEvent(QHideEvent *event)
+{
+    m_lookUpOnShow = true;
+    QWidget::hideEvent(event);
 }

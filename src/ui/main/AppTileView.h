@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "ui/design/ColorScheme.h"
+
+#include <optional>
 #include <QImage>
 #include <QWidget>
 
@@ -53,11 +56,14 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
 
 private:
     QRect iconRect() const;
     QRect nameRect() const;
-    QImage iconImage(qreal ratio) const;
+    const QImage &colourIcon(qreal ratio);
+    const QImage &grayIcon();
+    QImage themedImage(qreal ratio) const;
     QImage placeholderImage(qreal ratio) const;
     void lookUp();
 
@@ -65,8 +71,16 @@ private:
     QString m_bundleId;
     int m_iconSize;
     QString m_name;
-    QImage m_icon;
+    // The themed name or image path of an installed application's icon.
+    std::optional<QString> m_iconSource;
     bool m_installed = false;
+    // Made when first painted, and again after a new lookup or on another screen or scheme.
+    QImage m_colour;
+    ColorScheme m_colourScheme = ColorScheme::light;
+    QImage m_gray;
+    // A tile shown again after it was hidden looks its application up anew: it may have been
+    // installed, removed or given another icon meanwhile.
+    bool m_lookUpOnShow = false;
     WidgetTransition *m_fadow;
     WidgetTransition *m_hover;
     RemoveBadge *m_badge;
