@@ -138,9 +138,12 @@ private Q_SLOTS:
         const QImage before = drawn(changed, wide);
 
         QWidget freshParent;
-        StyledText fresh(
-            change == Repaint::text ? QList<StyledText::Run>{{shortText}} : runs(), QFont(),
-            change == Repaint::color ? PaletteRole::inkMuted : PaletteRole::ink, &freshParent);
+        QList<StyledText::Run> freshRuns = runs();
+        if (change == Repaint::text)
+            freshRuns = {StyledText::Run{shortText}};
+        StyledText fresh(std::move(freshRuns), QFont(),
+                         change == Repaint::color ? PaletteRole::inkMuted : PaletteRole::ink,
+                         &freshParent);
         fresh.setWrapping(change != Repaint::wrapping);
         int width = wide;
         switch (change) {
