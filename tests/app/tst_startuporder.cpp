@@ -424,10 +424,14 @@ void TestStartupOrder::firstWindowDoesNotWaitForTheDesktop()
 // once the program has asked for its window to be mapped.
 void TestStartupOrder::firstWindowWaitsForNoOwnerItDoesNotNeed()
 {
-    const QStringList later{QStringLiteral("org.a11y.Bus"),
-                            QStringLiteral("org.freedesktop.portal.Desktop"),
-                            QStringLiteral("org.freedesktop.Notifications"),
-                            QStringLiteral("org.kde.StatusNotifierWatcher")};
+    QStringList later{QStringLiteral("org.freedesktop.portal.Desktop"),
+                      QStringLiteral("org.freedesktop.Notifications"),
+                      QStringLiteral("org.kde.StatusNotifierWatcher")};
+#if QT_VERSION < QT_VERSION_CHECK(6, 5, 0)
+    // Newer Qt's own accessibility bridge follows the switch's announcements by the service's
+    // name from the start, which asks for its owner whatever the program does.
+    later << QStringLiteral("org.a11y.Bus");
+#endif
     QProcess monitor;
     monitor.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     monitor.start(
