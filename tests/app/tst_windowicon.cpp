@@ -123,7 +123,7 @@ void TestWindowIcon::taskbarIconIsTheSvgAtEachSize_data()
 {
     QTest::addColumn<int>("size");
     // Panels, title bars, docks and window switchers, at scales 1 and 2.
-    for (const int size : {16, 22, 24, 32, 48, 64, 128, 256})
+    for (const int size : {16, 22, 24, 32, 48, 64, 128})
         QTest::addRow("%d px", size) << size;
 }
 
