@@ -105,7 +105,28 @@ void StatusNotifierHostWatch::take(const QDBusMessage &reply, bool announce)
     // owns the name) or from Qt (no answer in time) names no owner.
     if (reply.service().startsWith(u':'))
         m_owner = reply.service();
+    else if (reply.type() == QDBusMessage::ReplyMessage)
+        askOwner();
     setAvailable(answersYes(reply), announce);
+}
+
+void StatusNotifierHostWatch::askOwner()
+{
+    // Newer Qt names a reply by the service it was sent to, not by the connection that sent
+    // it; the bus says who that is.
+    QDBusMessage owner = QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("GetNameOwner"));
+    owner << watcherService;
+    auto *call = new QDBusPendingCallWatcher(m_bus.asyncCall(owner, dbusCallTimeoutMs), this);
+    connect(call, &QDBusPendingCallWatcher::finished, this,
+            [this](QDBusPendingCallWatcher *answered) {
+                answered->deleteLater();
+                const QDBusMessage reply = answered->reply();
+                if (m_owner.isEmpty() && reply.type() == QDBusMessage::ReplyMessage &&
+                    !reply.arguments().isEmpty())
+                    m_owner = reply.arguments().constFirst().toString();
+            });
 }
 
 void StatusNotifierHostWatch::setAvailable(bool available, bool announce)

@@ -39,6 +39,7 @@ private Q_SLOTS:
 private:
     void ownerChanged(const QString &newOwner);
     void ask();
+    void askOwner();
     void take(const QDBusMessage &reply, bool announce);
     void setAvailable(bool available, bool announce);
 
